@@ -1,0 +1,111 @@
+#include "fontfile.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool is_directory(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// 0..255, or -1 once the file has ended; a read error counts as the end.
+// After the end nothing more is read, whatever the stream would give.
+int read_byte(FontFile& font) {
+    if (font.ended) return -1;
+    int byte = std::getc(font.stream);
+    if (byte == EOF) font.ended = true;
+    return byte == EOF ? -1 : byte;
+}
+
+void read_answer(std::FILE* answers, char (&answer)[kAnswerLength + 1]) {
+    // The "%12s" rule: skip white space, take at most 12 characters up to the next
+    // white space; the rest stays unread for the next answer. At the end of input
+    // the answer stays empty, a name that fails to open.
+    answer[0] = '\0';
+    if (std::fscanf(answers, "%12s", answer) != 1) answer[0] = '\0';
+}
+
+}  // namespace
+
+bool FontFile::open(const char* path) {
+    stream = std::fopen(path, "rb");
+    if (stream != nullptr && is_directory(stream)) close();
+    ended = false;
+    name[0] = '\0';
+    return stream != nullptr;
+}
+
+void FontFile::skip(int count) {
+    for (int i = 0; i < count; ++i) read_byte(*this);
+}
+
+const char* FontFile::read_name() {
+    int stored = 0;
+    while (stored < kNameLength) {
+        int byte = read_byte(*this);
+        if (byte < 0) break;
+        name[stored++] = static_cast<char>(byte);
+        if (byte == '\n') break;
+    }
+    if (stored > 0) name[stored] = '\0';
+    return name;
+}
+
+GlyphRecord FontFile::read_glyph() {
+    GlyphRecord glyph{};
+    glyph.y_offset = read_byte(*this);
+    glyph.width = read_byte(*this);
+    glyph.height = read_byte(*this);
+    for (unsigned char& row : glyph.rows) {
+        int byte = read_byte(*this);
+        row = static_cast<unsigned char>(byte < 0 ? 255 : byte);
+    }
+    return glyph;
+}
+
+void FontFile::close() {
+    if (stream != nullptr) std::fclose(stream);
+    stream = nullptr;
+}
+
+void put_name_text(const char* text, std::FILE* console) {
+    for (; *text != '\0'; ++text) {
+        auto byte = static_cast<unsigned char>(*text);
+        bool control = (byte < 0x20 && byte != '\n') || byte == 0x7F;
+        std::fputc(control ? '?' : byte, console);
+    }
+}
+
+bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening& opening,
+                 std::FILE* answers, std::FILE* console) {
+    std::fprintf(console, "\nbienvenue dans [%s] v.%s\npar la Quenlor:\n[%s]\n\n",
+                 identity.display_name, kVersion, kWebAddress);
+    std::fputs("  ->nom du fichier d'entree: ", console);
+    std::fflush(console);
+    read_answer(answers, opening.input_name);
+    if (asks_output_name) {
+        std::fputs("\n  ->nom du fichier de sortie: ", console);
+        std::fflush(console);
+        read_answer(answers, opening.output_name);
+    }
+
+    FontFile& font = opening.font;
+    if (!font.open(opening.input_name)) {
+        std::fputs("    [ERREUR] le fichier n'existe pas\n", console);
+        return false;
+    }
+    font.skip(10);
+    std::fputs("\n  ->nom du fichier onCalc: ", console);
+    put_name_text(font.read_name(), console);
+    std::fputc('/', console);
+    font.skip(47);
+    put_name_text(font.read_name(), console);
+    std::fputs("\n\n", console);
+    font.skip(17);
+    return true;
+}
+
+bool flush_console(std::FILE* console) {
+    return std::fflush(console) == 0 && std::ferror(console) == 0;
+}

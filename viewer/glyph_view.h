@@ -1,0 +1,11 @@
+#pragma once
+
+#include "fontfile.h"
+#include "text_buffer.h"
+
+// The largest glyph: three lines with numbers, then 12 rows of 8 inked cells
+// of at most 8 bytes each.
+using GlyphFrame = TextBuffer<64 + kRowCount * (1 + 8 * 8)>;
+
+// The text shown for one glyph: its three numbers, then its 12 rows as cells.
+void render_glyph(const GlyphRecord& glyph, const char* inked_cell, GlyphFrame& frame);

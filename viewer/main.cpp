@@ -1,0 +1,32 @@
+// skarvel: shows the glyphs of a font file one per press of Enter.
+#include <cstdio>
+
+#include "console.h"
+#include "fontfile.h"
+#include "glyph_view.h"
+
+int main() {
+    // Output reaches the terminal only at the flush before each wait, so nothing
+    // shows before the console is ready for the next key.
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+
+    Opening opening;
+    if (!run_opening(ProgramIdentity{"skarvel"}, false, opening)) {
+        flush_console();
+        return 1;
+    }
+    if (!console_open()) {
+        std::fputs("    [ERREUR] aucune console pour lire les touches\n", stdout);
+        flush_console();
+        return 1;
+    }
+    for (int index = 0; index < kGlyphCount; ++index) {
+        if (!flush_console()) return 1;
+        if (console_read_key() != kEnterKey) return 0;
+        GlyphFrame frame;
+        render_glyph(opening.font.read_glyph(), kInkedCell, frame);
+        std::fwrite(frame.bytes, 1, frame.length, stdout);
+    }
+    opening.font.close();
+    return flush_console() ? 0 : 1;
+}
