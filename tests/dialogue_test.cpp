@@ -1,0 +1,125 @@
+// The opening dialogue: the answers it takes and the text it shows.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "font_bytes.h"
+
+namespace {
+
+std::FILE* stream_holding(const std::string& text) {
+    std::FILE* stream = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::rewind(stream);
+    return stream;
+}
+
+std::string rest_of(std::FILE* stream) {
+    std::string text;
+    for (int c = std::getc(stream); c != EOF; c = std::getc(stream)) text += static_cast<char>(c);
+    return text;
+}
+
+struct Dialogue {
+    bool opened = false;
+    Opening opening;
+    std::string console;
+    std::string unread;  // what the answers' stream still holds afterwards
+};
+
+// Runs the dialogue in `folder`, where the typed names are looked up.
+Dialogue run_dialogue(const char* program, bool asks_output_name, const std::string& answers,
+                      const std::filesystem::path& folder) {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::FILE* in = stream_holding(answers);
+    std::FILE* out = std::tmpfile();
+    Dialogue run;
+    run.opened = run_opening(ProgramIdentity{program}, asks_output_name, run.opening, in, out);
+    run.opening.font.close();
+    std::rewind(out);
+    run.console = rest_of(out);
+    run.unread = rest_of(in);
+    std::fclose(in);
+    std::fclose(out);
+    std::filesystem::current_path(previous);
+    return run;
+}
+
+std::string greeting(const std::string& program) {
+    return "\nbienvenue dans [" + program + "] v.0.5\npar la Quenlor:\n[" + kWebAddress + "]\n\n";
+}
+
+TEST(OpeningDialogue, TakesAnswersByTheTwelveCharacterTokenRule) {
+    struct Case {
+        const char* typed;
+        const char* input_name;
+        const char* output_name;
+    };
+    const Case cases[] = {
+        {"font.fnt\nout.h\n", "font.fnt", "out.h"},
+        {"font.fnt out.h\n", "font.fnt", "out.h"},        // two words on one line are two answers
+        {"abcdefghijklmnop\n", "abcdefghijkl", "mnop"},   // a long answer is split at 12
+        {"\n\n \t \nfont.fnt\n\n\nout.h\n", "font.fnt", "out.h"},  // blank lines are skipped
+        {"my font.fnt\n", "my", "font.fnt"},              // no blank inside a name
+        {"font.fnt\r\nout.h\r\n", "font.fnt", "out.h"},
+        {"font.fnt", "font.fnt", ""},                     // input ends before the second answer
+        {"", "", ""},
+        {"\n\n", "", ""},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
+        Dialogue run = run_dialogue("brimlet", true, c.typed, dir.path);
+        EXPECT_STREQ(run.opening.input_name, c.input_name);
+        EXPECT_STREQ(run.opening.output_name, c.output_name);
+    }
+}
+
+TEST(OpeningDialogue, ViewerLeavesTheRestOfALongAnswerUnread) {
+    TempDir dir;
+    Dialogue run = run_dialogue("skarvel", false, "abcdefghijklmnop\nnext\n", dir.path);
+    EXPECT_STREQ(run.opening.input_name, "abcdefghijkl");
+    EXPECT_EQ(run.unread, "mnop\nnext\n");
+}
+
+TEST(OpeningDialogue, ReportsAFontThatCannotBeOpenedAfterBothQuestions) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "folder");
+    for (const char* typed : {"missing.fnt out.h\n", "folder out.h\n", ""}) {
+        SCOPED_TRACE(typed);
+        Dialogue run = run_dialogue("brimlet", true, typed, dir.path);
+        EXPECT_FALSE(run.opened);
+        EXPECT_EQ(run.console, greeting("brimlet") +
+                                   "  ->nom du fichier d'entree: \n  ->nom du fichier de sortie: "
+                                   "    [ERREUR] le fichier n'existe pas\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.h"));
+}
+
+TEST(OpeningDialogue, PrintsTheOnCalculatorNameWithControlBytesMasked) {
+    TempDir dir;
+    dir.write("plain.fnt", full_font("main", "grec"));
+    dir.write("escape.fnt", full_font("\x1b[31m\x07\x7f", "x\ny"));
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain.fnt", "main/grec\n\n"},
+        {"escape.fnt", "?[31m?" "?/x\n\n\n"},  // the line feed stays a line feed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Dialogue run = run_dialogue("skarvel", false, c.typed, dir.path);
+        EXPECT_TRUE(run.opened);
+        EXPECT_EQ(run.console, greeting("skarvel") + "  ->nom du fichier d'entree: \n  ->nom du fichier onCalc: " +
+                                   c.shown);
+    }
+    // The name part itself is kept as read, for the header.
+    Dialogue run = run_dialogue("brimlet", true, "escape.fnt o.h", dir.path);
+    EXPECT_STREQ(run.opening.font.name, "x\n");
+}
+
+}  // namespace

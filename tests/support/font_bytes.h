@@ -1,0 +1,45 @@
+// Font files made in the tests, byte by byte, and a scratch folder to put them in.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "fontfile.h"
+
+constexpr std::size_t kHeaderSize = 88;
+constexpr std::size_t kRecordSize = 15;
+constexpr std::size_t kFullSize = kHeaderSize + 255 * kRecordSize;  // 3913
+
+// 88 header bytes: the two 7-byte name fields at offsets 10 and 64 (zero-padded),
+// the skipped bytes filled with a pattern that includes line feeds and zeros.
+std::string font_header(const std::string& folder_field, const std::string& name_field);
+
+// 15 bytes: Y offset, width, height, 12 rows.
+std::string glyph_bytes(const GlyphRecord& glyph);
+
+// Record i of the full test font: every field differs from its neighbours, so a
+// record read one byte off shows.
+GlyphRecord pattern_glyph(int index);
+
+// A complete 3913-byte font of pattern glyphs.
+std::string full_font(const std::string& folder_field = "main", const std::string& name_field = "grec");
+
+// The record a reader must give for glyph `index` of `bytes` read from offset
+// `records_start`: missing numbers -1, missing rows 255.
+GlyphRecord expected_glyph(const std::string& bytes, std::size_t records_start, int index);
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    // Writes `bytes` to a file of that name in the folder and returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
+};
+
+std::string read_file(const std::filesystem::path& path);
+
+bool same_glyph(const GlyphRecord& a, const GlyphRecord& b);
+std::string describe(const GlyphRecord& glyph);
