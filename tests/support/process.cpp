@@ -1,0 +1,192 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDeadlineMs = 10000;
+constexpr uid_t kNobody = 65534;
+
+[[noreturn]] void exec_in(const std::filesystem::path& program, const std::filesystem::path& folder) {
+    if (chdir(folder.c_str()) == 0) {
+        const char* argv[] = {program.c_str(), nullptr};
+        execv(program.c_str(), const_cast<char* const*>(argv));
+    }
+    _exit(127);
+}
+
+void write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::string crlf(const std::string& text) {
+    std::string screen;
+    for (char c : text) screen += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return screen;
+}
+
+int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+PtySession::PtySession(const std::filesystem::path& program, const std::filesystem::path& folder, bool unprivileged) {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    tcgetattr(slave_, &initial_mode);
+    bool drop = unprivileged && geteuid() == 0;
+    std::filesystem::path runs = program;
+    if (drop) {
+        // The build folder may be out of nobody's reach: run a copy from the test's folder.
+        runs = folder / program.filename();
+        std::filesystem::copy_file(program, runs, std::filesystem::copy_options::overwrite_existing);
+        if (fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
+    }
+    pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        close(master_);
+        close(slave_);
+        if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+        exec_in(runs, folder);
+    }
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+}
+
+void PtySession::type(const std::string& keys) const {
+    for (char key : keys) write_all(master_, std::string(1, key));
+}
+
+bool PtySession::read_some(int timeout_ms) {
+    pollfd ready{master_, POLLIN, 0};
+    if (poll(&ready, 1, timeout_ms) <= 0) return false;
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool PtySession::wait_for(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    for (;;) {
+        std::size_t found = output.find(text, consumed_);
+        if (found != std::string::npos) {
+            consumed_ = found + text.size();
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            ADD_FAILURE() << "the terminal never showed " << testing::PrintToString(text) << "\nit showed "
+                          << testing::PrintToString(output.substr(consumed_));
+            return false;
+        }
+        read_some(static_cast<int>(left.count()));
+    }
+}
+
+int PtySession::wait_exit() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the program did not end; it showed " << testing::PrintToString(output);
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        read_some(20);
+    }
+    pid = -1;
+    while (read_some(0)) {
+    }
+    return status;
+}
+
+void PtySession::send_signal(int signal_number) const { kill(pid, signal_number); }
+
+termios PtySession::mode() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now;
+}
+
+std::string PtySession::pending_input() const {
+    termios saved = mode();
+    termios peek = saved;
+    peek.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    peek.c_cc[VMIN] = 0;
+    peek.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &peek);
+    std::string pending;
+    char buffer[256];
+    for (ssize_t n; (n = read(slave_, buffer, sizeof buffer)) > 0;) pending.append(buffer, static_cast<std::size_t>(n));
+    tcsetattr(slave_, TCSANOW, &saved);
+    return pending;
+}
+
+PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input) {
+    int to_child[2];
+    int from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();  // no controlling terminal
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        dup2(from_child[1], 2);
+        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+        exec_in(program, folder);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early
+    write_all(to_child[1], input);
+    close(to_child[1]);
+    PipedRun run{0, {}};
+    char buffer[4096];
+    pollfd ready{from_child[0], POLLIN, 0};
+    for (;;) {
+        if (poll(&ready, 1, kDeadlineMs) <= 0) {
+            ADD_FAILURE() << "the program did not end; it wrote " << testing::PrintToString(run.output);
+            kill(pid, SIGKILL);
+            break;
+        }
+        ssize_t n = read(from_child[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(from_child[0]);
+    waitpid(pid, &run.status, 0);
+    return run;
+}

@@ -1,0 +1,58 @@
+// The programs as users meet them: a real process under a pseudo-terminal with
+// keys typed one at a time, or with piped standard input and no terminal.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <string>
+
+// The line discipline's view of program text: each "\n" reaches the screen as "\r\n".
+std::string crlf(const std::string& text);
+
+struct PtySession {
+    // Starts `program` in `folder` on a new terminal that becomes its controlling
+    // terminal. When the tests run as root and `unprivileged` is set, the program
+    // runs as the user nobody, for whom file permissions bite.
+    PtySession(const std::filesystem::path& program, const std::filesystem::path& folder, bool unprivileged = false);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Writes the keys one byte at a time, as a person types them.
+    void type(const std::string& keys) const;
+    // Waits until the output holds `text` past what earlier waits consumed. A
+    // missing text fails the test after a generous time instead of hanging it.
+    bool wait_for(const std::string& text);
+    // Waits for the program to end and collects the rest of its output; the
+    // status as waitpid gives it.
+    int wait_exit();
+    void send_signal(int signal_number) const;
+
+    termios mode() const;
+    // What the terminal's input queue still holds, for the shell to read next.
+    std::string pending_input() const;
+
+    std::string output;  // everything the terminal showed
+    termios initial_mode{};
+    pid_t pid = -1;
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::size_t consumed_ = 0;
+    bool read_some(int timeout_ms);
+};
+
+struct PipedRun {
+    int status;
+    std::string output;
+};
+
+// Runs `program` in `folder` with `input` as its standard input, its output
+// captured, and no controlling terminal.
+PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input);
+
+// The exit code of a normal end, or -1 for a death by signal.
+int exit_code(int status);

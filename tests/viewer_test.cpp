@@ -1,0 +1,192 @@
+// skarvel as a user meets it: a real terminal, keys typed one at a time, and the
+// screen compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+
+#include "font_bytes.h"
+#include "process.h"
+
+namespace {
+
+const std::filesystem::path kViewer = SKARVEL_PATH;
+const std::string kInked = "\xE2\x96\x88\xE2\x96\x88";
+
+// What the terminal shows up to the first key: the typed name is echoed by the
+// terminal itself, Enter included.
+std::string opening_screen(const std::string& typed_name, const std::string& shown_name) {
+    return crlf(std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") + kWebAddress +
+                "]\n\n  ->nom du fichier d'entree: ") +
+           typed_name + "\r\n" + crlf("\n  ->nom du fichier onCalc: " + shown_name + "\n\n");
+}
+
+std::string glyph_screen(const GlyphRecord& glyph) {
+    std::string text = "\nOffSet Y: " + std::to_string(glyph.y_offset) + "\nlargeur:  " + std::to_string(glyph.width) +
+                       "\nhauteur:  " + std::to_string(glyph.height) + "\n";
+    for (unsigned char row : glyph.rows) {
+        text += "\n";
+        for (int bit = 7; bit >= 0; --bit) text += (row >> bit & 1) != 0 ? kInked : "  ";
+    }
+    return "\r" + crlf(text);  // Enter is echoed as a carriage return
+}
+
+struct Viewer {
+    TempDir dir;
+    std::unique_ptr<PtySession> session;
+
+    // Puts the font in place, starts the viewer and answers its question.
+    void start(const std::string& font_bytes, const std::string& typed = "font.fnt", bool unprivileged = false) {
+        std::filesystem::path font = dir.write(typed.substr(0, 12), font_bytes);
+        std::filesystem::permissions(font, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        session = std::make_unique<PtySession>(kViewer, dir.path, unprivileged);
+        session->wait_for("  ->nom du fichier d'entree: ");
+        session->type(typed + "\r");
+        session->wait_for("->nom du fichier onCalc: ");
+    }
+
+    // Presses Enter and waits for the whole glyph.
+    void show(const GlyphRecord& glyph, const std::string& enter = "\r") const {
+        session->type(enter);
+        session->wait_for(glyph_screen(glyph));
+    }
+
+    // The end of every run: the status, and the terminal as it was found.
+    int finish() const {
+        int status = session->wait_exit();
+        termios after = session->mode();
+        EXPECT_EQ(std::memcmp(&after, &session->initial_mode, sizeof after), 0) << "terminal mode changed";
+        EXPECT_EQ(session->pending_input(), "") << "bytes left for the shell";
+        return status;
+    }
+};
+
+TEST(Viewer, AnyKeyButEnterEndsAtOnce) {
+    struct Case {
+        const char* key;
+        const char* echo;
+    };
+    const Case cases[] = {{"q", "q"}, {" ", " "}, {"\x03", "?"}, {"\x1b[A", "?"}, {"\x1b", "?"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.key)));
+        Viewer viewer;
+        viewer.start(full_font());
+        viewer.session->type(c.key);
+        EXPECT_EQ(exit_code(viewer.finish()), 0);
+        EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + c.echo);
+    }
+}
+
+TEST(Viewer, EachEnterShowsTheNextGlyph) {
+    Viewer viewer;
+    viewer.start(full_font());
+    for (int i = 0; i < 3; ++i) viewer.show(pattern_glyph(i));
+    viewer.session->type("x");
+    EXPECT_EQ(exit_code(viewer.finish()), 0);
+    EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + glyph_screen(pattern_glyph(0)) +
+                                          glyph_screen(pattern_glyph(1)) + glyph_screen(pattern_glyph(2)) + "x");
+}
+
+TEST(Viewer, EndsByItselfAfterTheLastGlyph) {
+    Viewer viewer;
+    viewer.start(full_font());
+    std::string expected = opening_screen("font.fnt", "main/grec");
+    for (int i = 0; i < kGlyphCount; ++i) {
+        viewer.show(pattern_glyph(i), i % 2 == 0 ? "\r" : "\n");  // a line feed is Enter too
+        expected += glyph_screen(pattern_glyph(i));
+    }
+    EXPECT_EQ(exit_code(viewer.finish()), 0);
+    EXPECT_EQ(viewer.session->output, expected);
+}
+
+TEST(Viewer, DrawsEachRowBitAsATwoCharacterCell) {
+    GlyphRecord glyph{1, 3, 5, {0, 255, 129, 64, 1, 0x55, 0, 0, 0, 0, 0, 0}};
+    std::string bytes = full_font();
+    bytes.replace(kHeaderSize, kRecordSize, glyph_bytes(glyph));
+    Viewer viewer;
+    viewer.start(bytes);
+    viewer.session->type("\r");
+    viewer.session->type("q");
+    EXPECT_EQ(exit_code(viewer.finish()), 0);
+    // Width 3 and height 5 still show all 8 columns and all 12 rows.
+    const std::string blank16(16, ' ');
+    std::string rows = "\r\n" + blank16 + "\r\n" + kInked + kInked + kInked + kInked + kInked + kInked + kInked +
+                       kInked + "\r\n" + kInked + std::string(12, ' ') + kInked + "\r\n  " + kInked +
+                       std::string(12, ' ') + "\r\n" + std::string(14, ' ') + kInked + "\r\n  " + kInked + "  " +
+                       kInked + "  " + kInked + "  " + kInked;
+    for (int i = 6; i < 12; ++i) rows += "\r\n" + blank16;
+    EXPECT_EQ(viewer.session->output,
+              opening_screen("font.fnt", "main/grec") + "\r\r\nOffSet Y: 1\r\nlargeur:  3\r\nhauteur:  5\r\n" + rows + "q");
+}
+
+TEST(Viewer, ShortFontShowsMissingBytesAsMinusOneAndInkedRows) {
+    std::string bytes = full_font().substr(0, kHeaderSize + 10 * kRecordSize + 4);  // ends inside record 10
+    Viewer viewer;
+    viewer.start(bytes);
+    for (int i = 0; i < 13; ++i) viewer.show(expected_glyph(bytes, kHeaderSize, i));
+    viewer.session->type("q");
+    EXPECT_EQ(exit_code(viewer.finish()), 0);
+    GlyphRecord missing{-1, -1, -1, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}};
+    EXPECT_TRUE(same_glyph(expected_glyph(bytes, kHeaderSize, 12), missing));
+    EXPECT_NE(viewer.session->output.find(glyph_screen(missing) + glyph_screen(missing) + "q"), std::string::npos);
+}
+
+TEST(Viewer, RestOfALongAnswerIsNotAKey) {
+    // Only "abcdefghijkl" is the name; the "q" after it stays on standard input.
+    Viewer viewer;
+    viewer.start(full_font(), "abcdefghijklq");
+    viewer.show(pattern_glyph(0));
+    viewer.session->type("!");
+    EXPECT_EQ(exit_code(viewer.finish()), 0);
+    EXPECT_EQ(viewer.session->output, opening_screen("abcdefghijklq", "main/grec") + glyph_screen(pattern_glyph(0)) + "!");
+}
+
+TEST(Viewer, ShowsAReadOnlyFontToAnUnprivilegedUser) {
+    Viewer viewer;
+    viewer.start(full_font(), "font.fnt", /*unprivileged=*/true);
+    viewer.show(pattern_glyph(0));
+    viewer.session->type("q");
+    EXPECT_EQ(exit_code(viewer.finish()), 0);
+}
+
+TEST(Viewer, ReportsAFontThatCannotBeOpened) {
+    for (const char* typed : {"missing.fnt", "folder", "locked.fnt"}) {
+        SCOPED_TRACE(typed);
+        TempDir dir;
+        std::filesystem::create_directory(dir.path / "folder");
+        std::filesystem::permissions(dir.write("locked.fnt", full_font()), std::filesystem::perms::none);
+        PtySession session(kViewer, dir.path, /*unprivileged=*/true);
+        session.wait_for("  ->nom du fichier d'entree: ");
+        session.type(std::string(typed) + "\r");
+        EXPECT_EQ(exit_code(session.wait_exit()), 1);
+        EXPECT_EQ(session.output, crlf(std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") +
+                                       kWebAddress + "]\n\n  ->nom du fichier d'entree: ") +
+                                      typed + "\r\n" + crlf("    [ERREUR] le fichier n'existe pas\n"));
+    }
+}
+
+TEST(Viewer, NeedsATerminalForItsKeys) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    PipedRun run = run_piped(kViewer, dir.path, "font.fnt\n\n\n");
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.output, std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") + kWebAddress +
+                              "]\n\n  ->nom du fichier d'entree: \n  ->nom du fichier onCalc: main/grec\n\n"
+                              "    [ERREUR] aucune console pour lire les touches\n");
+}
+
+TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        Viewer viewer;
+        viewer.start(full_font());
+        viewer.show(pattern_glyph(0));
+        viewer.session->send_signal(signal_number);
+        int status = viewer.finish();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+    }
+}
+
+}  // namespace
