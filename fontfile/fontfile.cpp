@@ -1,13 +1,8 @@
 #include "fontfile.h"
 
-#include <sys/stat.h>
+#include "portability.h"
 
 namespace {
-
-bool is_directory(std::FILE* stream) {
-    struct stat status {};
-    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 // 0..255, or -1 once the file has ended; a read error counts as the end.
 // After the end nothing more is read, whatever the stream would give.
@@ -30,7 +25,7 @@ void read_answer(std::FILE* answers, char (&answer)[kAnswerLength + 1]) {
 
 bool FontFile::open(const char* path) {
     stream = std::fopen(path, "rb");
-    if (stream != nullptr && is_directory(stream)) close();
+    if (stream != nullptr && file_kind(stream) == FileKind::directory) close();
     ended = false;
     name[0] = '\0';
     return stream != nullptr;
@@ -67,6 +62,13 @@ GlyphRecord FontFile::read_glyph() {
 void FontFile::close() {
     if (stream != nullptr) std::fclose(stream);
     stream = nullptr;
+}
+
+FileKind file_kind(std::FILE* stream) {
+    struct stat status {};
+    if (fstat(fileno(stream), &status) != 0) return FileKind::other;
+    if (S_ISREG(status.st_mode)) return FileKind::regular;
+    return S_ISDIR(status.st_mode) ? FileKind::directory : FileKind::other;
 }
 
 void put_name_text(const char* text, std::FILE* console) {

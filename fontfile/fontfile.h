@@ -57,6 +57,9 @@ struct Opening {
 bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening& opening,
                  std::FILE* answers = stdin, std::FILE* console = stdout);
 
+enum class FileKind { regular, directory, other };
+FileKind file_kind(std::FILE* stream);
+
 // Writes a name text for the console: control bytes other than the line feed are
 // shown as '?', so a crafted font cannot send escape sequences to the terminal.
 void put_name_text(const char* text, std::FILE* console);

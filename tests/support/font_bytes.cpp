@@ -92,3 +92,14 @@ std::string describe(const GlyphRecord& glyph) {
     for (int row = 0; row < kRowCount; ++row) text += (row != 0 ? "," : "") + std::to_string(glyph.rows[row]);
     return text + "}}";
 }
+
+std::string expected_header(const std::string& name_part, const std::string& bytes, std::size_t records_start) {
+    std::string text = std::string("/*fichier genere par [brimlet]\nprogramme de la Quenlor\npartie du vasterin "
+                                   "project(VSR)\n") +
+                       kWebAddress + "\nHAVE FUN!!!!!!*/\n\nCHAR " + name_part + "_font[]={";
+    for (int i = 0; i < kGlyphCount; ++i) {
+        text += describe(expected_glyph(bytes, records_start, i));
+        if (i != kGlyphCount - 1) text += ",\n";
+    }
+    return text + "};";
+}

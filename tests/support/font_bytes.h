@@ -43,3 +43,8 @@ std::string read_file(const std::filesystem::path& path);
 
 bool same_glyph(const GlyphRecord& a, const GlyphRecord& b);
 std::string describe(const GlyphRecord& glyph);
+
+// The header the exporter must write for the records of `bytes` read from
+// `records_start`, declared under `name_part`.
+std::string expected_header(const std::string& name_part, const std::string& bytes,
+                            std::size_t records_start = kHeaderSize);

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,22 @@ constexpr uid_t kNobody = 65534;
         execv(program.c_str(), const_cast<char* const*>(argv));
     }
     _exit(127);
+}
+
+bool runs_unprivileged(bool asked) { return asked && geteuid() == 0; }
+
+// The build folder may be out of nobody's reach: an unprivileged run starts a
+// copy of the program in the test's folder.
+std::filesystem::path program_to_run(const std::filesystem::path& program, const std::filesystem::path& folder,
+                                     bool unprivileged) {
+    if (!unprivileged) return program;
+    std::filesystem::path copy = folder / program.filename();
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    return copy;
+}
+
+void become_nobody() {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
 }
 
 void write_all(int fd, const std::string& bytes) {
@@ -50,14 +67,9 @@ int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 PtySession::PtySession(const std::filesystem::path& program, const std::filesystem::path& folder, bool unprivileged) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &initial_mode);
-    bool drop = unprivileged && geteuid() == 0;
-    std::filesystem::path runs = program;
-    if (drop) {
-        // The build folder may be out of nobody's reach: run a copy from the test's folder.
-        runs = folder / program.filename();
-        std::filesystem::copy_file(program, runs, std::filesystem::copy_options::overwrite_existing);
-        if (fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
-    }
+    bool drop = runs_unprivileged(unprivileged);
+    std::filesystem::path runs = program_to_run(program, folder, drop);
+    if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
     pid = fork();
     if (pid == 0) {
         setsid();
@@ -67,7 +79,7 @@ PtySession::PtySession(const std::filesystem::path& program, const std::filesyst
         dup2(slave_, 2);
         close(master_);
         close(slave_);
-        if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+        if (drop) become_nobody();
         exec_in(runs, folder);
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
@@ -154,7 +166,10 @@ std::string PtySession::pending_input() const {
     return pending;
 }
 
-PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input) {
+PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input,
+                   const PipedOptions& options) {
+    bool drop = runs_unprivileged(options.unprivileged);
+    std::filesystem::path runs = program_to_run(program, folder, drop);
     int to_child[2];
     int from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
@@ -165,7 +180,14 @@ PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::
         dup2(from_child[1], 1);
         dup2(from_child[1], 2);
         for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
-        exec_in(program, folder);
+        if (options.file_size_limit >= 0) {
+            // A write past the limit then fails with EFBIG, as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (drop) become_nobody();
+        exec_in(runs, folder);
     }
     close(to_child[0]);
     close(from_child[1]);

@@ -50,9 +50,15 @@ struct PipedRun {
     std::string output;
 };
 
+struct PipedOptions {
+    bool unprivileged = false;        // as for PtySession
+    long long file_size_limit = -1;   // bytes a written file may reach; -1 for no limit
+};
+
 // Runs `program` in `folder` with `input` as its standard input, its output
 // captured, and no controlling terminal.
-PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input);
+PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input,
+                   const PipedOptions& options = {});
 
 // The exit code of a normal end, or -1 for a death by signal.
 int exit_code(int status);

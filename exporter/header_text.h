@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+#include "fontfile.h"
+#include "text_buffer.h"
+
+// The longest entry: "{" then three "-1," or "255,", "{", twelve rows of up to
+// three digits with eleven commas, "}}" and the separator ",\n".
+constexpr std::size_t kLongestEntry = 1 + 3 * 4 + 1 + 12 * 3 + 11 + 2 + 2;
+// The whole header for the longest name and entries: every font fits.
+using HeaderText = TextBuffer<256 + sizeof kWebAddress + kGlyphCount * kLongestEntry>;
+
+// Reads all 255 records of `font` and renders the header that declares them as
+// an initialiser list named after `name_part`, taken exactly as read.
+void render_header(const char* name_part, FontFile& font, HeaderText& header);
+
+// Creates or replaces the file at `path` ("w", a text stream) with `length` bytes
+// of `text`. On any failure it returns false; a regular file it could not finish
+// is removed, so no partial header stays behind.
+bool write_output(const char* path, const char* text, std::size_t length);

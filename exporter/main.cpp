@@ -1,0 +1,27 @@
+// brimlet: turns a font file into a C header that declares its 255 glyphs.
+#include <cstdio>
+
+#include "fontfile.h"
+#include "header_text.h"
+
+int main() {
+    Opening opening;
+    if (!run_opening(ProgramIdentity{"brimlet"}, true, opening)) {
+        flush_console();
+        return 1;
+    }
+    // The whole font is read, and the input closed, before the output is touched:
+    // the output may be the input itself.
+    static HeaderText header;
+    render_header(opening.font.name, opening.font, header);
+    opening.font.close();
+    // The output may be the console itself (/dev/stdout): what the dialogue showed comes first.
+    flush_console();
+    if (header.overflowed || !write_output(opening.output_name, header.bytes, header.length)) {
+        std::fputs("    [ERREUR] impossible d'ecrire le fichier de sortie\n", stdout);
+        flush_console();
+        return 1;
+    }
+    std::fputs("extraction reussie", stdout);
+    return flush_console() ? 0 : 1;
+}
