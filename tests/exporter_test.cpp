@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::filesystem::path kExporter = BRIMLET_PATH;
+const Command kExporter = {BRIMLET_PATH};
 
 const std::string kQuestions = std::string("\nbienvenue dans [brimlet] v.0.5\npar la Quenlor:\n[") + kWebAddress +
                                "]\n\n  ->nom du fichier d'entree: \n  ->nom du fichier de sortie: ";

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::filesystem::path kViewer = SKARVEL_PATH;
+const Command kViewer = {SKARVEL_PATH};
 const std::string kInked = "\xE2\x96\x88\xE2\x96\x88";
 
 // What the terminal shows up to the first key: the typed name is echoed by the
@@ -68,7 +68,10 @@ TEST(Viewer, AnyKeyButEnterEndsAtOnce) {
         const char* key;
         const char* echo;
     };
-    const Case cases[] = {{"q", "q"}, {" ", " "}, {"\x03", "?"}, {"\x1b[A", "?"}, {"\x1b", "?"}};
+    // Typed a byte at a time, the rest of an arrow key or of a character must still
+    // be taken with it, not left for the shell.
+    const Case cases[] = {{"q", "q"},         {" ", " "},         {"\x03", "?"},     {"\x1b[A", "?"},
+                          {"\x1bOP", "?"},    {"\x1b[15~", "?"},  {"\x1b", "?"},     {"\xC3\xA9", "?"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.key)));
         Viewer viewer;

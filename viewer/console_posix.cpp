@@ -1,6 +1,7 @@
 // The key read on POSIX systems: the controlling terminal in non-canonical mode,
 // without echo, the echo written by hand as the Windows console read does it.
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,6 +39,35 @@ void restore_and_die(int signal_number) {
     std::raise(signal_number);
 }
 
+// How long the bytes of one key may lag behind each other. A lone Escape waits
+// this long once before it counts.
+constexpr int kKeyGapMs = 50;
+
+// A byte of the key being read, or -1 when none comes within the gap.
+int next_key_byte() {
+    pollfd ready{terminal, POLLIN, 0};
+    unsigned char byte = 0;
+    if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal, &byte, 1) != 1) return -1;
+    return byte;
+}
+
+// Takes the bytes that complete the key begun by `first`: the rest of an escape
+// sequence (an arrow, a function key) or of a multi-byte character, so none of it
+// reaches the shell after the program, however slowly it arrives.
+void read_rest_of_key(unsigned char first) {
+    if (first == 0x1B) {
+        int introducer = next_key_byte();
+        if (introducer != '[' && introducer != 'O') return;
+        for (int i = 0; i < 32; ++i) {  // parameters, then the final byte
+            int byte = next_key_byte();
+            if (byte < 0 || (byte >= 0x40 && byte <= 0x7E)) return;
+        }
+    } else if (first >= 0xC0) {
+        int continuation_bytes = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+        for (int i = 0; i < continuation_bytes; ++i) next_key_byte();
+    }
+}
+
 }  // namespace
 
 bool console_open() {
@@ -72,6 +102,7 @@ int console_read_key() {
     do count = read(terminal, &byte, 1);
     while (count < 0 && errno == EINTR);
     if (count != 1) return -1;
+    read_rest_of_key(byte);
 
     int key = byte == '\n' ? kEnterKey : byte;
     // A control byte echoed as itself could start an escape sequence on the terminal.

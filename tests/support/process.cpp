@@ -20,10 +20,12 @@ namespace {
 constexpr int kDeadlineMs = 10000;
 constexpr uid_t kNobody = 65534;
 
-[[noreturn]] void exec_in(const std::filesystem::path& program, const std::filesystem::path& folder) {
+[[noreturn]] void exec_in(const Command& command, const std::filesystem::path& folder) {
     if (chdir(folder.c_str()) == 0) {
-        const char* argv[] = {program.c_str(), nullptr};
-        execv(program.c_str(), const_cast<char* const*>(argv));
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
     }
     _exit(127);
 }
@@ -32,12 +34,13 @@ bool runs_unprivileged(bool asked) { return asked && geteuid() == 0; }
 
 // The build folder may be out of nobody's reach: an unprivileged run starts a
 // copy of the program in the test's folder.
-std::filesystem::path program_to_run(const std::filesystem::path& program, const std::filesystem::path& folder,
-                                     bool unprivileged) {
-    if (!unprivileged) return program;
-    std::filesystem::path copy = folder / program.filename();
-    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-    return copy;
+Command command_to_run(Command command, const std::filesystem::path& folder, bool unprivileged) {
+    if (unprivileged) {
+        std::filesystem::path copy = folder / std::filesystem::path(command[0]).filename();
+        std::filesystem::copy_file(command[0], copy, std::filesystem::copy_options::overwrite_existing);
+        command[0] = copy.string();
+    }
+    return command;
 }
 
 void become_nobody() {
@@ -64,11 +67,12 @@ std::string crlf(const std::string& text) {
 
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-PtySession::PtySession(const std::filesystem::path& program, const std::filesystem::path& folder, bool unprivileged) {
+PtySession::PtySession(const Command& command, const std::filesystem::path& folder, bool unprivileged,
+                       const std::filesystem::path& stdout_file) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &initial_mode);
     bool drop = runs_unprivileged(unprivileged);
-    std::filesystem::path runs = program_to_run(program, folder, drop);
+    Command runs = command_to_run(command, folder, drop);
     if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
     pid = fork();
     if (pid == 0) {
@@ -79,6 +83,11 @@ PtySession::PtySession(const std::filesystem::path& program, const std::filesyst
         dup2(slave_, 2);
         close(master_);
         close(slave_);
+        if (!stdout_file.empty()) {
+            int file = open(stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || dup2(file, 1) < 0) _exit(125);
+            close(file);
+        }
         if (drop) become_nobody();
         exec_in(runs, folder);
     }
@@ -166,10 +175,10 @@ std::string PtySession::pending_input() const {
     return pending;
 }
 
-PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input,
+PipedRun run_piped(const Command& command, const std::filesystem::path& folder, const std::string& input,
                    const PipedOptions& options) {
     bool drop = runs_unprivileged(options.unprivileged);
-    std::filesystem::path runs = program_to_run(program, folder, drop);
+    Command runs = command_to_run(command, folder, drop);
     int to_child[2];
     int from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");

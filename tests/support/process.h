@@ -7,15 +7,21 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The line discipline's view of program text: each "\n" reaches the screen as "\r\n".
 std::string crlf(const std::string& text);
 
+// A program and its arguments; the first is the program's path.
+using Command = std::vector<std::string>;
+
 struct PtySession {
-    // Starts `program` in `folder` on a new terminal that becomes its controlling
+    // Starts `command` in `folder` on a new terminal that becomes its controlling
     // terminal. When the tests run as root and `unprivileged` is set, the program
-    // runs as the user nobody, for whom file permissions bite.
-    PtySession(const std::filesystem::path& program, const std::filesystem::path& folder, bool unprivileged = false);
+    // runs as the user nobody, for whom file permissions bite. With a
+    // `stdout_file`, standard output goes there instead of the terminal.
+    PtySession(const Command& command, const std::filesystem::path& folder, bool unprivileged = false,
+               const std::filesystem::path& stdout_file = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -57,7 +63,7 @@ struct PipedOptions {
 
 // Runs `program` in `folder` with `input` as its standard input, its output
 // captured, and no controlling terminal.
-PipedRun run_piped(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& input,
+PipedRun run_piped(const Command& command, const std::filesystem::path& folder, const std::string& input,
                    const PipedOptions& options = {});
 
 // The exit code of a normal end, or -1 for a death by signal.
