@@ -23,13 +23,7 @@ std::string opening_screen(const std::string& typed_name, const std::string& sho
 }
 
 std::string glyph_screen(const GlyphRecord& glyph) {
-    std::string text = "\nOffSet Y: " + std::to_string(glyph.y_offset) + "\nlargeur:  " + std::to_string(glyph.width) +
-                       "\nhauteur:  " + std::to_string(glyph.height) + "\n";
-    for (unsigned char row : glyph.rows) {
-        text += "\n";
-        for (int bit = 7; bit >= 0; --bit) text += (row >> bit & 1) != 0 ? kInked : "  ";
-    }
-    return "\r" + crlf(text);  // Enter is echoed as a carriage return
+    return "\r" + crlf(glyph_text(glyph, kInked));  // Enter is echoed as a carriage return
 }
 
 struct Viewer {
@@ -41,7 +35,7 @@ struct Viewer {
         std::filesystem::path font = dir.write(typed.substr(0, 12), font_bytes);
         std::filesystem::permissions(font, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
-        session = std::make_unique<PtySession>(kViewer, dir.path, unprivileged);
+        session = std::make_unique<PtySession>(kViewer, dir.path, PtyOptions{unprivileged});
         session->wait_for("  ->nom du fichier d'entree: ");
         session->type(typed + "\r");
         session->wait_for("->nom du fichier onCalc: ");
@@ -160,7 +154,7 @@ TEST(Viewer, ReportsAFontThatCannotBeOpened) {
         TempDir dir;
         std::filesystem::create_directory(dir.path / "folder");
         std::filesystem::permissions(dir.write("locked.fnt", full_font()), std::filesystem::perms::none);
-        PtySession session(kViewer, dir.path, /*unprivileged=*/true);
+        PtySession session(kViewer, dir.path, PtyOptions{/*unprivileged=*/true});
         session.wait_for("  ->nom du fichier d'entree: ");
         session.type(std::string(typed) + "\r");
         EXPECT_EQ(exit_code(session.wait_exit()), 1);

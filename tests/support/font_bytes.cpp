@@ -103,3 +103,13 @@ std::string expected_header(const std::string& name_part, const std::string& byt
     }
     return text + "};";
 }
+
+std::string glyph_text(const GlyphRecord& glyph, const std::string& inked_cell) {
+    std::string text = "\nOffSet Y: " + std::to_string(glyph.y_offset) + "\nlargeur:  " + std::to_string(glyph.width) +
+                       "\nhauteur:  " + std::to_string(glyph.height) + "\n";
+    for (unsigned char row : glyph.rows) {
+        text += "\n";
+        for (int bit = 7; bit >= 0; --bit) text += (row >> bit & 1) != 0 ? inked_cell : "  ";
+    }
+    return text;
+}

@@ -48,3 +48,6 @@ std::string describe(const GlyphRecord& glyph);
 // `records_start`, declared under `name_part`.
 std::string expected_header(const std::string& name_part, const std::string& bytes,
                             std::size_t records_start = kHeaderSize);
+
+// The text the viewer writes for one glyph, each inked pixel as `inked_cell`.
+std::string glyph_text(const GlyphRecord& glyph, const std::string& inked_cell);

@@ -67,11 +67,16 @@ std::string crlf(const std::string& text) {
 
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-PtySession::PtySession(const Command& command, const std::filesystem::path& folder, bool unprivileged,
-                       const std::filesystem::path& stdout_file) {
+PtySession::PtySession(const Command& command, const std::filesystem::path& folder, const PtyOptions& options) {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    if (options.raw) {
+        termios raw{};
+        tcgetattr(slave_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave_, TCSANOW, &raw);
+    }
     tcgetattr(slave_, &initial_mode);
-    bool drop = runs_unprivileged(unprivileged);
+    bool drop = runs_unprivileged(options.unprivileged);
     Command runs = command_to_run(command, folder, drop);
     if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
     pid = fork();
@@ -83,8 +88,8 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
         dup2(slave_, 2);
         close(master_);
         close(slave_);
-        if (!stdout_file.empty()) {
-            int file = open(stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!options.stdout_file.empty()) {
+            int file = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (file < 0 || dup2(file, 1) < 0) _exit(125);
             close(file);
         }
@@ -203,21 +208,30 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early
     write_all(to_child[1], input);
     close(to_child[1]);
+    // The program's end, not the end of the pipe, ends the run: a helper it
+    // started (wine's services) may keep the pipe open long after.
     PipedRun run{0, {}};
-    char buffer[4096];
-    pollfd ready{from_child[0], POLLIN, 0};
-    for (;;) {
-        if (poll(&ready, 1, kDeadlineMs) <= 0) {
+    auto read_available = [&](int timeout_ms) {
+        pollfd ready{from_child[0], POLLIN, 0};
+        char buffer[4096];
+        if (poll(&ready, 1, timeout_ms) <= 0) return false;
+        ssize_t n = read(from_child[0], buffer, sizeof buffer);
+        if (n <= 0) return false;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (waitpid(pid, &run.status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
             ADD_FAILURE() << "the program did not end; it wrote " << testing::PrintToString(run.output);
             kill(pid, SIGKILL);
+            waitpid(pid, &run.status, 0);
             break;
         }
-        ssize_t n = read(from_child[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.output.append(buffer, static_cast<std::size_t>(n));
+        read_available(20);
+    }
+    while (read_available(0)) {
     }
     close(from_child[0]);
-    waitpid(pid, &run.status, 0);
     return run;
 }

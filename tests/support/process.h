@@ -15,13 +15,19 @@ std::string crlf(const std::string& text);
 // A program and its arguments; the first is the program's path.
 using Command = std::vector<std::string>;
 
+struct PtyOptions {
+    // When the tests run as root, the program runs as the user nobody, for whom
+    // file permissions bite.
+    bool unprivileged = false;
+    // Standard output goes to this file instead of the terminal.
+    std::filesystem::path stdout_file;
+    // The terminal starts without line editing, echo or CR-to-LF mapping.
+    bool raw = false;
+};
+
 struct PtySession {
-    // Starts `command` in `folder` on a new terminal that becomes its controlling
-    // terminal. When the tests run as root and `unprivileged` is set, the program
-    // runs as the user nobody, for whom file permissions bite. With a
-    // `stdout_file`, standard output goes there instead of the terminal.
-    PtySession(const Command& command, const std::filesystem::path& folder, bool unprivileged = false,
-               const std::filesystem::path& stdout_file = {});
+    // Starts `command` in `folder` on a new terminal that becomes its controlling terminal.
+    PtySession(const Command& command, const std::filesystem::path& folder, const PtyOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;

@@ -1,0 +1,123 @@
+// The Windows programs, run under wine, against the Linux ones: the same
+// behaviour, with the console's and the header's line feeds stored as CR LF and
+// the inked cell as two bytes of code 219.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "font_bytes.h"
+#include "process.h"
+
+namespace {
+
+std::string setting(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+const std::string kWine = setting("WINE", "/usr/lib/wine/wine64");
+const std::filesystem::path kWindowsPrograms = setting("WINDOWS_PROGRAMS", "");
+
+Command windows_program(const char* name) {
+    std::filesystem::path program = kWindowsPrograms / name;
+    EXPECT_TRUE(std::filesystem::exists(program)) << program << " is missing: build the windows preset first";
+    return {kWine, program.string()};
+}
+
+const std::string kOpening = std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") + kWebAddress +
+                             "]\n\n  ->nom du fichier d'entree: ";
+
+TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
+    struct Case {
+        const char* what;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"both answers on one line", "font.fnt out.h\n"},
+        {"one answer a line, blank lines between", "\n\nfont.fnt\n\n\nout.h\n"},
+        {"a first answer longer than 12 characters", "abcdefghijklout.h\n"},
+        {"a short font", "short.fnt out.h\n"},
+        {"a missing font", "missing.fnt out.h\n"},
+        {"no answers at all", ""},
+        {"an output folder that does not exist", "font.fnt nodir/out.h\n"},
+        {"a folder as the output", "font.fnt folder\n"},
+    };
+    Command windows = windows_program("brimlet.exe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PipedRun runs[2];
+        TempDir dirs[2];
+        for (int i = 0; i < 2; ++i) {
+            dirs[i].write("font.fnt", full_font());
+            dirs[i].write("abcdefghijkl", full_font("abc", "defg"));
+            dirs[i].write("short.fnt", full_font().substr(0, 200));
+            std::filesystem::create_directory(dirs[i].path / "folder");
+            runs[i] = run_piped(i == 0 ? Command{BRIMLET_PATH} : windows, dirs[i].path, c.typed);
+        }
+        EXPECT_EQ(exit_code(runs[1].status), exit_code(runs[0].status));
+        EXPECT_EQ(runs[1].output, crlf(runs[0].output));
+        bool written = std::filesystem::exists(dirs[0].path / "out.h");
+        EXPECT_EQ(std::filesystem::exists(dirs[1].path / "out.h"), written);
+        if (written) EXPECT_EQ(read_file(dirs[1].path / "out.h"), crlf(read_file(dirs[0].path / "out.h")));
+    }
+}
+
+// Wine draws its console on the terminal with cursor and erase sequences of its
+// own, so the screen is not what the program wrote. The viewer's standard output
+// goes to a file instead, which then holds exactly the program's bytes; the keys
+// (and their echo) still go through the console on the pseudo-terminal.
+struct WindowsViewer {
+    TempDir dir;
+    std::filesystem::path written = dir.path / "written.txt";
+    std::unique_ptr<PtySession> session;
+
+    void start(const std::string& typed) {
+        dir.write("font.fnt", full_font());
+        // Wine puts the terminal into raw mode only when its console first reads;
+        // starting raw, a typed carriage return reaches it as one whenever it reads.
+        PtyOptions options;
+        options.stdout_file = written;
+        options.raw = true;
+        session = std::make_unique<PtySession>(windows_program("skarvel.exe"), dir.path, options);
+        wait_for_written(crlf(kOpening));
+        session->type(typed + "\r");
+    }
+
+    // Waits until the program has written `text` in all: it flushes before each wait.
+    bool wait_for_written(const std::string& text) const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (read_file(written).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the viewer never wrote " << testing::PrintToString(text) << "\nit wrote "
+                              << testing::PrintToString(read_file(written));
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+};
+
+TEST(WindowsViewer, EnterShowsAGlyphInCode219AndAnotherKeyQuits) {
+    WindowsViewer viewer;
+    viewer.start("font.fnt");
+    std::string opened = crlf(kOpening + "\n  ->nom du fichier onCalc: main/grec\n\n");
+    viewer.wait_for_written(opened);
+    viewer.session->type("\r");
+    std::string glyph = crlf(glyph_text(pattern_glyph(0), "\xDB\xDB"));
+    viewer.wait_for_written(opened + glyph);
+    viewer.session->type("q");
+    EXPECT_EQ(exit_code(viewer.session->wait_exit()), 0);
+    EXPECT_EQ(read_file(viewer.written), opened + glyph);
+}
+
+TEST(WindowsViewer, ReportsAMissingFont) {
+    WindowsViewer viewer;
+    viewer.start("missing.fnt");
+    EXPECT_EQ(exit_code(viewer.session->wait_exit()), 1);
+    EXPECT_EQ(read_file(viewer.written), crlf(kOpening + "    [ERREUR] le fichier n'existe pas\n"));
+}
+
+}  // namespace
