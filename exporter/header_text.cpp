@@ -7,15 +7,15 @@
 namespace {
 
 void append_glyph(const GlyphRecord& glyph, HeaderText& header) {
-    header.append("{");
+    header.append('{');
     const int numbers[] = {glyph.y_offset, glyph.width, glyph.height};
     for (int number : numbers) {
         header.append_int(number);
-        header.append(",");
+        header.append(',');
     }
-    header.append("{");
+    header.append('{');
     for (int row = 0; row < kRowCount; ++row) {
-        if (row != 0) header.append(",");
+        if (row != 0) header.append(',');
         header.append_int(glyph.rows[row]);
     }
     header.append("}}");
@@ -36,7 +36,7 @@ void render_header(const char* name_part, FontFile& font, HeaderText& header) {
     header.append("/*fichier genere par [brimlet]\nprogramme de la Quenlor\npartie du vasterin project(VSR)\n");
     header.append(kWebAddress);
     header.append("\nHAVE FUN!!!!!!*/\n\nCHAR ");
-    header.append(name_part);
+    header.append_text(name_part);
     header.append("_font[]={");
     for (int index = 0; index < kGlyphCount; ++index) {
         append_glyph(font.read_glyph(), header);

@@ -7,7 +7,9 @@
 
 template <std::size_t Capacity>
 struct TextBuffer {
-    char bytes[Capacity];
+    // Initialised, so that a static buffer is constant-initialised: no guard and
+    // no C++ runtime support at start-up.
+    char bytes[Capacity] = {};
     std::size_t length = 0;
     // Set when an append did not fit; what did fit is kept, nothing is written past the end.
     bool overflowed = false;
@@ -21,18 +23,32 @@ struct TextBuffer {
         length += count;
     }
 
-    void append(const char* text) { append(text, std::strlen(text)); }
+    // A literal: its size is known here, so the copy is a few moves, not a call.
+    template <std::size_t Size>
+    void append(const char (&literal)[Size]) {
+        append(literal, Size - 1);
+    }
 
-    // "%d" without the cost of printf: this is most of what the exporter does.
+    void append(char c) {
+        if (length < Capacity)
+            bytes[length++] = c;
+        else
+            overflowed = true;
+    }
+
+    void append_text(const char* text) { append(text, std::strlen(text)); }
+
+    // "%d" without the cost of printf: formatting numbers is most of what the
+    // exporter does.
     void append_int(int value) {
         char digits[12];
-        char* start = digits + sizeof digits;
+        std::size_t count = 0;
         unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
         do {
-            *--start = static_cast<char>('0' + magnitude % 10);
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0) *--start = '-';
-        append(start, static_cast<std::size_t>(digits + sizeof digits - start));
+        if (value < 0) append('-');
+        while (count > 0) append(digits[--count]);
     }
 };
