@@ -51,7 +51,14 @@ struct Viewer {
     int finish() const {
         int status = session->wait_exit();
         termios after = session->mode();
-        EXPECT_EQ(std::memcmp(&after, &session->initial_mode, sizeof after), 0) << "terminal mode changed";
+        const termios& before = session->initial_mode;
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+        EXPECT_EQ(after.c_oflag, before.c_oflag);
+        EXPECT_EQ(after.c_cflag, before.c_cflag);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc), 0) << "terminal mode changed";
+        EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&before));
+        EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
         EXPECT_EQ(session->pending_input(), "") << "bytes left for the shell";
         return status;
     }

@@ -1,0 +1,36 @@
+// Arbitrary font file bytes through the reader, the header and the glyph frames.
+#include <cstring>
+
+#include "glyph_view.h"
+#include "header_text.h"
+#include "scratch_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    enter_scratch_folder();
+    write_scratch_file("font", data, size);
+
+    FontFile font;
+    if (!font.open("font")) std::abort();
+    font.skip(10);
+    if (std::strlen(font.read_name()) > 7) std::abort();
+    font.skip(47);
+    font.read_name();
+    font.skip(17);
+    static HeaderText header;
+    header = HeaderText{};
+    render_header(font.name, font, header);
+    font.close();
+    // Every font fits, and every header holds its 255 entries.
+    if (header.overflowed || std::memcmp(header.bytes + header.length - 4, "}}};", 4) != 0) std::abort();
+
+    // Each glyph's frame fits too, whatever its bytes.
+    if (!font.open("font")) std::abort();
+    font.skip(88);
+    for (int i = 0; i < kGlyphCount; ++i) {
+        GlyphFrame frame;
+        render_glyph(font.read_glyph(), "\xE2\x96\x88\xE2\x96\x88", frame);
+        if (frame.overflowed) std::abort();
+    }
+    font.close();
+    return 0;
+}

@@ -1,0 +1,37 @@
+// A scratch folder for the fuzz targets: the font bytes of each run are written
+// to a file in it, and the dialogue looks names up in it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+// In memory where the machine has a tmpfs: a file is written for every run.
+inline char scratch_folder[] = "/dev/shm/fontfile-fuzz-XXXXXX";
+
+inline void remove_scratch_folder() {
+    const char* const names[] = {"font", "answers", "output.h"};
+    for (const char* name : names) unlink(name);
+    rmdir(scratch_folder);
+}
+
+inline void enter_scratch_folder() {
+    static bool made = false;
+    if (!made) {
+        if (mkdtemp(scratch_folder) == nullptr) {
+            std::memcpy(scratch_folder, "/tmp/fontfile-fuzz-XXXXXX", sizeof "/tmp/fontfile-fuzz-XXXXXX");
+            if (mkdtemp(scratch_folder) == nullptr) std::abort();
+        }
+        if (chdir(scratch_folder) != 0) std::abort();
+        std::atexit(remove_scratch_folder);
+        made = true;
+    }
+}
+
+inline void write_scratch_file(const char* name, const std::uint8_t* bytes, std::size_t size) {
+    std::FILE* file = std::fopen(name, "wb");
+    if (file == nullptr || std::fwrite(bytes, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+}
