@@ -60,7 +60,12 @@ int main(int argc, char** argv) {
         std::fputs("usage: paired_time ROUNDS [--clean FILE]... -- COMMAND [-- COMMAND]...\n", stderr);
         return 2;
     }
-    int rounds = std::atoi(argv[1]);
+    char* end = nullptr;
+    long rounds = std::strtol(argv[1], &end, 10);
+    if (*end != '\0' || rounds < 1 || rounds > 1000000) {
+        std::fputs("paired_time: ROUNDS must be a whole number from 1 to 1000000\n", stderr);
+        return 2;
+    }
     std::vector<const char*> clean;
     std::vector<Command> commands;
     for (int i = 2; i < argc; ++i) {
@@ -77,7 +82,7 @@ int main(int argc, char** argv) {
     }
     for (Command& command : commands) command.argv.push_back(nullptr);
 
-    for (int round = -rounds / 10; round < rounds; ++round) {  // the first tenth warms up, untimed
+    for (long round = -rounds / 10; round < rounds; ++round) {  // the first tenth warms up, untimed
         for (std::size_t k = 0; k < commands.size(); ++k) {
             Command& command = commands[(k + static_cast<std::size_t>(round + rounds)) % commands.size()];
             for (const char* file : clean) unlink(file);

@@ -48,7 +48,7 @@ void finish_glyph(int index, const unsigned char (&rows)[kRows]) {
         for (int column = 0; column < 8; ++column)
             if ((rows[r] & (0x80 >> column)) != 0 && column + 1 > width) width = column + 1;
     }
-    unsigned char* record = font + kRecordsStart + index * kRecordSize;
+    unsigned char* record = font + kRecordsStart + static_cast<std::size_t>(index) * kRecordSize;
     record[0] = static_cast<unsigned char>(top < 0 ? 0 : top);
     record[1] = static_cast<unsigned char>(width);
     record[2] = static_cast<unsigned char>(top < 0 ? 0 : bottom - top + 1);
@@ -87,8 +87,10 @@ int main(int argc, char** argv) {
             put_name(64, value);
         } else if (std::strcmp(word, "glyph") == 0) {
             if (glyph >= 0) finish_glyph(glyph, rows);
-            glyph = std::strlen(value) == 1 ? static_cast<unsigned char>(value[0]) : std::atoi(value);
-            if (glyph < 0 || glyph >= kGlyphs) fail(argv[1], line_number, "glyph index out of range");
+            char* end = value + std::strlen(value);
+            long index = end - value == 1 ? static_cast<unsigned char>(value[0]) : std::strtol(value, &end, 10);
+            if (*end != '\0' || index < 0 || index >= kGlyphs) fail(argv[1], line_number, "no glyph index from 0 to 254");
+            glyph = static_cast<int>(index);
             std::memset(rows, 0, sizeof rows);
             row_count = 0;
         } else {
