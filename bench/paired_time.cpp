@@ -1,15 +1,13 @@
 // Times commands in one paired run: round after round, each command once, in a
 // rotating order, started directly (no shell) with fork and exec.
 //
-//   paired_time ROUNDS [--clean FILE]... -- COMMAND [-- COMMAND]...
+//   paired_time ROUNDS -- COMMAND [-- COMMAND]...
 //
 // A COMMAND is a program and its arguments; an argument "<FILE" makes FILE its
-// standard input (standard output always goes to /dev/null). Each --clean FILE is
-// removed before every run, untimed, so that each run creates its output afresh.
-// Prints, per command: the median and mean wall time in microseconds and the
-// largest peak resident size the kernel reported, in KiB.
+// standard input (standard output always goes to /dev/null). Prints, per
+// command, the median and the mean wall time in microseconds. A tenth of the
+// rounds more run first, untimed, to warm the caches.
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +25,6 @@ struct Command {
     std::vector<char*> argv;
     const char* input = "/dev/null";
     std::vector<double> micros;
-    long peak_kib = 0;
     std::string text;
 };
 
@@ -42,14 +39,12 @@ double run_once(Command& command) {
         _exit(127);
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "paired_time: '%s' failed\n", command.text.c_str());
         std::exit(1);
     }
-    command.peak_kib = std::max(command.peak_kib, usage.ru_maxrss);
     return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
@@ -57,7 +52,7 @@ double run_once(Command& command) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fputs("usage: paired_time ROUNDS [--clean FILE]... -- COMMAND [-- COMMAND]...\n", stderr);
+        std::fputs("usage: paired_time ROUNDS -- COMMAND [-- COMMAND]...\n", stderr);
         return 2;
     }
     char* end = nullptr;
@@ -66,12 +61,9 @@ int main(int argc, char** argv) {
         std::fputs("paired_time: ROUNDS must be a whole number from 1 to 1000000\n", stderr);
         return 2;
     }
-    std::vector<const char*> clean;
     std::vector<Command> commands;
     for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--clean") == 0 && i + 1 < argc && commands.empty()) {
-            clean.push_back(argv[++i]);
-        } else if (std::strcmp(argv[i], "--") == 0) {
+        if (std::strcmp(argv[i], "--") == 0) {
             commands.emplace_back();
         } else if (!commands.empty() && argv[i][0] == '<') {
             commands.back().input = argv[i] + 1;
@@ -85,7 +77,6 @@ int main(int argc, char** argv) {
     for (long round = -rounds / 10; round < rounds; ++round) {  // the first tenth warms up, untimed
         for (std::size_t k = 0; k < commands.size(); ++k) {
             Command& command = commands[(k + static_cast<std::size_t>(round + rounds)) % commands.size()];
-            for (const char* file : clean) unlink(file);
             double micros = run_once(command);
             if (round >= 0) command.micros.push_back(micros);
         }
@@ -95,8 +86,7 @@ int main(int argc, char** argv) {
         std::sort(t.begin(), t.end());
         double mean = 0;
         for (double v : t) mean += v / static_cast<double>(t.size());
-        std::printf("%-40s median %8.1f us  mean %8.1f us  peak %6ld KiB\n", command.text.c_str(), t[t.size() / 2],
-                    mean, command.peak_kib);
+        std::printf("%.1f %.1f %s\n", t[t.size() / 2], mean, command.text.c_str());
     }
     return 0;
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The exporter's cost on the demo font, measured against `xxd -i` on the same
+# file and against /bin/true (a process that does nothing), and again on a font
+# that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read.
+#
+#   bash bench/run.sh [ROUNDS]
+#
+# Prints the median time of each from one paired run, the peak memory of each
+# (/usr/bin/time -v) and the instructions of each (valgrind --tool=callgrind),
+# with the ratios the targets are set in. Exits 1 if a target is missed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-2000}
+
+need=()
+command -v xxd >/dev/null || need+=(xxd)
+command -v valgrind >/dev/null || need+=(valgrind)
+[ -x /usr/bin/time ] || need+=(time)
+if ((${#need[@]})); then
+    sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+cmake --preset default >/dev/null
+cmake --build --preset default --target brimlet paired_time demo_font >/dev/null
+build=$PWD/build/default
+
+# In memory where there is a tmpfs, so that the disk's cost of creating and
+# replacing the output files (the same for both programs) does not hide theirs.
+parent=/tmp
+[ -w /dev/shm ] && parent=/dev/shm
+work=$(mktemp -d "$parent/fontfile-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$build/demo.fnt" demo.fnt
+cp demo.fnt tail.fnt
+truncate -s +1G tail.fnt
+echo "demo.fnt demo.h" > plain.answers
+echo "tail.fnt tail.h" > tail.answers
+echo "machine: $(nproc) cores, $(uname -r); work folder on $(df --output=fstype . | tail -1)"
+echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.fnt) bytes ($(du -k tail.fnt | cut -f1) KiB on disk)"
+
+"$build/paired_time" "$rounds" \
+    -- "$build/brimlet" "<plain.answers" \
+    -- xxd -i demo.fnt demo.x \
+    -- /bin/true \
+    -- "$build/brimlet" "<tail.answers" > times
+median() { sed -n "${1}p" times | cut -d' ' -f1; }
+
+# The median of five runs' peak resident size, in KiB.
+peak() {
+    for _ in 1 2 3 4 5; do
+        /usr/bin/time -v "$@" 2>&1 >/dev/null < "${input:-/dev/null}" | awk -F': ' '/Maximum resident/ {print $2}'
+    done | sort -n | sed -n 3p
+}
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        awk '/Collected/ {print $NF}'
+}
+
+brimlet_time=$(median 1) xxd_time=$(median 2) true_time=$(median 3) tail_time=$(median 4)
+brimlet_peak=$(input=plain.answers peak "$build/brimlet") xxd_peak=$(peak xxd -i demo.fnt demo.x)
+true_peak=$(peak /bin/true) tail_peak=$(input=tail.answers peak "$build/brimlet")
+brimlet_ir=$(instructions "$build/brimlet" < plain.answers) xxd_ir=$(instructions xxd -i demo.fnt demo.x)
+true_ir=$(instructions /bin/true) tail_ir=$(instructions "$build/brimlet" < tail.answers)
+cmp -s demo.h tail.h || { echo "the two headers differ"; exit 1; }
+
+printf '\n%-32s %12s %10s %14s\n' "$rounds paired rounds" "median (us)" "peak (KiB)" "instructions"
+printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_peak" "$brimlet_ir" \
+    "xxd -i, demo font" "$xxd_time" "$xxd_peak" "$xxd_ir" \
+    "/bin/true" "$true_time" "$true_peak" "$true_ir" \
+    "brimlet, font with 1 GiB tail" "$tail_time" "$tail_peak" "$tail_ir"
+echo
+missed=0
+target() {  # name, value, limit
+    local verdict=met
+    awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }' || { verdict=MISSED; missed=1; }
+    printf '%-46s %6s  (at most %s)  %s\n' "$1" "$2" "$3" "$verdict"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+target "time, brimlet / xxd -i" "$(ratio "$brimlet_time" "$xxd_time")" 1.0
+target "time, brimlet / /bin/true" "$(ratio "$brimlet_time" "$true_time")" 1.25
+target "instructions, brimlet / xxd -i" "$(ratio "$brimlet_ir" "$xxd_ir")" 0.2
+target "peak memory, brimlet / xxd -i" "$(ratio "$brimlet_peak" "$xxd_peak")" 1.0
+target "time, 1 GiB tail / plain" "$(ratio "$tail_time" "$brimlet_time")" 1.1
+exit $missed
