@@ -74,7 +74,9 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         std::filesystem::create_directory(dir.path / "folder");
         std::filesystem::path locked = dir.write("locked.h", "keep me");
         std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-        PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + c.output, {c.unprivileged});
+        PipedOptions options;
+        options.unprivileged = c.unprivileged;
+        PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + c.output, options);
         EXPECT_EQ(exit_code(run.status), 1);
         EXPECT_EQ(run.output, kQuestions + "\n  ->nom du fichier onCalc: main/grec\n\n" + kWriteFailure);
         EXPECT_EQ(read_file(locked), "keep me");

@@ -35,7 +35,9 @@ struct Viewer {
         std::filesystem::path font = dir.write(typed.substr(0, 12), font_bytes);
         std::filesystem::permissions(font, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
-        session = std::make_unique<PtySession>(kViewer, dir.path, PtyOptions{unprivileged});
+        PtyOptions options;
+        options.unprivileged = unprivileged;
+        session = std::make_unique<PtySession>(kViewer, dir.path, options);
         session->wait_for("  ->nom du fichier d'entree: ");
         session->type(typed + "\r");
         session->wait_for("->nom du fichier onCalc: ");
@@ -161,7 +163,9 @@ TEST(Viewer, ReportsAFontThatCannotBeOpened) {
         TempDir dir;
         std::filesystem::create_directory(dir.path / "folder");
         std::filesystem::permissions(dir.write("locked.fnt", full_font()), std::filesystem::perms::none);
-        PtySession session(kViewer, dir.path, PtyOptions{/*unprivileged=*/true});
+        PtyOptions options;
+        options.unprivileged = true;
+        PtySession session(kViewer, dir.path, options);
         session.wait_for("  ->nom du fichier d'entree: ");
         session.type(std::string(typed) + "\r");
         EXPECT_EQ(exit_code(session.wait_exit()), 1);

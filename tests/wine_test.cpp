@@ -60,7 +60,9 @@ TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
         EXPECT_EQ(runs[1].output, crlf(runs[0].output));
         bool written = std::filesystem::exists(dirs[0].path / "out.h");
         EXPECT_EQ(std::filesystem::exists(dirs[1].path / "out.h"), written);
-        if (written) EXPECT_EQ(read_file(dirs[1].path / "out.h"), crlf(read_file(dirs[0].path / "out.h")));
+        if (written) {
+            EXPECT_EQ(read_file(dirs[1].path / "out.h"), crlf(read_file(dirs[0].path / "out.h")));
+        }
     }
 }
 
