@@ -197,4 +197,32 @@ TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
     }
 }
 
+TEST(Viewer, RestoresTheTerminalWhenItsOutputFails) {
+    // What the viewer writes reaches its output only once the terminal is in its
+    // key mode: a write that fails there must not leave the terminal so.
+    for (bool broken_pipe : {false, true}) {
+        SCOPED_TRACE(broken_pipe ? "a pipe closed after the dialogue" : "a full device");
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        PtyOptions options;
+        options.stdout_file = broken_pipe ? "" : "/dev/full";
+        options.stdout_pipe = broken_pipe;
+        PtySession session(kViewer, dir.path, options);
+        session.type("font.fnt\r");
+        if (broken_pipe) {
+            session.read_piped_output_and_close("->nom du fichier onCalc: main/grec\n\n");
+            session.type("\r");  // the first glyph is written into the closed pipe
+        }
+        int status = session.wait_exit();
+        if (broken_pipe) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE);
+        } else {
+            EXPECT_EQ(exit_code(status), 1);
+        }
+        termios after = session.mode();
+        EXPECT_EQ(after.c_lflag, session.initial_mode.c_lflag);
+        EXPECT_EQ(after.c_iflag, session.initial_mode.c_iflag);
+    }
+}
+
 }  // namespace

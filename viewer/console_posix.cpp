@@ -16,8 +16,9 @@ const char kInkedCell[] = "\xE2\x96\x88\xE2\x96\x88";
 
 namespace {
 
-// The signals that may end the program during a wait; each restores the terminal first.
-constexpr int kDeadlySignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// The signals that may end the program while the terminal is in its key mode (a
+// closed output pipe among them); each restores the terminal first.
+constexpr int kDeadlySignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
 
 int terminal = -1;
 termios saved_mode;

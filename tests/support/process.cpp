@@ -76,6 +76,8 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
         tcsetattr(slave_, TCSANOW, &raw);
     }
     tcgetattr(slave_, &initial_mode);
+    int output_pipe[2] = {-1, -1};
+    if (options.stdout_pipe && pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
     bool drop = runs_unprivileged(options.unprivileged);
     Command runs = command_to_run(command, folder, drop);
     if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
@@ -93,10 +95,15 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
             if (file < 0 || dup2(file, 1) < 0) _exit(125);
             close(file);
         }
+        if (options.stdout_pipe && (dup2(output_pipe[1], 1) < 0 || close(output_pipe[0]) != 0)) _exit(125);
         if (drop) become_nobody();
         exec_in(runs, folder);
     }
     fcntl(master_, F_SETFL, O_NONBLOCK);
+    if (options.stdout_pipe) {
+        close(output_pipe[1]);
+        piped_output_ = output_pipe[0];
+    }
 }
 
 PtySession::~PtySession() {
@@ -106,6 +113,7 @@ PtySession::~PtySession() {
     }
     close(master_);
     close(slave_);
+    if (piped_output_ >= 0) close(piped_output_);
 }
 
 void PtySession::type(const std::string& keys) const {
@@ -159,6 +167,24 @@ int PtySession::wait_exit() {
 }
 
 void PtySession::send_signal(int signal_number) const { kill(pid, signal_number); }
+
+bool PtySession::read_piped_output_and_close(const std::string& text) {
+    std::string carried;
+    pollfd ready{piped_output_, POLLIN, 0};
+    char buffer[4096];
+    while (carried.find(text) == std::string::npos) {
+        ssize_t n = poll(&ready, 1, kDeadlineMs) > 0 ? read(piped_output_, buffer, sizeof buffer) : -1;
+        if (n <= 0) {
+            ADD_FAILURE() << "the pipe never carried " << testing::PrintToString(text) << "\nit carried "
+                          << testing::PrintToString(carried);
+            return false;
+        }
+        carried.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(piped_output_);
+    piped_output_ = -1;
+    return true;
+}
 
 termios PtySession::mode() const {
     termios now{};

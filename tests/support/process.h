@@ -21,6 +21,8 @@ struct PtyOptions {
     bool unprivileged = false;
     // Standard output goes to this file instead of the terminal.
     std::filesystem::path stdout_file;
+    // Standard output is a pipe the session reads (read_piped_output) and may close.
+    bool stdout_pipe = false;
     // The terminal starts without line editing, echo or CR-to-LF mapping.
     bool raw = false;
 };
@@ -41,6 +43,9 @@ struct PtySession {
     // status as waitpid gives it.
     int wait_exit();
     void send_signal(int signal_number) const;
+    // With PtyOptions::stdout_pipe: waits until the pipe has carried `text`, then
+    // closes it, so the program's next write raises SIGPIPE.
+    bool read_piped_output_and_close(const std::string& text);
 
     termios mode() const;
     // What the terminal's input queue still holds, for the shell to read next.
@@ -53,6 +58,7 @@ struct PtySession {
 private:
     int master_ = -1;
     int slave_ = -1;
+    int piped_output_ = -1;
     std::size_t consumed_ = 0;
     bool read_some(int timeout_ms);
 };
