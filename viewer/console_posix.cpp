@@ -42,7 +42,7 @@ void restore_and_die(int signal_number) {
 
 // How long the bytes of one key may lag behind each other. A lone Escape waits
 // this long once before it counts.
-constexpr int kKeyGapMs = 50;
+constexpr int kKeyGapMs = 100;
 
 // A byte of the key being read, or -1 when none comes within the gap.
 int next_key_byte() {
