@@ -103,23 +103,26 @@ TEST(Exporter, RemovesAHeaderItCouldNotFinish) {
     }
 }
 
-TEST(Exporter, ReplacesAnExistingOutputEntirely) {
-    TempDir dir;
-    std::string bytes = full_font();
-    dir.write("font.fnt", bytes);
-    dir.write("out.h", std::string(100000, 'x'));
-    PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n");
-    EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(read_file(dir.path / "out.h"), expected_header("grec", bytes));
-}
-
-TEST(Exporter, CanWriteOverItsOwnInput) {
-    TempDir dir;
-    std::string bytes = full_font();
-    dir.write("font.fnt", bytes);
-    PipedRun run = run_piped(kExporter, dir.path, "font.fnt font.fnt\n");
-    EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(read_file(dir.path / "font.fnt"), expected_header("grec", bytes));
+TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"an existing, longer file", "font.fnt out.h\n", "out.h"},
+        {"the font itself, read whole before it is replaced", "font.fnt font.fnt\n", "font.fnt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string bytes = full_font();
+        dir.write("font.fnt", bytes);
+        dir.write("out.h", std::string(100000, 'x'));
+        PipedRun run = run_piped(kExporter, dir.path, c.typed);
+        EXPECT_EQ(exit_code(run.status), 0);
+        EXPECT_EQ(read_file(dir.path / c.output), expected_header("grec", bytes));
+    }
 }
 
 TEST(Exporter, WritesToADevice) {
