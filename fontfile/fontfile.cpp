@@ -4,6 +4,11 @@
 
 namespace {
 
+bool is_directory(std::FILE* stream) {
+    struct stat status {};
+    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 // 0..255, or -1 once the file has ended; a read error counts as the end.
 // After the end nothing more is read, whatever the stream would give. These
 // programs have one thread: the stream needs no lock for each of its 3913 reads.
@@ -38,7 +43,7 @@ void read_answer(std::FILE* answers, char (&answer)[kAnswerLength + 1]) {
 
 bool FontFile::open(const char* path) {
     stream = std::fopen(path, "rb");
-    if (stream != nullptr && file_kind(stream) == FileKind::directory) close();
+    if (stream != nullptr && is_directory(stream)) close();
     ended = false;
     name[0] = '\0';
     return stream != nullptr;
@@ -77,13 +82,6 @@ void FontFile::close() {
     stream = nullptr;
 }
 
-FileKind file_kind(std::FILE* stream) {
-    struct stat status {};
-    if (fstat(fileno(stream), &status) != 0) return FileKind::other;
-    if (S_ISREG(status.st_mode)) return FileKind::regular;
-    return S_ISDIR(status.st_mode) ? FileKind::directory : FileKind::other;
-}
-
 void put_name_text(const char* text, std::FILE* console) {
     for (; *text != '\0'; ++text) {
         auto byte = static_cast<unsigned char>(*text);
@@ -110,14 +108,14 @@ bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening
         std::fputs("    [ERREUR] le fichier n'existe pas\n", console);
         return false;
     }
-    font.skip(10);
+    font.skip(kBytesBeforeFolder);
     std::fputs("\n  ->nom du fichier onCalc: ", console);
     put_name_text(font.read_name(), console);
     std::fputc('/', console);
-    font.skip(47);
+    font.skip(kBytesBeforeName);
     put_name_text(font.read_name(), console);
     std::fputs("\n\n", console);
-    font.skip(17);
+    font.skip(kBytesBeforeRecords);
     return true;
 }
 

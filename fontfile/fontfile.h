@@ -13,6 +13,12 @@ constexpr int kRowCount = 12;
 constexpr int kNameLength = 7;     // folder part and name part, each at most 7 bytes
 constexpr int kAnswerLength = 12;  // a typed file name, at most 12 characters
 
+// The header walk: these many bytes are skipped before the folder part, between
+// it and the name part, and after the name part, where glyph record 0 begins.
+constexpr int kBytesBeforeFolder = 10;
+constexpr int kBytesBeforeName = 47;
+constexpr int kBytesBeforeRecords = 17;
+
 // One glyph. A number read past the end of the file is -1, a row read past it 255.
 struct GlyphRecord {
     int y_offset;
@@ -56,9 +62,6 @@ struct Opening {
 // message, when the font cannot be opened; the caller then ends the program.
 bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening& opening,
                  std::FILE* answers = stdin, std::FILE* console = stdout);
-
-enum class FileKind { regular, directory, other };
-FileKind file_kind(std::FILE* stream);
 
 // Writes a name text for the console: control bytes other than the line feed are
 // shown as '?', so a crafted font cannot send escape sequences to the terminal.

@@ -5,17 +5,26 @@
 #include "header_text.h"
 #include "scratch_file.h"
 
+namespace {
+
+// Opens the scratch font and walks its header as both programs do.
+void open_at_first_record(FontFile& font) {
+    if (!font.open("font")) std::abort();
+    font.skip(kBytesBeforeFolder);
+    if (std::strlen(font.read_name()) > kNameLength) std::abort();
+    font.skip(kBytesBeforeName);
+    if (std::strlen(font.read_name()) > kNameLength) std::abort();
+    font.skip(kBytesBeforeRecords);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
     write_scratch_file("font", data, size);
 
     FontFile font;
-    if (!font.open("font")) std::abort();
-    font.skip(10);
-    if (std::strlen(font.read_name()) > 7) std::abort();
-    font.skip(47);
-    font.read_name();
-    font.skip(17);
+    open_at_first_record(font);
     static HeaderText header;
     header = HeaderText{};
     render_header(font.name, font, header);
@@ -24,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.overflowed || std::memcmp(header.bytes + header.length - 4, "}}};", 4) != 0) std::abort();
 
     // Each glyph's frame fits too, whatever its bytes.
-    if (!font.open("font")) std::abort();
-    font.skip(88);
+    open_at_first_record(font);
     for (int i = 0; i < kGlyphCount; ++i) {
         GlyphFrame frame;
         render_glyph(font.read_glyph(), "\xE2\x96\x88\xE2\x96\x88", frame);

@@ -14,11 +14,7 @@ std::string header_of(const std::string& bytes) {
     std::filesystem::path path = dir.write("font.fnt", bytes);
     FontFile font;
     EXPECT_TRUE(font.open(path.c_str()));
-    font.skip(10);
-    font.read_name();
-    font.skip(47);
-    font.read_name();
-    font.skip(17);
+    walk_header(font);
     static HeaderText header;
     header = HeaderText{};
     render_header(font.name, font, header);

@@ -20,11 +20,9 @@ Walk walk(const std::filesystem::path& path) {
     FontFile font;
     result.opened = font.open(path.c_str());
     if (!result.opened) return result;
-    font.skip(10);
-    result.folder = font.read_name();
-    font.skip(47);
-    result.name = font.read_name();
-    font.skip(17);
+    HeaderNames names = walk_header(font);
+    result.folder = names.folder;
+    result.name = names.name;
     for (int i = 0; i < kGlyphCount; ++i) result.glyphs.push_back(font.read_glyph());
     font.close();
     return result;

@@ -53,6 +53,16 @@ GlyphRecord expected_glyph(const std::string& bytes, std::size_t records_start, 
     return glyph;
 }
 
+HeaderNames walk_header(FontFile& font) {
+    HeaderNames names;
+    font.skip(kBytesBeforeFolder);
+    names.folder = font.read_name();
+    font.skip(kBytesBeforeName);
+    names.name = font.read_name();
+    font.skip(kBytesBeforeRecords);
+    return names;
+}
+
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "fontfile-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

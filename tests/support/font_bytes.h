@@ -29,6 +29,14 @@ std::string full_font(const std::string& folder_field = "main", const std::strin
 // `records_start`: missing numbers -1, missing rows 255.
 GlyphRecord expected_glyph(const std::string& bytes, std::size_t records_start, int index);
 
+// The header walk the programs make, without the console: afterwards the font
+// stands at glyph record 0 and its name storage holds the name part.
+struct HeaderNames {
+    std::string folder;
+    std::string name;
+};
+HeaderNames walk_header(FontFile& font);
+
 struct TempDir {
     std::filesystem::path path;
     TempDir();
