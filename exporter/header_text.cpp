@@ -1,9 +1,5 @@
 #include "header_text.h"
 
-#include <cstdio>
-
-#include "portability.h"
-
 namespace {
 
 void append_glyph(const GlyphRecord& glyph, HeaderText& header) {
@@ -21,15 +17,6 @@ void append_glyph(const GlyphRecord& glyph, HeaderText& header) {
     header.append("}}");
 }
 
-// True when `path` still names the very regular file `stream` was opened on, and
-// not a device or a link to something else that must never be removed.
-bool names_regular_file(const char* path, std::FILE* stream) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(fileno(stream), &opened) == 0 && S_ISREG(opened.st_mode) && lstat(path, &named) == 0 &&
-           S_ISREG(named.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
 }  // namespace
 
 void render_header(const char* name_part, FontFile& font, HeaderText& header) {
@@ -43,16 +30,4 @@ void render_header(const char* name_part, FontFile& font, HeaderText& header) {
         if (index != kGlyphCount - 1) header.append(",\n");
     }
     header.append("};");
-}
-
-bool write_output(const char* path, const char* text, std::size_t length) {
-    std::FILE* out = std::fopen(path, "w");
-    if (out == nullptr) return false;
-    bool removable = names_regular_file(path, out);
-    bool written = std::fwrite(text, 1, length, out) == length;
-    written = std::fflush(out) == 0 && written;
-    written = std::ferror(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (!written && removable) std::remove(path);
-    return written;
 }

@@ -14,8 +14,3 @@ using HeaderText = TextBuffer<256 + sizeof kWebAddress + kGlyphCount * kLongestE
 // Reads all 255 records of `font` and renders the header that declares them as
 // an initialiser list named after `name_part`, taken exactly as read.
 void render_header(const char* name_part, FontFile& font, HeaderText& header);
-
-// Creates or replaces the file at `path` ("w", a text stream) with `length` bytes
-// of `text`. On any failure it returns false; a regular file it could not finish
-// is removed, so no partial header stays behind.
-bool write_output(const char* path, const char* text, std::size_t length);

@@ -3,8 +3,21 @@
 
 #include "fontfile.h"
 #include "header_text.h"
+#include "output_file.h"
+
+namespace {
+
+bool write_header(const char* name, const HeaderText& header) {
+    OutputFile out;
+    if (!output_open(out, name)) return false;
+    output_write(out, header.bytes, header.length);
+    return output_close(out);
+}
+
+}  // namespace
 
 int main() {
+    make_write_failures_errors();
     Opening opening;
     if (!run_opening(ProgramIdentity{"brimlet"}, true, opening)) {
         flush_console();
@@ -17,7 +30,7 @@ int main() {
     opening.font.close();
     // The output may be the console itself (/dev/stdout): what the dialogue showed comes first.
     flush_console();
-    if (header.overflowed || !write_output(opening.output_name, header.bytes, header.length)) {
+    if (header.overflowed || !write_header(opening.output_name, header)) {
         std::fputs("    [ERREUR] impossible d'ecrire le fichier de sortie\n", stdout);
         flush_console();
         return 1;

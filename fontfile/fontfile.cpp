@@ -1,5 +1,6 @@
 #include "fontfile.h"
 
+#include "file_names.h"
 #include "portability.h"
 
 namespace {
@@ -42,7 +43,7 @@ void read_answer(std::FILE* answers, char (&answer)[kAnswerLength + 1]) {
 }  // namespace
 
 bool FontFile::open(const char* path) {
-    stream = std::fopen(path, "rb");
+    stream = open_for_reading(path);
     if (stream != nullptr && is_directory(stream)) close();
     ended = false;
     name[0] = '\0';

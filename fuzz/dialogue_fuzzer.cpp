@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "header_text.h"
+#include "output_file.h"
 #include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     header = HeaderText{};
     render_header(opening.font.name, opening.font, header);
     opening.font.close();
-    if (header.overflowed || !write_output("output.h", header.bytes, header.length)) std::abort();
+    OutputFile out;
+    if (header.overflowed || !output_open(out, "output.h") || !output_write(out, header.bytes, header.length) ||
+        !output_close(out))
+        std::abort();
     return 0;
 }

@@ -2,7 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "font_bytes.h"
 #include "process.h"
@@ -88,18 +95,120 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
     EXPECT_TRUE(S_ISCHR(full.st_mode));
 }
 
-TEST(Exporter, RemovesAHeaderItCouldNotFinish) {
-    for (bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "replacing a file" : "creating a file");
+// Every file of a folder with its bytes (a folder as "<folder>"): what a failed
+// export must leave exactly as it was.
+std::map<std::string, std::string> contents_of(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        contents[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : read_file(entry.path());
+    return contents;
+}
+
+const std::string kWriteFailed = kQuestions + "\n  ->nom du fichier onCalc: main/grec\n\n" + kWriteFailure;
+
+TEST(Exporter, AFailedWriteLeavesTheOutputAsItWas) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool output_existed;
+    };
+    const Case cases[] = {
+        {"a new output", "font.fnt out.h\n", false},
+        {"an existing output", "font.fnt out.h\n", true},
+        {"the font itself as the output", "font.fnt font.fnt\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("font.fnt", full_font());
-        if (existed) dir.write("out.h", std::string(100000, 'x'));
+        if (c.output_existed) dir.write("out.h", std::string(100000, 'x'));
+        auto before = contents_of(dir.path);
         PipedOptions options;
         options.file_size_limit = 4096;  // the header is about 16 KiB
-        PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
+        PipedRun run = run_piped(kExporter, dir.path, c.typed, options);
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.output, kQuestions + "\n  ->nom du fichier onCalc: main/grec\n\n" + kWriteFailure);
-        EXPECT_FALSE(std::filesystem::exists(dir.path / "out.h"));
+        EXPECT_EQ(run.output, kWriteFailed);
+        EXPECT_EQ(contents_of(dir.path), before);
+    }
+}
+
+// A tmpfs of 8 KiB holds the font (4 KiB) but not the font and a new header.
+TEST(Exporter, AFullFileSystemLosesNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    for (const char* typed : {"font.fnt font.fnt\n", "font.fnt out.h\n"}) {
+        SCOPED_TRACE(typed);
+        TempDir dir;
+        std::filesystem::path small = dir.path / "small";
+        std::filesystem::create_directory(small);
+        std::string mount = "mount -t tmpfs -o size=8k,mode=0755 tmpfs '" + small.string() + "'";
+        if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "this machine does not let root mount a tmpfs";
+        std::string bytes = full_font();
+        TempDir::write_in(small, "font.fnt", bytes);
+        PipedRun run = run_piped(kExporter, small, typed);
+        auto after = contents_of(small);
+        EXPECT_EQ(std::system(("umount '" + small.string() + "'").c_str()), 0);
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.output, kWriteFailed);
+        EXPECT_EQ(after, (std::map<std::string, std::string>{{"font.fnt", bytes}}));
+    }
+}
+
+// The program held inside its write, where a signal or a closed pipe finds it.
+PipedOptions paused_in_its_write(const TempDir& dir, const std::function<void(pid_t, int&)>& act) {
+    std::filesystem::path marker = dir.path.parent_path() / (dir.path.filename().string() + ".paused");
+    PipedOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, "PAUSE_WRITE_MARKER=" + marker.string(),
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    options.meanwhile = [marker, act](pid_t pid, int& output) {
+        while (!std::filesystem::exists(marker)) usleep(2000);
+        act(pid, output);
+        std::filesystem::remove(marker);
+    };
+    return options;
+}
+
+TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        TempDir dir;
+        std::string bytes = full_font();
+        dir.write("font.fnt", bytes);
+        dir.write("out.h", "the old header");
+        PipedOptions options = paused_in_its_write(dir, [signal_number](pid_t pid, int&) { kill(pid, signal_number); });
+        PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal_number) << run.status;
+        EXPECT_EQ(contents_of(dir.path),
+                  (std::map<std::string, std::string>{{"font.fnt", bytes}, {"out.h", expected_header("grec", bytes)}}));
+    }
+}
+
+TEST(Exporter, AnOutputPipeWithNoReaderIsAWriteError) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    PipedOptions options = paused_in_its_write(dir, [](pid_t, int& output) {
+        close(output);
+        output = -1;
+    });
+    PipedRun run = run_piped(kExporter, dir.path, "font.fnt /dev/stdout\n", options);
+    EXPECT_EQ(exit_code(run.status), 1) << "status " << run.status;
+}
+
+TEST(Exporter, TwoExportersAtOnceLeaveOneWholeHeader) {
+    TempDir dir;
+    std::string fonts[2] = {full_font("main", "grec"), full_font("main", "latin")};
+    dir.write("a.fnt", fonts[0]);
+    dir.write("b.fnt", fonts[1]);
+    std::string headers[2] = {expected_header("grec", fonts[0]), expected_header("latin", fonts[1])};
+    for (int round = 0; round < 50; ++round) {
+        PipedRun runs[2];
+        std::thread other([&] { runs[1] = run_piped(kExporter, dir.path, "b.fnt out.h\n"); });
+        runs[0] = run_piped(kExporter, dir.path, "a.fnt out.h\n");
+        other.join();
+        std::string header = read_file(dir.path / "out.h");
+        ASSERT_TRUE(header == headers[0] || header == headers[1]) << "round " << round << ": a spliced header";
+        ASSERT_EQ(exit_code(runs[0].status), 0);
+        ASSERT_EQ(exit_code(runs[1].status), 0);
+        ASSERT_EQ(contents_of(dir.path).size(), 3U) << "a temporary file was left";
     }
 }
 
@@ -107,22 +216,51 @@ TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
     struct Case {
         const char* what;
         const char* typed;
-        const char* output;
+        const char* written;  // the file that gets the header
+        bool keeps_mode;
     };
     const Case cases[] = {
-        {"an existing, longer file", "font.fnt out.h\n", "out.h"},
-        {"the font itself, read whole before it is replaced", "font.fnt font.fnt\n", "font.fnt"},
+        {"an existing, longer file", "font.fnt out.h\n", "out.h", true},
+        {"the font itself, read whole before it is replaced", "font.fnt font.fnt\n", "font.fnt", false},
+        {"a link, which keeps pointing at its target", "font.fnt link.h\n", "sub/target.h", true},
+        {"a link to a file not made yet", "font.fnt dangling.h\n", "sub/new.h", false},
     };
+    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                      std::filesystem::perms::group_read;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::string bytes = full_font();
         dir.write("font.fnt", bytes);
-        dir.write("out.h", std::string(100000, 'x'));
+        std::filesystem::create_directory(dir.path / "sub");
+        for (const char* name : {"out.h", "sub/target.h"})
+            std::filesystem::permissions(dir.write(name, std::string(100000, 'x')), mode);
+        std::filesystem::create_symlink("sub/target.h", dir.path / "link.h");
+        std::filesystem::create_symlink("sub/new.h", dir.path / "dangling.h");
         PipedRun run = run_piped(kExporter, dir.path, c.typed);
         EXPECT_EQ(exit_code(run.status), 0);
-        EXPECT_EQ(read_file(dir.path / c.output), expected_header("grec", bytes));
+        EXPECT_EQ(read_file(dir.path / c.written), expected_header("grec", bytes));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.h"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "dangling.h"));
+        if (c.keeps_mode) {
+            EXPECT_EQ(std::filesystem::status(dir.path / c.written).permissions(), mode);
+        }
     }
+}
+
+// A folder that refuses new files, holding a file the user may write: written in place.
+TEST(Exporter, WritesInPlaceWhereTheFolderRefusesNewFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the exporter as another user";
+    TempDir dir;
+    std::string bytes = full_font();
+    dir.write("font.fnt", bytes);
+    std::filesystem::path out = dir.write("out.h", "old");
+    ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+    PipedOptions options;
+    options.unprivileged = true;  // nobody may not add to the test's folder
+    PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
+    EXPECT_EQ(exit_code(run.status), 0) << run.output;
+    EXPECT_EQ(read_file(out), expected_header("grec", bytes));
 }
 
 TEST(Exporter, WritesToADevice) {

@@ -79,7 +79,12 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path TempDir::write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path file = path / name;
+    return write_in(path, name, bytes);
+}
+
+std::filesystem::path TempDir::write_in(const std::filesystem::path& folder, const std::string& name,
+                                        const std::string& bytes) {
+    std::filesystem::path file = folder / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
 }

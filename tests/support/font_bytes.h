@@ -45,6 +45,8 @@ struct TempDir {
     TempDir& operator=(const TempDir&) = delete;
     // Writes `bytes` to a file of that name in the folder and returns its path.
     std::filesystem::path write(const std::string& name, const std::string& bytes) const;
+    static std::filesystem::path write_in(const std::filesystem::path& folder, const std::string& name,
+                                          const std::string& bytes);
 };
 
 std::string read_file(const std::filesystem::path& path);

@@ -226,6 +226,7 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
             rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
         if (drop) become_nobody();
         exec_in(runs, folder);
     }
@@ -234,14 +235,17 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early
     write_all(to_child[1], input);
     close(to_child[1]);
+    int output = from_child[0];
+    if (options.meanwhile) options.meanwhile(pid, output);
     // The program's end, not the end of the pipe, ends the run: a helper it
     // started (wine's services) may keep the pipe open long after.
     PipedRun run{0, {}};
     auto read_available = [&](int timeout_ms) {
-        pollfd ready{from_child[0], POLLIN, 0};
+        if (output < 0) return false;
+        pollfd ready{output, POLLIN, 0};
         char buffer[4096];
         if (poll(&ready, 1, timeout_ms) <= 0) return false;
-        ssize_t n = read(from_child[0], buffer, sizeof buffer);
+        ssize_t n = read(output, buffer, sizeof buffer);
         if (n <= 0) return false;
         run.output.append(buffer, static_cast<std::size_t>(n));
         return true;
@@ -254,10 +258,10 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
             waitpid(pid, &run.status, 0);
             break;
         }
-        read_available(20);
+        if (!read_available(20) && output < 0) usleep(20000);
     }
     while (read_available(0)) {
     }
-    close(from_child[0]);
+    if (output >= 0) close(output);
     return run;
 }

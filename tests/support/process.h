@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ struct PipedRun {
 struct PipedOptions {
     bool unprivileged = false;        // as for PtySession
     long long file_size_limit = -1;   // bytes a written file may reach; -1 for no limit
+    std::vector<std::string> environment;  // "NAME=value" settings added to the program's
+    // Called once the input is written, while the program runs: with its process
+    // id and the reading end of its output, which it may close (setting it to -1).
+    std::function<void(pid_t, int& output)> meanwhile;
 };
 
 // Runs `program` in `folder` with `input` as its standard input, its output

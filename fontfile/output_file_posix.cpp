@@ -1,0 +1,150 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "output_file.h"
+
+namespace {
+
+// The signals that end a process from outside. They are held off while a new
+// file is written and renamed, so none leaves a temporary file or a half state
+// behind; they take effect right after. These programs write one output at a time.
+sigset_t signals_before;
+
+void hold_terminating_signals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, &signals_before);
+}
+
+void release_terminating_signals() { sigprocmask(SIG_SETMASK, &signals_before, nullptr); }
+
+// The length of the folder part of `path`, its final slash included.
+int folder_length(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;
+}
+
+// Writes "<folder><middle><last>" into `to`: false if it does not fit.
+bool join(char (&to)[kPathCapacity], const char* folder, int length, const char* middle, const char* last) {
+    char joined[kPathCapacity];
+    int size = std::snprintf(joined, sizeof joined, "%.*s%s%s", length, folder, middle, last);
+    if (size < 0 || static_cast<std::size_t>(size) >= sizeof joined) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(to, joined, static_cast<std::size_t>(size) + 1);
+    return true;
+}
+
+// The file a name finally stands for: a symbolic link's target (which may not
+// exist yet), followed link after link.
+bool follow_links(const char* name, char (&target)[kPathCapacity]) {
+    if (!join(target, "", 0, "", name)) return false;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+        char link[kPathCapacity];
+        ssize_t length = readlink(target, link, sizeof link - 1);
+        if (length < 0) return false;
+        link[length] = '\0';
+        if (!join(target, target, link[0] == '/' ? 0 : folder_length(target), "", link)) return false;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool open_in_place(OutputFile& out, const char* name) {
+    out.beside = false;
+    out.descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return out.descriptor >= 0;
+}
+
+mode_t mode_of_a_new_file() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+void make_write_failures_errors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool output_open(OutputFile& out, const char* name) {
+    out = OutputFile{};
+    struct stat existing {};
+    bool exists = stat(name, &existing) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && !S_ISREG(existing.st_mode)) return open_in_place(out, name);
+    // Replacing a file needs only the folder's permission: a file the user may
+    // not write stays refused, as writing it in place would be.
+    if (exists && access(name, W_OK) != 0) return false;
+
+    if (!follow_links(name, out.path)) return false;
+    int folder = folder_length(out.path);
+    if (!join(out.temporary, out.path, folder, ".", out.path + folder) ||
+        !join(out.temporary, out.temporary, static_cast<int>(std::strlen(out.temporary)), "", ".XXXXXX"))
+        return false;
+
+    hold_terminating_signals();
+    out.descriptor = mkstemp(out.temporary);
+    if (out.descriptor < 0) {
+        int reason = errno;
+        release_terminating_signals();
+        // A folder the user may not add to, holding a file they may write.
+        if (reason == EACCES || reason == EPERM) return open_in_place(out, name);
+        errno = reason;
+        return false;
+    }
+    out.beside = true;
+    // The new file takes the old one's place: its mode, and its owner and group
+    // as far as this process may give them.
+    if (exists && fchown(out.descriptor, existing.st_uid, existing.st_gid) != 0)
+        (void)fchown(out.descriptor, static_cast<uid_t>(-1), existing.st_gid);
+    if (fchmod(out.descriptor, exists ? existing.st_mode & 07777 : mode_of_a_new_file()) != 0) {
+        out.error = errno;
+        output_close(out);
+        return false;
+    }
+    return true;
+}
+
+bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
+    while (out.error == 0 && count > 0) {
+        ssize_t written = write(out.descriptor, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            out.error = written < 0 ? errno : EIO;
+            break;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    errno = out.error;
+    return out.error == 0;
+}
+
+bool output_close(OutputFile& out) {
+    int& error = out.error;
+    if (error == 0 && out.beside && fsync(out.descriptor) != 0) error = errno;
+    if (close(out.descriptor) != 0 && error == 0) error = errno;
+    out.descriptor = -1;
+    if (out.beside) {
+        if (error == 0 && rename(out.temporary, out.path) != 0) error = errno;
+        if (error != 0) unlink(out.temporary);
+        release_terminating_signals();
+    }
+    errno = error;
+    return error == 0;
+}
