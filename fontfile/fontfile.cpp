@@ -87,6 +87,13 @@ void put_name_text(const char* text, std::FILE* console) {
     for (; *text != '\0'; ++text) {
         auto byte = static_cast<unsigned char>(*text);
         bool control = (byte < 0x20 && byte != '\n') || byte == 0x7F;
+        if (kMaskC1Controls && !control) {
+            // 0x80-0x9F raw, or as UTF-8 (C2 80 to C2 9F): 0x9B alone starts an escape sequence.
+            auto next = static_cast<unsigned char>(text[1]);
+            bool encoded = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+            if (encoded) ++text;
+            control = encoded || (byte >= 0x80 && byte <= 0x9F);
+        }
         std::fputc(control ? '?' : byte, console);
     }
 }

@@ -65,6 +65,7 @@ bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening
 
 // Writes a name text for the console: control bytes other than the line feed are
 // shown as '?', so a crafted font cannot send escape sequences to the terminal.
+// Off Windows that includes the C1 controls, as bytes or encoded in UTF-8.
 void put_name_text(const char* text, std::FILE* console);
 
 // Flushes the console; false if anything written to it was lost.

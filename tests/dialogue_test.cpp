@@ -102,6 +102,8 @@ TEST(OpeningDialogue, PrintsTheOnCalculatorNameWithControlBytesMasked) {
     TempDir dir;
     dir.write("plain.fnt", full_font("main", "grec"));
     dir.write("escape.fnt", full_font("\x1b[31m\x07\x7f", "x\ny"));
+    dir.write("c0c1.fnt", full_font("\x01\x1f\x20\x7e\x7f\x80\xff", "\x1b[1m"));
+    dir.write("utf8.fnt", full_font("\xc2\x9b\xc2\x80\xc2\xa0", "\xc3\xa9\xc2"));
     struct Case {
         const char* typed;
         const char* shown;
@@ -109,6 +111,9 @@ TEST(OpeningDialogue, PrintsTheOnCalculatorNameWithControlBytesMasked) {
     const Case cases[] = {
         {"plain.fnt", "main/grec\n\n"},
         {"escape.fnt", "?[31m?" "?/x\n\n\n"},  // the line feed stays a line feed
+        // a blank, "~" and 0xA0-0xFF stay; C0, DEL and C1 (as bytes or in UTF-8) do not
+        {"c0c1.fnt", "?? ~??\xff/?[1m\n\n"},
+        {"utf8.fnt", "??\xc2\xa0/\xc3\xa9\xc2\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

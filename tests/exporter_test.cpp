@@ -51,6 +51,19 @@ TEST(Exporter, TakesItsAnswersByTheTokenRule) {
     }
 }
 
+TEST(Exporter, AsksEachQuestionBeforeItWaitsForTheAnswer) {
+    TempDir dir;
+    std::string bytes = full_font();
+    dir.write("font.fnt", bytes);
+    PipedOptions options;
+    options.wait_for_output = "  ->nom du fichier de sortie: ";
+    options.then_input = "out.h\n";
+    PipedRun run = run_piped(kExporter, dir.path, "font.fnt\n", options);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.output, success());
+    EXPECT_EQ(read_file(dir.path / "out.h"), expected_header("grec", bytes));
+}
+
 TEST(Exporter, ReportsAMissingFontAfterBothQuestionsAndWritesNothing) {
     for (const char* typed : {"missing.fnt out.h\n", "", "font.fnt"}) {
         SCOPED_TRACE(typed);

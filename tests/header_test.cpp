@@ -53,6 +53,7 @@ TEST(HeaderText, NamesTheListAfterTheNamePartAsRead) {
         {std::string("\0bc", 3), "\n\nCHAR _font[]={{"},     // an empty name part
         {"ab\n", "\n\nCHAR ab\n_font[]={{"},                   // a line feed breaks the declaration line
         {"1-2 3", "\n\nCHAR 1-2 3_font[]={{"},                 // no check that it is an identifier
+        {"\x1b[1m\x9b", "\n\nCHAR \x1b[1m\x9b_font[]={{"},       // bytes masked on the console stay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.name_field));

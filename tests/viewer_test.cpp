@@ -26,17 +26,21 @@ std::string glyph_screen(const GlyphRecord& glyph) {
     return "\r" + crlf(glyph_text(glyph, kInked));  // Enter is echoed as a carriage return
 }
 
+
+
 struct Viewer {
     TempDir dir;
     std::unique_ptr<PtySession> session;
 
     // Puts the font in place, starts the viewer and answers its question.
-    void start(const std::string& font_bytes, const std::string& typed = "font.fnt", bool unprivileged = false) {
+    void start(const std::string& font_bytes, const std::string& typed = "font.fnt", bool unprivileged = false,
+               bool under_a_shell = false) {
         std::filesystem::path font = dir.write(typed.substr(0, 12), font_bytes);
         std::filesystem::permissions(font, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
         PtyOptions options;
         options.unprivileged = unprivileged;
+        options.under_a_shell = under_a_shell;
         session = std::make_unique<PtySession>(kViewer, dir.path, options);
         session->wait_for("  ->nom du fichier d'entree: ");
         session->type(typed + "\r");
@@ -70,16 +74,20 @@ TEST(Viewer, AnyKeyButEnterEndsAtOnce) {
     struct Case {
         const char* key;
         const char* echo;
+        int gap_ms;  // between the key's bytes, under the 100 ms a key's bytes may lag
     };
     // Typed a byte at a time, the rest of an arrow key or of a character must still
     // be taken with it, not left for the shell.
-    const Case cases[] = {{"q", "q"},         {" ", " "},         {"\x03", "?"},     {"\x1b[A", "?"},
-                          {"\x1bOP", "?"},    {"\x1b[15~", "?"},  {"\x1b", "?"},     {"\xC3\xA9", "?"}};
+    const Case cases[] = {
+        {"q", "q", 0},        {" ", " ", 0},        {"\x03", "?", 0},         {"\x1b[A", "?", 0},
+        {"\x1bOP", "?", 0},   {"\x1b[15~", "?", 0}, {"\x1b", "?", 0},         {"\xC3\xA9", "?", 0},
+        {"\x7f", "?", 30},    {"\x1b[A", "?", 30},  {"\xE2\x82\xAC", "?", 30}, {"\xF0\x9F\x98\x80", "?", 30},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.key)));
+        SCOPED_TRACE(testing::PrintToString(std::string(c.key)) + " typed " + std::to_string(c.gap_ms) + " ms apart");
         Viewer viewer;
         viewer.start(full_font());
-        viewer.session->type(c.key);
+        viewer.session->type(c.key, c.gap_ms);
         EXPECT_EQ(exit_code(viewer.finish()), 0);
         EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + c.echo);
     }
@@ -186,15 +194,92 @@ TEST(Viewer, NeedsATerminalForItsKeys) {
 }
 
 TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                              SIGPROF, SIGABRT, SIGSEGV, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(signal_number));
         Viewer viewer;
         viewer.start(full_font());
         viewer.show(pattern_glyph(0));
         viewer.session->send_signal(signal_number);
         int status = viewer.finish();
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     }
+}
+
+TEST(Viewer, AStopRestoresTheTerminalAndContinuingTakesKeysAgain) {
+    for (int signal_number : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        Viewer viewer;
+        viewer.start(full_font(), "font.fnt", false, /*under_a_shell=*/true);
+        viewer.show(pattern_glyph(0));
+        viewer.session->send_signal(signal_number);
+        viewer.session->wait_stopped();
+        if (signal_number == SIGTSTP) {
+            EXPECT_NE(viewer.session->mode().c_lflag & ICANON, 0U) << "the terminal was left in key mode";
+        } else {
+            // SIGSTOP cannot be caught: the shell puts the terminal back in line mode.
+            viewer.session->set_mode(viewer.session->initial_mode);
+        }
+        viewer.session->send_signal(SIGCONT);
+        viewer.session->wait_for_line_mode(false);
+        viewer.session->type("q");  // one key, without Enter, echoed once
+        EXPECT_EQ(exit_code(viewer.finish()), 0);
+        EXPECT_EQ(viewer.session->output,
+                  opening_screen("font.fnt", "main/grec") + glyph_screen(pattern_glyph(0)) + "q");
+    }
+}
+
+TEST(Viewer, ASignalIgnoredFromTheStartStaysIgnored) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    PtyOptions options;
+    options.ignored_signals = {SIGHUP};
+    PtySession session(kViewer, dir.path, options);
+    session.type("font.fnt\r");
+    session.wait_for("->nom du fichier onCalc: main/grec\r\n\r\n");
+    session.send_signal(SIGHUP);
+    session.type("\r");
+    session.wait_for("hauteur:  ");
+    session.type("q");
+    EXPECT_EQ(exit_code(session.wait_exit()), 0);
+}
+
+TEST(Viewer, InTheBackgroundItStopsAtItsKeysAndEndsWhenKilled) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    PtyOptions options;
+    options.background = true;  // as echo font.fnt | skarvel >/dev/null &
+    options.piped_input = "font.fnt\n";
+    options.stdout_file = "/dev/null";
+    PtySession session(kViewer, dir.path, options);
+    session.wait_stopped();  // a background process may not change the terminal's mode
+    session.send_signal(SIGTERM);  // the shell's kill %1
+    session.send_signal(SIGCONT);
+    int status = session.wait_exit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(session.mode().c_lflag, session.initial_mode.c_lflag);
+}
+
+TEST(Viewer, WhatFollowsTheQuitKeyStaysOutOfTheShell) {
+    Viewer viewer;
+    viewer.start(full_font());
+    std::string paste = "x";
+    for (int i = 0; paste.size() < 4800; ++i) paste += "touch pasted-" + std::to_string(i) + "\n";
+    viewer.session->paste(paste);
+    EXPECT_EQ(exit_code(viewer.finish()), 0);  // nothing pending for the shell
+    EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + "x");
+}
+
+TEST(Viewer, KeysTypedBeforeTheQuestionAreNotKeys) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    PtySession session(kViewer, dir.path);
+    session.type("font.fnt\rq\r");  // all of it before the greeting shows
+    session.wait_for("->nom du fichier onCalc: main/grec\r\n\r\n");
+    session.type("\r");
+    session.wait_for("hauteur:  ");  // still waiting for its first key: "q" was dropped
+    session.type("q");
+    EXPECT_EQ(exit_code(session.wait_exit()), 0);
 }
 
 TEST(Viewer, RestoresTheTerminalWhenItsOutputFails) {

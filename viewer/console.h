@@ -14,3 +14,8 @@ bool console_open();
 // Waits for one key without waiting for a line end, echoes it, and returns its
 // code: kEnterKey for Enter, -1 when the console has no more input.
 int console_read_key();
+
+// After the key that ends the viewer: takes and drops what the terminal still
+// sends (the rest of a paste) while it keeps coming without a pause, for at most
+// about a second, so none of it reaches the shell.
+void console_drop_what_follows();

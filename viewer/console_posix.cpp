@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cerrno>
 
 #include "console.h"
 
@@ -16,28 +17,101 @@ const char kInkedCell[] = "\xE2\x96\x88\xE2\x96\x88";
 
 namespace {
 
-// The signals that may end the program while the terminal is in its key mode (a
-// closed output pipe among them); each restores the terminal first.
-constexpr int kDeadlySignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
-
 int terminal = -1;
 termios saved_mode;
-volatile std::sig_atomic_t mode_changed = 0;
+termios key_mode;
+volatile std::sig_atomic_t wants_key_mode = 0;  // from console_open to the end
+volatile std::sig_atomic_t in_key_mode = 0;     // the terminal is in key mode now
 
-// Safe in a signal handler: tcsetattr is async-signal-safe. TCSAFLUSH drops what
-// a key left unread (the rest of an arrow key's sequence) so it cannot reach the
-// shell after the program.
+// Changing the terminal's mode from the background would stop the viewer
+// (SIGTTOU): held off, so that restoring never stops it on its way out.
+void set_mode(const termios& mode, int when) {
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    tcsetattr(terminal, when, &mode);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Safe in a signal handler, as everything the handlers below call. TCSAFLUSH
+// drops what a key left unread so it cannot reach the shell after the viewer.
 void restore_terminal() {
-    if (mode_changed != 0) {
-        tcsetattr(terminal, TCSAFLUSH, &saved_mode);
-        mode_changed = 0;
+    if (in_key_mode != 0) {
+        set_mode(saved_mode, TCSAFLUSH);
+        in_key_mode = 0;
     }
 }
 
-void restore_and_die(int signal_number) {
+// After a stop, whoever ran in between (the shell) has set the terminal its way.
+void enter_key_mode_again() {
+    if (wants_key_mode != 0 && tcgetpgrp(terminal) == getpgrp()) {
+        in_key_mode = 1;
+        tcsetattr(terminal, TCSANOW, &key_mode);
+    }
+}
+
+void catch_signal(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+}
+
+void restore_and_end(int signal_number) {
     restore_terminal();
     std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+    std::raise(signal_number);  // ends the viewer as the handler returns
+}
+
+void restore_and_stop(int signal_number) {
+    int saved_errno = errno;
+    restore_terminal();
+    std::signal(signal_number, SIG_DFL);
+    sigset_t this_one;
+    sigemptyset(&this_one);
+    sigaddset(&this_one, signal_number);
+    sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
+    std::raise(signal_number);  // stopped here until continued
+    catch_signal(signal_number, restore_and_stop);
+    enter_key_mode_again();
+    errno = saved_errno;
+}
+
+void key_mode_after_continue(int /*signal_number*/) {
+    int saved_errno = errno;
+    enter_key_mode_again();
+    errno = saved_errno;
+}
+
+// Every signal whose default action ends the viewer restores the terminal first
+// and then ends it the same way; a stop restores it, stops, and takes key mode
+// again when continued. A signal ignored from the start (nohup) stays ignored.
+void catch_signals() {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        struct sigaction before {};
+        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        switch (signal_number) {
+            case SIGKILL:
+            case SIGSTOP:  // neither can be caught
+            case SIGCHLD:
+            case SIGURG:
+            case SIGWINCH:  // ignored by default
+                break;
+            case SIGCONT:
+                catch_signal(signal_number, key_mode_after_continue);
+                break;
+            case SIGTSTP:
+            case SIGTTIN:
+            case SIGTTOU:
+                catch_signal(signal_number, restore_and_stop);
+                break;
+            default:
+                catch_signal(signal_number, restore_and_end);
+        }
+    }
 }
 
 // How long the bytes of one key may lag behind each other. A lone Escape waits
@@ -54,7 +128,8 @@ int next_key_byte() {
 
 // Takes the bytes that complete the key begun by `first`: the rest of an escape
 // sequence (an arrow, a function key) or of a multi-byte character, so none of it
-// reaches the shell after the program, however slowly it arrives.
+// reaches the shell after the viewer, as long as each byte follows the one
+// before within the key gap.
 void read_rest_of_key(unsigned char first) {
     if (first == 0x1B) {
         int introducer = next_key_byte();
@@ -64,9 +139,16 @@ void read_rest_of_key(unsigned char first) {
             if (byte < 0 || (byte >= 0x40 && byte <= 0x7E)) return;
         }
     } else if (first >= 0xC0) {
-        int continuation_bytes = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+        int continuation_bytes = 1;
+        if (first >= 0xE0) continuation_bytes = first >= 0xF0 ? 3 : 2;
         for (int i = 0; i < continuation_bytes; ++i) next_key_byte();
     }
+}
+
+long milliseconds_since(const timespec& start) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
 }
 
 }  // namespace
@@ -77,21 +159,27 @@ bool console_open() {
     terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0 || tcgetattr(terminal, &saved_mode) != 0) return false;
 
-    termios raw = saved_mode;
+    key_mode = saved_mode;
     // Every key arrives as itself: Enter as a carriage return, Ctrl-C and
     // Ctrl-Z as keys that are not Enter. Output processing stays as it was.
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    key_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    key_mode.c_cc[VMIN] = 1;
+    key_mode.c_cc[VTIME] = 0;
 
     std::atexit(restore_terminal);
-    for (int signal_number : kDeadlySignals) std::signal(signal_number, restore_and_die);
-    mode_changed = 1;
+    catch_signals();
+    wants_key_mode = 1;
+    in_key_mode = 1;
     // TCSAFLUSH: keys typed before the first glyph was asked for, and the rest of
-    // an over-long answer line, are not taken as keys.
-    if (tcsetattr(terminal, TCSAFLUSH, &raw) != 0) {
-        mode_changed = 0;
+    // an over-long answer line, are not taken as keys. Started in the background,
+    // the viewer stops here until it is brought to the foreground.
+    int changed = 0;
+    do changed = tcsetattr(terminal, TCSAFLUSH, &key_mode);
+    while (changed != 0 && errno == EINTR);
+    if (changed != 0) {
+        wants_key_mode = 0;
+        in_key_mode = 0;
         return false;
     }
     return true;
@@ -107,7 +195,22 @@ int console_read_key() {
 
     int key = byte == '\n' ? kEnterKey : byte;
     // A control byte echoed as itself could start an escape sequence on the terminal.
-    char echo = key == kEnterKey ? '\r' : (byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?');
+    char echo = '?';
+    if (key == kEnterKey) {
+        echo = '\r';
+    } else if (byte >= 0x20 && byte < 0x7F) {
+        echo = static_cast<char>(byte);
+    }
     if (write(terminal, &echo, 1) < 0) return -1;
     return key;
+}
+
+void console_drop_what_follows() {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    char buffer[256];
+    while (milliseconds_since(start) < 1000) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal, buffer, sizeof buffer) <= 0) break;
+    }
 }

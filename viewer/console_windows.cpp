@@ -27,3 +27,15 @@ int console_read_key() {
     if (key == 0 || key == 0xE0) _getch();
     return key == EOF ? -1 : key;
 }
+
+void console_drop_what_follows() {
+    for (int quiet_ms = 0, elapsed_ms = 0; quiet_ms < 100 && elapsed_ms < 1000; elapsed_ms += 10) {
+        if (_kbhit() != 0) {
+            _getch();
+            quiet_ms = 0;
+        } else {
+            Sleep(10);
+            quiet_ms += 10;
+        }
+    }
+}

@@ -22,7 +22,10 @@ int main() {
     }
     for (int index = 0; index < kGlyphCount; ++index) {
         if (!flush_console()) return 1;
-        if (console_read_key() != kEnterKey) return 0;
+        if (console_read_key() != kEnterKey) {
+            console_drop_what_follows();
+            return 0;
+        }
         GlyphFrame frame;
         render_glyph(opening.font.read_glyph(), kInkedCell, frame);
         std::fwrite(frame.bytes, 1, frame.length, stdout);

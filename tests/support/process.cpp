@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,35 @@ void write_all(int fd, const std::string& bytes) {
     }
 }
 
+// Job control as under a shell, for the process about to become the program:
+// a stand-in shell in a group of its own, and a member of the program's group
+// whose parent is that shell, so the program's group is not orphaned and stop
+// signals stop it. With `background`, the shell holds the terminal's foreground.
+// Both end with the program.
+void run_under_a_shell(int terminal, bool background) {
+    pid_t program_group = getpgrp();
+    int ready[2];
+    if (pipe(ready) != 0) _exit(125);
+    pid_t shell = fork();
+    if (shell == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setpgid(0, 0);
+        pid_t member = fork();
+        if (member == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (;;) pause();
+        }
+        if (setpgid(member, program_group) != 0 || write(ready[1], "", 1) != 1) _exit(125);
+        for (;;) pause();
+    }
+    setpgid(shell, shell);
+    char byte = 0;
+    if (read(ready[0], &byte, 1) != 1) _exit(125);
+    close(ready[0]);
+    close(ready[1]);
+    if (background && tcsetpgrp(terminal, shell) != 0) _exit(125);
+}
+
 }  // namespace
 
 std::string crlf(const std::string& text) {
@@ -81,11 +111,21 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
     bool drop = runs_unprivileged(options.unprivileged);
     Command runs = command_to_run(command, folder, drop);
     if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
+    int input_pipe[2] = {-1, -1};
+    if (options.background) {
+        if (pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
+        write_all(input_pipe[1], options.piped_input);
+        close(input_pipe[1]);
+    }
     pid = fork();
     if (pid == 0) {
         setsid();
         ioctl(slave_, TIOCSCTTY, 0);
-        dup2(slave_, 0);
+        if (options.under_a_shell || options.background) run_under_a_shell(slave_, options.background);
+        for (int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
+        const rlimit no_core_files{0, 0};  // the signal tests end programs that would dump core
+        setrlimit(RLIMIT_CORE, &no_core_files);
+        dup2(options.background ? input_pipe[0] : slave_, 0);
         dup2(slave_, 1);
         dup2(slave_, 2);
         close(master_);
@@ -99,6 +139,7 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
         if (drop) become_nobody();
         exec_in(runs, folder);
     }
+    if (options.background) close(input_pipe[0]);
     fcntl(master_, F_SETFL, O_NONBLOCK);
     if (options.stdout_pipe) {
         close(output_pipe[1]);
@@ -116,8 +157,22 @@ PtySession::~PtySession() {
     if (piped_output_ >= 0) close(piped_output_);
 }
 
-void PtySession::type(const std::string& keys) const {
-    for (char key : keys) write_all(master_, std::string(1, key));
+void PtySession::type(const std::string& keys, int gap_ms) const {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i != 0 && gap_ms > 0) usleep(static_cast<useconds_t>(gap_ms) * 1000);
+        write_all(master_, keys.substr(i, 1));
+    }
+}
+
+void PtySession::paste(const std::string& text) const {
+    std::size_t done = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (done < text.size() && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{master_, POLLOUT, 0};
+        poll(&ready, 1, 100);
+        ssize_t n = write(master_, text.data() + done, text.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
 }
 
 bool PtySession::read_some(int timeout_ms) {
@@ -168,6 +223,29 @@ int PtySession::wait_exit() {
 
 void PtySession::send_signal(int signal_number) const { kill(pid, signal_number); }
 
+bool PtySession::wait_stopped() const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t changed = waitpid(pid, &status, WUNTRACED | WNOHANG);
+        if (changed == pid && WIFSTOPPED(status)) return true;
+        if (changed != 0) break;
+        usleep(5000);
+    }
+    ADD_FAILURE() << "the program did not stop";
+    return false;
+}
+
+bool PtySession::wait_for_line_mode(bool canonical) const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (((mode().c_lflag & ICANON) != 0) == canonical) return true;
+        usleep(5000);
+    }
+    ADD_FAILURE() << "the terminal never went " << (canonical ? "back to line mode" : "into key mode");
+    return false;
+}
+
 bool PtySession::read_piped_output_and_close(const std::string& text) {
     std::string carried;
     pollfd ready{piped_output_, POLLIN, 0};
@@ -191,6 +269,8 @@ termios PtySession::mode() const {
     tcgetattr(slave_, &now);
     return now;
 }
+
+void PtySession::set_mode(const termios& mode) const { tcsetattr(slave_, TCSANOW, &mode); }
 
 std::string PtySession::pending_input() const {
     termios saved = mode();
@@ -234,12 +314,10 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     close(from_child[1]);
     std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early
     write_all(to_child[1], input);
-    close(to_child[1]);
-    int output = from_child[0];
-    if (options.meanwhile) options.meanwhile(pid, output);
     // The program's end, not the end of the pipe, ends the run: a helper it
     // started (wine's services) may keep the pipe open long after.
     PipedRun run{0, {}};
+    int output = from_child[0];
     auto read_available = [&](int timeout_ms) {
         if (output < 0) return false;
         pollfd ready{output, POLLIN, 0};
@@ -250,6 +328,17 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
         run.output.append(buffer, static_cast<std::size_t>(n));
         return true;
     };
+    if (!options.wait_for_output.empty()) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        while (run.output.find(options.wait_for_output) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            read_available(20);
+        EXPECT_NE(run.output.find(options.wait_for_output), std::string::npos)
+            << "the program never wrote " << testing::PrintToString(options.wait_for_output) << " before its input";
+        write_all(to_child[1], options.then_input);
+    }
+    close(to_child[1]);
+    if (options.meanwhile) options.meanwhile(pid, output);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
     while (waitpid(pid, &run.status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {

@@ -26,6 +26,14 @@ struct PtyOptions {
     bool stdout_pipe = false;
     // The terminal starts without line editing, echo or CR-to-LF mapping.
     bool raw = false;
+    // Signals the program starts with ignored, as under nohup.
+    std::vector<int> ignored_signals;
+    // Runs as a job of a shell, so stop signals stop it.
+    bool under_a_shell = false;
+    // Runs in the background of its terminal, as after "&" at a shell prompt,
+    // with this as its standard input (a pipe).
+    bool background = false;
+    std::string piped_input;
 };
 
 struct PtySession {
@@ -35,8 +43,11 @@ struct PtySession {
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Writes the keys one byte at a time, as a person types them.
-    void type(const std::string& keys) const;
+    // Writes the keys one byte at a time, as a person types them, with `gap_ms`
+    // between two bytes.
+    void type(const std::string& keys, int gap_ms = 0) const;
+    // Writes the whole text as fast as the terminal takes it, as a paste.
+    void paste(const std::string& text) const;
     // Waits until the output holds `text` past what earlier waits consumed. A
     // missing text fails the test after a generous time instead of hanging it.
     bool wait_for(const std::string& text);
@@ -44,11 +55,16 @@ struct PtySession {
     // status as waitpid gives it.
     int wait_exit();
     void send_signal(int signal_number) const;
+    // Waits until the program has stopped (SIGSTOP, SIGTSTP, SIGTTOU, ...).
+    bool wait_stopped() const;
+    // Waits until the terminal is in line mode (canonical) or not.
+    bool wait_for_line_mode(bool canonical) const;
     // With PtyOptions::stdout_pipe: waits until the pipe has carried `text`, then
     // closes it, so the program's next write raises SIGPIPE.
     bool read_piped_output_and_close(const std::string& text);
 
     termios mode() const;
+    void set_mode(const termios& mode) const;
     // What the terminal's input queue still holds, for the shell to read next.
     std::string pending_input() const;
 
@@ -73,6 +89,9 @@ struct PipedOptions {
     bool unprivileged = false;        // as for PtySession
     long long file_size_limit = -1;   // bytes a written file may reach; -1 for no limit
     std::vector<std::string> environment;  // "NAME=value" settings added to the program's
+    // Sent only once the program's output holds `wait_for_output`, after the first input.
+    std::string wait_for_output;
+    std::string then_input;
     // Called once the input is written, while the program runs: with its process
     // id and the reading end of its output, which it may close (setting it to -1).
     std::function<void(pid_t, int& output)> meanwhile;
