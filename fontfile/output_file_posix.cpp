@@ -28,20 +28,25 @@ void hold_terminating_signals() {
 void release_terminating_signals() { sigprocmask(SIG_SETMASK, &signals_before, nullptr); }
 
 // The length of the folder part of `path`, its final slash included.
-int folder_length(const char* path) {
+std::size_t folder_length(const char* path) {
     const char* slash = std::strrchr(path, '/');
-    return slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;
+    return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
 }
 
-// Writes "<folder><middle><last>" into `to`: false if it does not fit.
-bool join(char (&to)[kPathCapacity], const char* folder, int length, const char* middle, const char* last) {
-    char joined[kPathCapacity];
-    int size = std::snprintf(joined, sizeof joined, "%.*s%s%s", length, folder, middle, last);
-    if (size < 0 || static_cast<std::size_t>(size) >= sizeof joined) {
+// Writes the first `length` bytes of `folder`, then `middle` and `last`, into
+// `to` (which may be `folder` itself): false if it does not fit.
+bool join(char (&to)[kPathCapacity], const char* folder, std::size_t length, const char* middle, const char* last) {
+    std::size_t middle_length = std::strlen(middle);
+    std::size_t last_length = std::strlen(last);
+    if (length + middle_length + last_length >= kPathCapacity) {
         errno = ENAMETOOLONG;
         return false;
     }
-    std::memcpy(to, joined, static_cast<std::size_t>(size) + 1);
+    char joined[kPathCapacity];
+    std::memcpy(joined, folder, length);
+    std::memcpy(joined + length, middle, middle_length);
+    std::memcpy(joined + length + middle_length, last, last_length + 1);
+    std::memcpy(to, joined, length + middle_length + last_length + 1);
     return true;
 }
 
@@ -68,6 +73,22 @@ bool open_in_place(OutputFile& out, const char* name) {
     return out.descriptor >= 0;
 }
 
+// Creates the file `pattern` names, its last 8 characters replaced by random
+// ones, exclusively. (mkstemp would do, but costs the exporter a tenth of its
+// start-up in library code.)
+int create_beside(char (&pattern)[kPathCapacity]) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
+    char* random_part = pattern + std::strlen(pattern) - 8;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8];
+        if (getentropy(random, sizeof random) != 0) return -1;
+        for (int i = 0; i < 8; ++i) random_part[i] = kLetters[random[i] % 64];
+        int descriptor = open(pattern, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
 mode_t mode_of_a_new_file() {
     mode_t mask = umask(0);
     umask(mask);
@@ -92,13 +113,13 @@ bool output_open(OutputFile& out, const char* name) {
     if (exists && access(name, W_OK) != 0) return false;
 
     if (!follow_links(name, out.path)) return false;
-    int folder = folder_length(out.path);
+    std::size_t folder = folder_length(out.path);
     if (!join(out.temporary, out.path, folder, ".", out.path + folder) ||
-        !join(out.temporary, out.temporary, static_cast<int>(std::strlen(out.temporary)), "", ".XXXXXX"))
+        !join(out.temporary, out.temporary, std::strlen(out.temporary), "", ".XXXXXXXX"))
         return false;
 
     hold_terminating_signals();
-    out.descriptor = mkstemp(out.temporary);
+    out.descriptor = create_beside(out.temporary);
     if (out.descriptor < 0) {
         int reason = errno;
         release_terminating_signals();
@@ -141,7 +162,7 @@ bool output_close(OutputFile& out) {
     if (close(out.descriptor) != 0 && error == 0) error = errno;
     out.descriptor = -1;
     if (out.beside) {
-        if (error == 0 && rename(out.temporary, out.path) != 0) error = errno;
+        if (error == 0 && std::rename(out.temporary, out.path) != 0) error = errno;
         if (error != 0) unlink(out.temporary);
         release_terminating_signals();
     }
