@@ -131,8 +131,9 @@ bool output_open(OutputFile& out, const char* name) {
     out.beside = true;
     // The new file takes the old one's place: its mode, and its owner and group
     // as far as this process may give them.
-    if (exists && fchown(out.descriptor, existing.st_uid, existing.st_gid) != 0)
-        (void)fchown(out.descriptor, static_cast<uid_t>(-1), existing.st_gid);
+    bool kept_owner = !exists || fchown(out.descriptor, existing.st_uid, existing.st_gid) == 0 ||
+                      fchown(out.descriptor, static_cast<uid_t>(-1), existing.st_gid) == 0;
+    static_cast<void>(kept_owner);  // else the new file is the user's own, as any file they create
     if (fchmod(out.descriptor, exists ? existing.st_mode & 07777 : mode_of_a_new_file()) != 0) {
         out.error = errno;
         output_close(out);

@@ -46,7 +46,7 @@ TEST(DemoFont, ToolRefusesABadDrawing) {
         dir.write("bad.glyphs", c.source);
         PipedRun run = run_piped({MAKE_FONT_PATH, "bad.glyphs", "out.fnt"}, dir.path, "");
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.output;
         EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
     }
 }

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux build and its tests (memcheck included),
-# the package, the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, short fuzz runs, clang-tidy, and the Windows build
-# under wine. Installs the Debian packages this needs first, when the machine
-# lacks them.
+# the Debian package (lintian, the manual pages, a reproducible build), the whole
+# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, short fuzz
+# runs, clang-tidy, and the Windows build and zip under wine. Installs the Debian
+# packages this needs first, when the machine lacks them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ gcc make libgtest-dev dpkg-dev valgrind clang clang-tidy libclang-rt-14-dev
-          g++-mingw-w64-x86-64 wine64)
+packages=(cmake g++ gcc make libgtest-dev dpkg-dev file lintian mandoc valgrind clang clang-tidy
+          libclang-rt-14-dev g++-mingw-w64-x86-64 wine64)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -20,22 +20,37 @@ if ((${#missing[@]})); then
 fi
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 step() { printf '\n=== %s\n' "$*"; }
 
 step "Linux: build, test, package"
 cmake --workflow --preset default
 
-step "The Debian package's programs on the demo font"
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
-dpkg-deb -x build/default/skarvel_*_amd64.deb "$unpacked"
-test -f "$unpacked/usr/share/man/man1/skarvel.1" && test -f "$unpacked/usr/share/man/man1/brimlet.1"
-mkdir "$unpacked/run" && cp "$unpacked/usr/share/skarvel/demo.fnt" "$unpacked/run"
-(cd "$unpacked/run" && echo demo.fnt demo.h | ../usr/bin/brimlet >/dev/null)
+step "The Debian package"
+deb=(build/default/skarvel_*_amd64.deb)
+lintian --fail-on error,warning "${deb[0]}"
+mandoc -T lint -W warning build/default/man/skarvel.1 build/default/man/brimlet.1
+dpkg-deb -x "${deb[0]}" "$scratch/unpacked"
+for file in usr/share/man/man1/skarvel.1.gz usr/share/man/man1/brimlet.1.gz usr/share/doc/skarvel/copyright \
+            usr/share/doc/skarvel/changelog.gz usr/share/skarvel/demo.fnt; do
+    test -f "$scratch/unpacked/$file" || { echo "the package lacks /$file"; exit 1; }
+done
+# Its programs make the build's header from its demo font.
+mkdir "$scratch/run" && cp "$scratch/unpacked/usr/share/skarvel/demo.fnt" "$scratch/run"
+(cd "$scratch/run" && echo demo.fnt demo.h | ../unpacked/usr/bin/brimlet >/dev/null)
 (cd build/default && echo demo.fnt demo.h | ./brimlet >/dev/null)
-cmp "$unpacked/run/demo.h" build/default/demo.h
-echo "package ok"
+cmp "$scratch/run/demo.h" build/default/demo.h
+# Two clean builds of the package, in two folders, are byte for byte the same.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 1766361600)}
+for build in 1 2; do
+    cmake -S . -B "$scratch/repro-$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$scratch/repro.log" 2>&1 &&
+        cmake --build "$scratch/repro-$build" >>"$scratch/repro.log" 2>&1 &&
+        (cd "$scratch/repro-$build" && cpack >>"$scratch/repro.log" 2>&1) || { cat "$scratch/repro.log"; exit 1; }
+done
+cmp "$scratch"/repro-1/skarvel_*_amd64.deb "$scratch"/repro-2/skarvel_*_amd64.deb
+echo "package ok: lintian and mandoc clean, reproducible"
 
 step "Every test again, under AddressSanitizer and UndefinedBehaviorSanitizer (clang)"
 cmake --workflow --preset asan
@@ -44,7 +59,7 @@ step "Fuzzing, a short fixed time for each target"
 cmake --workflow --preset fuzz
 fuzz_seconds=${FUZZ_SECONDS:-30}
 for target in font dialogue; do
-    corpus=$(mktemp -d)  # new finds go here; the seeds in the repo stay as they are
+    corpus=$(mktemp -d "$scratch/corpus-XXXX")  # new finds go here; the seeds in the repo stay as they are
     log=$corpus.log
     if ! build/fuzz/${target}_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 \
         "$corpus" "$PWD/fuzz/corpus/$target" > "$log" 2>&1; then
@@ -53,26 +68,17 @@ for target in font dialogue; do
         exit 1
     fi
     echo "$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$log")"
-    rm -rf "$corpus" "$log"
 done
 
 step "clang-tidy"
-sources=$(python3 -c '
-import json, sys
-for entry in json.load(open(sys.argv[1])):
-    if "/tests/" not in entry["file"]: print(entry["file"])' build/default/compile_commands.json)
-clang-tidy -p build/default --quiet $sources
-clang-tidy -p build/fuzz --quiet fuzz/*.cpp
+# Every source the builds compile but the tests'. clang-tidy counts the warnings
+# it suppressed in system headers on standard error; only its findings are shown.
+sources=$(sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/default/compile_commands.json | grep -v /tests/)
+tidy() { clang-tidy --quiet "$@" 2>"$scratch/tidy.log" || { grep -v 'warnings generated' "$scratch/tidy.log"; return 1; }; }
+tidy -p build/default $sources
+tidy -p build/fuzz fuzz/*.cpp
 echo "clang-tidy clean"
 
 step "Windows: cross build, zip, and the programs under wine"
 cmake --workflow --preset windows
-export WINEPREFIX=$PWD/build/wineprefix WINEDEBUG=-all
-wine=/usr/lib/wine
-started=$(date +%s)
-"$wine/wine64" wineboot --init >/dev/null 2>&1
-"$wine/wineserver64" -w
-"$wine/wineserver64" -p 120  # stays up between the tests' wine runs, so none of them waits for a cold start
 ctest --preset wine
-"$wine/wineserver64" -k || true
-echo "wine cases took $(($(date +%s) - started)) s, with the wine prefix's set-up"

@@ -3,7 +3,9 @@
 // the inked cell as two bytes of code 219.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <thread>
 
@@ -17,7 +19,7 @@ std::string setting(const char* name, const char* fallback) {
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-const std::string kWine = setting("WINE", "/usr/lib/wine/wine64");
+const std::string kWine = setting("WINE", WINE_PATH);
 const std::filesystem::path kWindowsPrograms = setting("WINDOWS_PROGRAMS", "");
 
 Command windows_program(const char* name) {
@@ -43,6 +45,8 @@ TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
         {"no answers at all", ""},
         {"an output folder that does not exist", "font.fnt nodir/out.h\n"},
         {"a folder as the output", "font.fnt folder\n"},
+        {"an existing output, replaced", "font.fnt old.h\n"},
+        {"the font itself as the output", "font.fnt font.fnt\n"},
     };
     Command windows = windows_program("brimlet.exe");
     for (const Case& c : cases) {
@@ -53,16 +57,23 @@ TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
             dirs[i].write("font.fnt", full_font());
             dirs[i].write("abcdefghijkl", full_font("abc", "defg"));
             dirs[i].write("short.fnt", full_font().substr(0, 200));
+            dirs[i].write("old.h", std::string(20000, 'x'));
             std::filesystem::create_directory(dirs[i].path / "folder");
             runs[i] = run_piped(i == 0 ? Command{BRIMLET_PATH} : windows, dirs[i].path, c.typed);
         }
         EXPECT_EQ(exit_code(runs[1].status), exit_code(runs[0].status));
         EXPECT_EQ(runs[1].output, crlf(runs[0].output));
-        bool written = std::filesystem::exists(dirs[0].path / "out.h");
-        EXPECT_EQ(std::filesystem::exists(dirs[1].path / "out.h"), written);
-        if (written) {
-            EXPECT_EQ(read_file(dirs[1].path / "out.h"), crlf(read_file(dirs[0].path / "out.h")));
+        EXPECT_EQ(runs[0].errors, "");
+        for (const char* output : {"out.h", "old.h", "font.fnt"}) {
+            bool written = std::filesystem::exists(dirs[0].path / output);
+            EXPECT_EQ(std::filesystem::exists(dirs[1].path / output), written) << output;
+            if (written && read_file(dirs[0].path / output) != full_font()) {
+                EXPECT_EQ(read_file(dirs[1].path / output), crlf(read_file(dirs[0].path / output))) << output;
+            }
         }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dirs[1].path), {}),
+                  std::distance(std::filesystem::directory_iterator(dirs[0].path), {}))
+            << "a temporary file was left";
     }
 }
 
@@ -120,6 +131,32 @@ TEST(WindowsViewer, ReportsAMissingFont) {
     viewer.start("missing.fnt");
     EXPECT_EQ(exit_code(viewer.session->wait_exit()), 1);
     EXPECT_EQ(read_file(viewer.written), crlf(kOpening + "    [ERREUR] le fichier n'existe pas\n"));
+}
+
+// The zip as a person gets it: unpacked, its exporter run on its demo font.
+TEST(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
+    TempDir dir;
+    std::filesystem::path zip = kWindowsPrograms / "skarvel-0.5-win64.zip";
+    ASSERT_TRUE(std::filesystem::exists(zip)) << zip;
+    ASSERT_EQ(exit_code(run_piped({CMAKE_PATH, "-E", "tar", "xf", zip.string()}, dir.path, "").status), 0);
+    std::filesystem::path folder = dir.path / "skarvel-0.5-win64";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "brimlet.exe", "demo.fnt", "skarvel.exe"}));
+    std::string readme = read_file(folder / "README.txt");
+    std::string without_returns;
+    std::copy_if(readme.begin(), readme.end(), std::back_inserter(without_returns), [](char c) { return c != '\r'; });
+    EXPECT_EQ(readme, crlf(without_returns)) << "CR LF line ends";
+    EXPECT_NE(read_file(folder / "LICENSE.txt").find("MIT License\r\n"), std::string::npos);
+
+    PipedRun run = run_piped({kWine, (folder / "brimlet.exe").string()}, folder, "demo.fnt demo.h\n");
+    EXPECT_EQ(exit_code(run.status), 0);
+    TempDir linux_dir;
+    linux_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    ASSERT_EQ(exit_code(run_piped({BRIMLET_PATH}, linux_dir.path, "demo.fnt demo.h\n").status), 0);
+    EXPECT_EQ(read_file(folder / "demo.fnt"), read_file(DEMO_FONT_PATH));
+    EXPECT_EQ(read_file(folder / "demo.h"), crlf(read_file(linux_dir.path / "demo.h")));
 }
 
 }  // namespace

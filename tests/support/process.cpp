@@ -292,14 +292,17 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     Command runs = command_to_run(command, folder, drop);
     int to_child[2];
     int from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe failed");
+    int errors_from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0 || pipe(errors_from_child) != 0)
+        throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid == 0) {
         setsid();  // no controlling terminal
         dup2(to_child[0], 0);
         dup2(from_child[1], 1);
-        dup2(from_child[1], 2);
-        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1]}) close(fd);
+        dup2(errors_from_child[1], 2);
+        for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
+            close(fd);
         if (options.file_size_limit >= 0) {
             // A write past the limit then fails with EFBIG, as on a full disk.
             std::signal(SIGXFSZ, SIG_IGN);
@@ -312,21 +315,33 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     }
     close(to_child[0]);
     close(from_child[1]);
+    close(errors_from_child[1]);
     std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early
     write_all(to_child[1], input);
     // The program's end, not the end of the pipe, ends the run: a helper it
     // started (wine's services) may keep the pipe open long after.
-    PipedRun run{0, {}};
+    PipedRun run{0, {}, {}};
     int output = from_child[0];
+    int errors = errors_from_child[0];
+    // Whatever either pipe holds, waiting up to `timeout_ms` for it: false when neither had any.
     auto read_available = [&](int timeout_ms) {
-        if (output < 0) return false;
-        pollfd ready{output, POLLIN, 0};
-        char buffer[4096];
-        if (poll(&ready, 1, timeout_ms) <= 0) return false;
-        ssize_t n = read(output, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        run.output.append(buffer, static_cast<std::size_t>(n));
-        return true;
+        pollfd ready[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+        if (poll(ready, 2, timeout_ms) <= 0) return false;
+        bool got = false;
+        for (pollfd& pipe_end : ready) {
+            if (pipe_end.fd < 0 || pipe_end.revents == 0) continue;
+            int& end = pipe_end.fd == output ? output : errors;
+            char buffer[4096];
+            ssize_t n = read(end, buffer, sizeof buffer);
+            if (n <= 0) {  // the program, and all it started, closed it
+                close(end);
+                end = -1;
+                continue;
+            }
+            (&end == &output ? run.output : run.errors).append(buffer, static_cast<std::size_t>(n));
+            got = true;
+        }
+        return got;
     };
     if (!options.wait_for_output.empty()) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
@@ -347,10 +362,11 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
             waitpid(pid, &run.status, 0);
             break;
         }
-        if (!read_available(20) && output < 0) usleep(20000);
+        read_available(20);
     }
     while (read_available(0)) {
     }
     if (output >= 0) close(output);
+    if (errors >= 0) close(errors);
     return run;
 }

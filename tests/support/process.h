@@ -82,7 +82,8 @@ private:
 
 struct PipedRun {
     int status;
-    std::string output;
+    std::string output;  // standard output
+    std::string errors;  // standard error
 };
 
 struct PipedOptions {
@@ -97,8 +98,8 @@ struct PipedOptions {
     std::function<void(pid_t, int& output)> meanwhile;
 };
 
-// Runs `program` in `folder` with `input` as its standard input, its output
-// captured, and no controlling terminal.
+// Runs `command` in `folder` with `input` as its standard input, its standard
+// output and error captured apart, and no controlling terminal.
 PipedRun run_piped(const Command& command, const std::filesystem::path& folder, const std::string& input,
                    const PipedOptions& options = {});
 
