@@ -31,10 +31,10 @@ int main() {
     // The output may be the console itself (/dev/stdout): what the dialogue showed comes first.
     flush_console();
     if (header.overflowed || !write_header(opening.output_name, header)) {
-        std::fputs("    [ERREUR] impossible d'ecrire le fichier de sortie\n", stdout);
+        console_put(stdout, "    [ERREUR] impossible d'ecrire le fichier de sortie\n");
         flush_console();
         return 1;
     }
-    std::fputs("extraction reussie", stdout);
+    console_put(stdout, "extraction reussie");
     return flush_console() ? 0 : 1;
 }

@@ -2,13 +2,27 @@
 
 #ifdef _WIN32
 
+#include <io.h>
 #include <windows.h>
 
 namespace {
 unsigned name_code_page = CP_ACP;
 }
 
-void names_come_in_code_page(unsigned code_page) { name_code_page = code_page; }
+void names_are_read_from(std::FILE* answers) {
+    auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(answers)));
+    DWORD mode = 0;
+    name_code_page = GetConsoleMode(handle, &mode) != 0 ? GetConsoleCP() : CP_ACP;
+}
+
+int character_length(unsigned char lead) {
+    if (name_code_page == CP_UTF8) {
+        if (lead >= 0xF0) return 4;
+        if (lead >= 0xE0) return 3;
+        return lead >= 0xC0 ? 2 : 1;
+    }
+    return IsDBCSLeadByteEx(name_code_page, lead) != 0 ? 2 : 1;
+}
 
 bool wide_file_name(const char* name, wchar_t* wide, int capacity) {
     return MultiByteToWideChar(name_code_page, 0, name, -1, wide, capacity) > 0;
@@ -20,6 +34,10 @@ std::FILE* open_for_reading(const char* name) {
 }
 
 #else
+
+void names_are_read_from(std::FILE* /*answers*/) {}
+
+int character_length(unsigned char /*lead*/) { return 1; }
 
 std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
 

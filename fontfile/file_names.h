@@ -7,9 +7,20 @@
 // Opens an existing file for reading, in binary mode.
 std::FILE* open_for_reading(const char* name);
 
+// Notes where the names are typed: on Windows, a console gives them in its input
+// code page, a pipe or a file in the ANSI code page, as the C library takes them.
+void names_are_read_from(std::FILE* answers);
+
+// The bytes of the character that begins with `lead`, in the names' code page:
+// always 1 but for a Windows console on a code page of several bytes a character.
+int character_length(unsigned char lead);
 #ifdef _WIN32
-// Names typed at the console arrive in the console's input code page; names from
-// a pipe or a file in the ANSI code page, as the C library would take them.
-void names_come_in_code_page(unsigned code_page);
+constexpr int kLongestCharacter = 4;
+#else
+constexpr int kLongestCharacter = 1;
+#endif
+
+#ifdef _WIN32
+// The name as wide characters, from the code page it was typed in.
 bool wide_file_name(const char* name, wchar_t* wide, int capacity);
 #endif

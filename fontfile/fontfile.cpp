@@ -1,5 +1,6 @@
 #include "fontfile.h"
 
+#include "console_output.h"
 #include "file_names.h"
 #include "portability.h"
 
@@ -25,19 +26,23 @@ bool is_white_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // The "%12s" rule: skip white space, take at most 12 characters up to the next
 // white space; the rest, and the white space that ended the answer, stay unread
 // for the next answer. At the end of input the answer is empty, a name that fails
-// to open. (Written out rather than scanf'd: the scanf engine alone costs this
-// small program a noticeable share of its start-up.)
-void read_answer(std::FILE* answers, char (&answer)[kAnswerLength + 1]) {
+// to open. A character is a byte, but for names typed at a Windows console in a
+// code page of several bytes a character. (Written out rather than scanf'd: the
+// scanf engine alone costs this small program a noticeable share of its start-up.)
+void read_answer(std::FILE* answers, char (&answer)[kAnswerCapacity]) {
     int c = std::getc(answers);
     while (c != EOF && is_white_space(c)) c = std::getc(answers);
     int length = 0;
+    int characters = 0;
     while (c != EOF && !is_white_space(c)) {
+        int rest = character_length(static_cast<unsigned char>(c)) - 1;
         answer[length++] = static_cast<char>(c);
-        if (length == kAnswerLength) break;
+        while (rest-- > 0 && (c = std::getc(answers)) != EOF) answer[length++] = static_cast<char>(c);
+        if (++characters == kAnswerLength || c == EOF) break;
         c = std::getc(answers);
     }
     answer[length] = '\0';
-    if (length < kAnswerLength && c != EOF) std::ungetc(c, answers);
+    if (characters < kAnswerLength && c != EOF) std::ungetc(c, answers);
 }
 
 }  // namespace
@@ -94,7 +99,8 @@ void put_name_text(const char* text, std::FILE* console) {
             if (encoded) ++text;
             control = encoded || (byte >= 0x80 && byte <= 0x9F);
         }
-        std::fputc(control ? '?' : byte, console);
+        char shown = control ? '?' : static_cast<char>(byte);
+        console_write(console, &shown, 1);
     }
 }
 
@@ -102,31 +108,28 @@ bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening
                  std::FILE* answers, std::FILE* console) {
     const char* const greeting[] = {"\nbienvenue dans [", identity.display_name, "] v.", kVersion,
                                     "\npar la Quenlor:\n[", kWebAddress, "]\n\n  ->nom du fichier d'entree: "};
-    for (const char* piece : greeting) std::fputs(piece, console);
-    std::fflush(console);
+    for (const char* piece : greeting) console_put(console, piece);
+    flush_console(console);
+    names_are_read_from(answers);
     read_answer(answers, opening.input_name);
     if (asks_output_name) {
-        std::fputs("\n  ->nom du fichier de sortie: ", console);
-        std::fflush(console);
+        console_put(console, "\n  ->nom du fichier de sortie: ");
+        flush_console(console);
         read_answer(answers, opening.output_name);
     }
 
     FontFile& font = opening.font;
     if (!font.open(opening.input_name)) {
-        std::fputs("    [ERREUR] le fichier n'existe pas\n", console);
+        console_put(console, "    [ERREUR] le fichier n'existe pas\n");
         return false;
     }
     font.skip(kBytesBeforeFolder);
-    std::fputs("\n  ->nom du fichier onCalc: ", console);
+    console_put(console, "\n  ->nom du fichier onCalc: ");
     put_name_text(font.read_name(), console);
-    std::fputc('/', console);
+    console_put(console, "/");
     font.skip(kBytesBeforeName);
     put_name_text(font.read_name(), console);
-    std::fputs("\n\n", console);
+    console_put(console, "\n\n");
     font.skip(kBytesBeforeRecords);
     return true;
-}
-
-bool flush_console(std::FILE* console) {
-    return std::fflush(console) == 0 && std::ferror(console) == 0;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "console_output.h"
+#include "file_names.h"
+
 // Both are set by the build, so that the greeting and the generated header agree.
 constexpr char kVersion[] = FONTFILE_VERSION;
 constexpr char kWebAddress[] = FONTFILE_WEB_ADDRESS;
@@ -12,6 +15,7 @@ constexpr int kGlyphCount = 255;
 constexpr int kRowCount = 12;
 constexpr int kNameLength = 7;     // folder part and name part, each at most 7 bytes
 constexpr int kAnswerLength = 12;  // a typed file name, at most 12 characters
+constexpr int kAnswerCapacity = kAnswerLength * kLongestCharacter + 1;
 
 // The header walk: these many bytes are skipped before the folder part, between
 // it and the name part, and after the name part, where glyph record 0 begins.
@@ -53,8 +57,8 @@ struct ProgramIdentity {
 // record 0 (its name storage holding the name part) and the typed names.
 struct Opening {
     FontFile font;
-    char input_name[kAnswerLength + 1] = "";
-    char output_name[kAnswerLength + 1] = "";
+    char input_name[kAnswerCapacity] = "";
+    char output_name[kAnswerCapacity] = "";
 };
 
 // Greets, asks for the file name(s), opens the font and walks its header while
@@ -68,5 +72,3 @@ bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening
 // Off Windows that includes the C1 controls, as bytes or encoded in UTF-8.
 void put_name_text(const char* text, std::FILE* console);
 
-// Flushes the console; false if anything written to it was lost.
-bool flush_console(std::FILE* console = stdout);

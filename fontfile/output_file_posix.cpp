@@ -33,27 +33,37 @@ std::size_t folder_length(const char* path) {
     return slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
 }
 
-// Writes the first `length` bytes of `folder`, then `middle` and `last`, into
-// `to` (which may be `folder` itself): false if it does not fit.
-bool join(char (&to)[kPathCapacity], const char* folder, std::size_t length, const char* middle, const char* last) {
-    std::size_t middle_length = std::strlen(middle);
-    std::size_t last_length = std::strlen(last);
-    if (length + middle_length + last_length >= kPathCapacity) {
-        errno = ENAMETOOLONG;
-        return false;
+// A path put together piece by piece, always terminated; `fits` turns false
+// once a piece does not fit.
+struct PathText {
+    char text[kPathCapacity] = "";
+    std::size_t length = 0;
+    bool fits = true;
+
+    void add(const char* piece, std::size_t count) {
+        if (length + count >= kPathCapacity) {
+            fits = false;
+            return;
+        }
+        std::memcpy(text + length, piece, count);
+        length += count;
+        text[length] = '\0';
     }
-    char joined[kPathCapacity];
-    std::memcpy(joined, folder, length);
-    std::memcpy(joined + length, middle, middle_length);
-    std::memcpy(joined + length + middle_length, last, last_length + 1);
-    std::memcpy(to, joined, length + middle_length + last_length + 1);
-    return true;
-}
+    void add(const char* piece) { add(piece, std::strlen(piece)); }
+
+    bool copy_to(char (&to)[kPathCapacity]) const {
+        if (!fits) errno = ENAMETOOLONG;
+        if (fits) std::memcpy(to, text, length + 1);
+        return fits;
+    }
+};
 
 // The file a name finally stands for: a symbolic link's target (which may not
 // exist yet), followed link after link.
 bool follow_links(const char* name, char (&target)[kPathCapacity]) {
-    if (!join(target, "", 0, "", name)) return false;
+    PathText path;
+    path.add(name);
+    if (!path.copy_to(target)) return false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat status {};
         if (lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
@@ -61,7 +71,10 @@ bool follow_links(const char* name, char (&target)[kPathCapacity]) {
         ssize_t length = readlink(target, link, sizeof link - 1);
         if (length < 0) return false;
         link[length] = '\0';
-        if (!join(target, target, link[0] == '/' ? 0 : folder_length(target), "", link)) return false;
+        PathText followed;
+        if (link[0] != '/') followed.add(target, folder_length(target));  // relative to the link's folder
+        followed.add(link);
+        if (!followed.copy_to(target)) return false;
     }
     errno = ELOOP;
     return false;
@@ -114,9 +127,12 @@ bool output_open(OutputFile& out, const char* name) {
 
     if (!follow_links(name, out.path)) return false;
     std::size_t folder = folder_length(out.path);
-    if (!join(out.temporary, out.path, folder, ".", out.path + folder) ||
-        !join(out.temporary, out.temporary, std::strlen(out.temporary), "", ".XXXXXXXX"))
-        return false;
+    PathText temporary;  // "<folder>.<name>.XXXXXXXX"
+    temporary.add(out.path, folder);
+    temporary.add(".");
+    temporary.add(out.path + folder);
+    temporary.add(".XXXXXXXX");
+    if (!temporary.copy_to(out.temporary)) return false;
 
     hold_terminating_signals();
     out.descriptor = create_beside(out.temporary);

@@ -133,6 +133,53 @@ TEST(WindowsViewer, ReportsAMissingFont) {
     EXPECT_EQ(read_file(viewer.written), crlf(kOpening + "    [ERREUR] le fichier n'existe pas\n"));
 }
 
+// The programs in a console, as a person runs them: what the screen shows, and
+// what becomes of the keys and names typed there. Wine draws its console on the
+// terminal in the terminal's character set (UTF-8 here) with escape sequences of
+// its own, so the checks look for texts on the screen rather than compare it.
+TEST(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
+    struct Case {
+        const char* what;
+        const char* program;
+        const char* typed;       // at the first question, all at once
+        const char* then_typed;  // once the on-calculator name shows
+        const char* shown;       // on the screen after that, or ""
+        const char* written;     // a file the program must have made, or ""
+    };
+    const Case cases[] = {
+        {"an inked cell shows as U+2588", "skarvel.exe", "font.fnt\r", "\r", "\xE2\x96\x88\xE2\x96\x88", ""},
+        {"a name typed with an accent opens", "skarvel.exe", "\xC3\xA9.fnt\r", "", "", ""},
+        {"the exporter's input and output names", "brimlet.exe", "\xC3\xA9.fnt \xC3\xA9.h\r", "", "extraction reussie",
+         "\xC3\xA9.h"},
+        {"Enters typed with the answer are not keys", "skarvel.exe", "font.fnt\r\r\r", "\r", "hauteur:", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        dir.write("\xC3\xA9.fnt", full_font());
+        PtyOptions options;
+        options.raw = true;  // see WindowsViewer
+        PtySession session(windows_program(c.program), dir.path, options);
+        session.wait_for("->nom du fichier d'entree:");
+        session.type(c.typed);
+        session.wait_for("->nom du fichier onCalc: main/grec");
+        session.type(c.then_typed);
+        if (*c.shown != '\0') session.wait_for(c.shown);
+        if (std::string(c.program) == "skarvel.exe") session.type("q");
+        EXPECT_EQ(exit_code(session.wait_exit()), 0);
+        if (*c.written != '\0') {
+            EXPECT_EQ(read_file(dir.path / c.written).substr(0, 32), "/*fichier genere par [brimlet]\r\n");
+        }
+        // One Enter after the name showed, one glyph: the Enters typed before were dropped.
+        std::size_t glyphs = 0;
+        for (std::size_t at = session.output.find("OffSet Y"); at != std::string::npos;
+             at = session.output.find("OffSet Y", at + 1))
+            ++glyphs;
+        EXPECT_EQ(glyphs, std::string(c.then_typed) == "\r" ? 1U : 0U);
+    }
+}
+
 // The zip as a person gets it: unpacked, its exporter run on its demo font.
 TEST(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     TempDir dir;

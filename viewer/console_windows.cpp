@@ -16,6 +16,9 @@ bool console_open() {
     if (input == INVALID_HANDLE_VALUE) return false;
     DWORD mode = 0;
     bool is_console = GetConsoleMode(input, &mode) != 0;
+    // Keys typed before the first glyph was asked for (Enters typed with the
+    // answer) are not taken as keys.
+    if (is_console) FlushConsoleInputBuffer(input);
     CloseHandle(input);
     return is_console;
 }
@@ -29,13 +32,14 @@ int console_read_key() {
 }
 
 void console_drop_what_follows() {
-    for (int quiet_ms = 0, elapsed_ms = 0; quiet_ms < 100 && elapsed_ms < 1000; elapsed_ms += 10) {
+    ULONGLONG start = GetTickCount64();
+    ULONGLONG last_key = start;
+    while (GetTickCount64() - last_key < 100 && GetTickCount64() - start < 1000) {
         if (_kbhit() != 0) {
             _getch();
-            quiet_ms = 0;
+            last_key = GetTickCount64();
         } else {
             Sleep(10);
-            quiet_ms += 10;
         }
     }
 }

@@ -16,7 +16,7 @@ int main() {
         return 1;
     }
     if (!console_open()) {
-        std::fputs("    [ERREUR] aucune console pour lire les touches\n", stdout);
+        console_put(stdout, "    [ERREUR] aucune console pour lire les touches\n");
         flush_console();
         return 1;
     }
@@ -28,7 +28,7 @@ int main() {
         }
         GlyphFrame frame;
         render_glyph(opening.font.read_glyph(), kInkedCell, frame);
-        std::fwrite(frame.bytes, 1, frame.length, stdout);
+        console_write(stdout, frame.bytes, frame.length);
     }
     opening.font.close();
     return flush_console() ? 0 : 1;

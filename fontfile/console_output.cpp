@@ -1,0 +1,81 @@
+#include "console_output.h"
+
+#include <cstring>
+
+void console_put(std::FILE* console, const char* text) { console_write(console, text, std::strlen(text)); }
+
+#ifdef _WIN32
+
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+constexpr unsigned kConsoleCodePage = 437;
+
+std::FILE* known_stream = nullptr;
+HANDLE known_console = INVALID_HANDLE_VALUE;  // the known stream's console, if it is one
+
+HANDLE console_of(std::FILE* stream) {
+    if (stream != known_stream) {
+        known_stream = stream;
+        auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+        DWORD mode = 0;
+        known_console = GetConsoleMode(handle, &mode) != 0 ? handle : INVALID_HANDLE_VALUE;
+    }
+    return known_console;
+}
+
+// What has been written for the console and not yet shown, and whether any
+// of it could not be shown.
+char pending[1024];
+std::size_t pending_length = 0;
+bool lost = false;
+
+void show_pending(HANDLE console) {
+    wchar_t wide[2 * sizeof pending];
+    DWORD length = 0;
+    for (std::size_t i = 0; i < pending_length; ++i) {
+        if (pending[i] == '\n') wide[length++] = L'\r';  // as a text stream writes a line end
+        if (MultiByteToWideChar(kConsoleCodePage, 0, pending + i, 1, wide + length, 1) == 1) ++length;
+    }
+    DWORD written = 0;
+    if (WriteConsoleW(console, wide, length, &written, nullptr) == 0 || written != length) lost = true;
+    pending_length = 0;
+}
+
+}  // namespace
+
+void console_write(std::FILE* console, const char* text, std::size_t length) {
+    HANDLE screen = console_of(console);
+    if (screen == INVALID_HANDLE_VALUE) {
+        std::fwrite(text, 1, length, console);
+        return;
+    }
+    while (length > 0) {
+        if (pending_length == sizeof pending) show_pending(screen);
+        std::size_t room = sizeof pending - pending_length;
+        std::size_t part = length < room ? length : room;
+        std::memcpy(pending + pending_length, text, part);
+        pending_length += part;
+        text += part;
+        length -= part;
+    }
+}
+
+bool flush_console(std::FILE* console) {
+    HANDLE screen = console_of(console);
+    if (screen == INVALID_HANDLE_VALUE) return std::fflush(console) == 0 && std::ferror(console) == 0;
+    show_pending(screen);
+    return !lost;
+}
+
+#else
+
+void console_write(std::FILE* console, const char* text, std::size_t length) {
+    std::fwrite(text, 1, length, console);
+}
+
+bool flush_console(std::FILE* console) { return std::fflush(console) == 0 && std::ferror(console) == 0; }
+
+#endif
