@@ -19,11 +19,11 @@ void append_glyph(const GlyphRecord& glyph, HeaderText& header) {
 
 }  // namespace
 
-void render_header(const char* name_part, FontFile& font, HeaderText& header) {
+void render_header(FontFile& font, HeaderText& header) {
     header.append("/*fichier genere par [brimlet]\nprogramme de la Quenlor\npartie du vasterin project(VSR)\n");
     header.append(kWebAddress);
     header.append("\nHAVE FUN!!!!!!*/\n\nCHAR ");
-    header.append_text(name_part);
+    header.append(font.name);
     header.append("_font[]={");
     for (int index = 0; index < kGlyphCount; ++index) {
         append_glyph(font.read_glyph(), header);

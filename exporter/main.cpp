@@ -1,8 +1,9 @@
 // brimlet: turns a font file into a C header that declares its 255 glyphs.
 #include <cstdio>
 
-#include "fontfile.h"
+#include "console_output.h"
 #include "header_text.h"
+#include "opening.h"
 #include "output_file.h"
 
 namespace {
@@ -19,14 +20,14 @@ bool write_header(const char* name, const HeaderText& header) {
 int main() {
     make_write_failures_errors();
     Opening opening;
-    if (!run_opening(ProgramIdentity{"brimlet"}, true, opening)) {
+    if (!run_opening(ProgramIdentity{"brimlet", Answers::input_and_output}, opening)) {
         flush_console();
         return 1;
     }
     // The whole font is read, and the input closed, before the output is touched:
     // the output may be the input itself.
     static HeaderText header;
-    render_header(opening.font.name, opening.font, header);
+    render_header(opening.font, header);
     opening.font.close();
     // The output may be the console itself (/dev/stdout): what the dialogue showed comes first.
     flush_console();

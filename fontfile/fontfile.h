@@ -1,27 +1,19 @@
-// The calculator font file: its glyph record, the forward-only reader over it,
-// and the opening dialogue both programs start with.
+// The calculator font file: its layout, its glyph record, and the forward-only
+// reader over it.
 #pragma once
 
 #include <cstdio>
 
-#include "console_output.h"
-#include "file_names.h"
-
-// Both are set by the build, so that the greeting and the generated header agree.
-constexpr char kVersion[] = FONTFILE_VERSION;
-constexpr char kWebAddress[] = FONTFILE_WEB_ADDRESS;
-
 constexpr int kGlyphCount = 255;
 constexpr int kRowCount = 12;
-constexpr int kNameLength = 7;     // folder part and name part, each at most 7 bytes
-constexpr int kAnswerLength = 12;  // a typed file name, at most 12 characters
-constexpr int kAnswerCapacity = kAnswerLength * kLongestCharacter + 1;
+constexpr int kNameLength = 7;  // folder part and name part, each at most 7 bytes
 
-// The header walk: these many bytes are skipped before the folder part, between
-// it and the name part, and after the name part, where glyph record 0 begins.
-constexpr int kBytesBeforeFolder = 10;
-constexpr int kBytesBeforeName = 47;
-constexpr int kBytesBeforeRecords = 17;
+// Where the fields lie, in bytes from the start of the file, when both names
+// take their full 7 bytes. The bytes between them carry no meaning here.
+constexpr int kFolderOffset = 10;
+constexpr int kNameOffset = 64;
+constexpr int kRecordsOffset = 88;
+constexpr int kRecordLength = 15;  // Y offset, width, height, 12 rows
 
 // One glyph. A number read past the end of the file is -1, a row read past it 255.
 struct GlyphRecord {
@@ -32,7 +24,8 @@ struct GlyphRecord {
 };
 
 // Reads the font file strictly forward, one byte at a time, from its first byte.
-// Nothing is sought, counted in advance or written back.
+// Nothing is sought, counted in advance or written back, so a name that ends
+// early at a line feed moves every later field that many bytes earlier.
 struct FontFile {
     std::FILE* stream = nullptr;
     bool ended = false;
@@ -43,32 +36,17 @@ struct FontFile {
     // Opens an existing file for reading, in binary mode. Fails for a missing
     // file, one that cannot be read, and a directory.
     bool open(const char* path);
-    void skip(int count);
-    const char* read_name();
+
+    // The header walk, from the start of the file: the folder part, then the
+    // name part, after which the file stands at glyph record 0.
+    const char* read_folder_part();
+    const char* read_name_part();
+
     GlyphRecord read_glyph();
     void close();
+
+    // The steps of the walk: skipped bytes, and a name of at most 7 bytes that
+    // stops after a line feed.
+    void skip(int count);
+    const char* read_name();
 };
-
-struct ProgramIdentity {
-    const char* display_name;
-};
-
-// What the opening dialogue hands to the program: the font standing at glyph
-// record 0 (its name storage holding the name part) and the typed names.
-struct Opening {
-    FontFile font;
-    char input_name[kAnswerCapacity] = "";
-    char output_name[kAnswerCapacity] = "";
-};
-
-// Greets, asks for the file name(s), opens the font and walks its header while
-// printing the on-calculator name. Returns false, after printing the open-failure
-// message, when the font cannot be opened; the caller then ends the program.
-bool run_opening(const ProgramIdentity& identity, bool asks_output_name, Opening& opening,
-                 std::FILE* answers = stdin, std::FILE* console = stdout);
-
-// Writes a name text for the console: control bytes other than the line feed are
-// shown as '?', so a crafted font cannot send escape sequences to the terminal.
-// Off Windows that includes the C1 controls, as bytes or encoded in UTF-8.
-void put_name_text(const char* text, std::FILE* console);
-

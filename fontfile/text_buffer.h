@@ -1,5 +1,6 @@
 // A fixed buffer that a whole text is rendered into before it is written at once,
-// so the text can be checked without a terminal or a file.
+// so the text can be checked without a terminal or a file: the viewer's frames,
+// the exporter's header.
 #pragma once
 
 #include <cstddef>
@@ -23,32 +24,23 @@ struct TextBuffer {
         length += count;
     }
 
-    // A literal: its size is known here, so the copy is a few moves, not a call.
-    template <std::size_t Size>
-    void append(const char (&literal)[Size]) {
-        append(literal, Size - 1);
-    }
+    // A zero-terminated text. Inlined, the length of a literal is known at compile
+    // time and the copy is a few moves.
+    void append(const char* text) { append(text, std::strlen(text)); }
 
-    void append(char c) {
-        if (length < Capacity)
-            bytes[length++] = c;
-        else
-            overflowed = true;
-    }
-
-    void append_text(const char* text) { append(text, std::strlen(text)); }
+    void append(char c) { append(&c, 1); }
 
     // "%d" without the cost of printf: formatting numbers is most of what the
     // exporter does.
     void append_int(int value) {
         char digits[12];
-        std::size_t count = 0;
+        std::size_t count = sizeof digits;
         unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
         do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            digits[--count] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0) append('-');
-        while (count > 0) append(digits[--count]);
+        if (value < 0) digits[--count] = '-';
+        append(digits + count, sizeof digits - count);
     }
 };

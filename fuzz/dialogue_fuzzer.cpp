@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "header_text.h"
+#include "opening.h"
 #include "output_file.h"
 #include "scratch_file.h"
 
@@ -24,16 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::FILE* console = std::fopen("/dev/null", "w");
     std::FILE* answers = std::fopen("answers", "rb");
     if (console == nullptr || answers == nullptr) std::abort();
-    bool asks_output_name = answers_size > 0 && (data[0] & 1) != 0;
+    Answers asked = answers_size > 0 && (data[0] & 1) != 0 ? Answers::input_and_output : Answers::input_only;
     Opening opening;
-    bool opened = run_opening(ProgramIdentity{"brimlet"}, asks_output_name, opening, answers, console);
+    bool opened = run_opening(ProgramIdentity{"brimlet", asked}, opening, answers, console);
     std::fclose(answers);
     if (std::strlen(opening.input_name) > 12 || std::strlen(opening.output_name) > 12) std::abort();
     if (!opened) return 0;
 
     static HeaderText header;
     header = HeaderText{};
-    render_header(opening.font.name, opening.font, header);
+    render_header(opening.font, header);
     opening.font.close();
     OutputFile out;
     if (header.overflowed || !output_open(out, "output.h") || !output_write(out, header.bytes, header.length) ||

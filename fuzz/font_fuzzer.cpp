@@ -3,6 +3,7 @@
 
 #include "glyph_view.h"
 #include "header_text.h"
+#include "portability.h"
 #include "scratch_file.h"
 
 namespace {
@@ -10,11 +11,8 @@ namespace {
 // Opens the scratch font and walks its header as both programs do.
 void open_at_first_record(FontFile& font) {
     if (!font.open("font")) std::abort();
-    font.skip(kBytesBeforeFolder);
-    if (std::strlen(font.read_name()) > kNameLength) std::abort();
-    font.skip(kBytesBeforeName);
-    if (std::strlen(font.read_name()) > kNameLength) std::abort();
-    font.skip(kBytesBeforeRecords);
+    if (std::strlen(font.read_folder_part()) > kNameLength) std::abort();
+    if (std::strlen(font.read_name_part()) > kNameLength) std::abort();
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     open_at_first_record(font);
     static HeaderText header;
     header = HeaderText{};
-    render_header(font.name, font, header);
+    render_header(font, header);
     font.close();
     // Every font fits, and every header holds its 255 entries.
     if (header.overflowed || std::memcmp(header.bytes + header.length - 4, "}}};", 4) != 0) std::abort();
@@ -36,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     open_at_first_record(font);
     for (int i = 0; i < kGlyphCount; ++i) {
         GlyphFrame frame;
-        render_glyph(font.read_glyph(), "\xE2\x96\x88\xE2\x96\x88", frame);
+        render_glyph(font.read_glyph(), kInkedCell, frame);
         if (frame.overflowed) std::abort();
     }
     font.close();

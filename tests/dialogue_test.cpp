@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "font_bytes.h"
+#include "opening.h"
+#include "texts.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ struct Dialogue {
 };
 
 // Runs the dialogue in `folder`, where the typed names are looked up.
-Dialogue run_dialogue(const char* program, bool asks_output_name, const std::string& answers,
+Dialogue run_dialogue(const char* program, Answers asked, const std::string& answers,
                       const std::filesystem::path& folder) {
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     std::FILE* in = stream_holding(answers);
     std::FILE* out = std::tmpfile();
     Dialogue run;
-    run.opened = run_opening(ProgramIdentity{program}, asks_output_name, run.opening, in, out);
+    run.opened = run_opening(ProgramIdentity{program, asked}, run.opening, in, out);
     run.opening.font.close();
     std::rewind(out);
     run.console = rest_of(out);
@@ -45,10 +47,6 @@ Dialogue run_dialogue(const char* program, bool asks_output_name, const std::str
     std::fclose(out);
     std::filesystem::current_path(previous);
     return run;
-}
-
-std::string greeting(const std::string& program) {
-    return "\nbienvenue dans [" + program + "] v.0.5\npar la Quenlor:\n[" + kWebAddress + "]\n\n";
 }
 
 TEST(OpeningDialogue, TakesAnswersByTheTwelveCharacterTokenRule) {
@@ -71,7 +69,7 @@ TEST(OpeningDialogue, TakesAnswersByTheTwelveCharacterTokenRule) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
-        Dialogue run = run_dialogue("brimlet", true, c.typed, dir.path);
+        Dialogue run = run_dialogue("brimlet", Answers::input_and_output, c.typed, dir.path);
         EXPECT_STREQ(run.opening.input_name, c.input_name);
         EXPECT_STREQ(run.opening.output_name, c.output_name);
     }
@@ -79,7 +77,7 @@ TEST(OpeningDialogue, TakesAnswersByTheTwelveCharacterTokenRule) {
 
 TEST(OpeningDialogue, ViewerLeavesTheRestOfALongAnswerUnread) {
     TempDir dir;
-    Dialogue run = run_dialogue("skarvel", false, "abcdefghijklmnop\nnext\n", dir.path);
+    Dialogue run = run_dialogue("skarvel", Answers::input_only, "abcdefghijklmnop\nnext\n", dir.path);
     EXPECT_STREQ(run.opening.input_name, "abcdefghijkl");
     EXPECT_EQ(run.unread, "mnop\nnext\n");
 }
@@ -89,11 +87,9 @@ TEST(OpeningDialogue, ReportsAFontThatCannotBeOpenedAfterBothQuestions) {
     std::filesystem::create_directory(dir.path / "folder");
     for (const char* typed : {"missing.fnt out.h\n", "folder out.h\n", ""}) {
         SCOPED_TRACE(typed);
-        Dialogue run = run_dialogue("brimlet", true, typed, dir.path);
+        Dialogue run = run_dialogue("brimlet", Answers::input_and_output, typed, dir.path);
         EXPECT_FALSE(run.opened);
-        EXPECT_EQ(run.console, greeting("brimlet") +
-                                   "  ->nom du fichier d'entree: \n  ->nom du fichier de sortie: "
-                                   "    [ERREUR] le fichier n'existe pas\n");
+        EXPECT_EQ(run.console, greeting("brimlet") + kInputQuestion + kOutputQuestion + kOpenFailure);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path / "out.h"));
 }
@@ -109,21 +105,20 @@ TEST(OpeningDialogue, PrintsTheOnCalculatorNameWithControlBytesMasked) {
         const char* shown;
     };
     const Case cases[] = {
-        {"plain.fnt", "main/grec\n\n"},
-        {"escape.fnt", "?[31m?" "?/x\n\n\n"},  // the line feed stays a line feed
+        {"plain.fnt", "main/grec"},
+        {"escape.fnt", "?[31m?" "?/x\n"},  // the line feed stays a line feed
         // a blank, "~" and 0xA0-0xFF stay; C0, DEL and C1 (as bytes or in UTF-8) do not
-        {"c0c1.fnt", "?? ~??\xff/?[1m\n\n"},
-        {"utf8.fnt", "??\xc2\xa0/\xc3\xa9\xc2\n\n"},
+        {"c0c1.fnt", "?? ~??\xff/?[1m"},
+        {"utf8.fnt", "??\xc2\xa0/\xc3\xa9\xc2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        Dialogue run = run_dialogue("skarvel", false, c.typed, dir.path);
+        Dialogue run = run_dialogue("skarvel", Answers::input_only, c.typed, dir.path);
         EXPECT_TRUE(run.opened);
-        EXPECT_EQ(run.console, greeting("skarvel") + "  ->nom du fichier d'entree: \n  ->nom du fichier onCalc: " +
-                                   c.shown);
+        EXPECT_EQ(run.console, greeting("skarvel") + kInputQuestion + shown_name(c.shown));
     }
     // The name part itself is kept as read, for the header.
-    Dialogue run = run_dialogue("brimlet", true, "escape.fnt o.h", dir.path);
+    Dialogue run = run_dialogue("brimlet", Answers::input_and_output, "escape.fnt o.h", dir.path);
     EXPECT_STREQ(run.opening.font.name, "x\n");
 }
 

@@ -13,19 +13,15 @@
 
 #include "font_bytes.h"
 #include "process.h"
+#include "texts.h"
 
 namespace {
 
 const Command kExporter = {BRIMLET_PATH};
 
-const std::string kQuestions = std::string("\nbienvenue dans [brimlet] v.0.5\npar la Quenlor:\n[") + kWebAddress +
-                               "]\n\n  ->nom du fichier d'entree: \n  ->nom du fichier de sortie: ";
-const std::string kOpenFailure = "    [ERREUR] le fichier n'existe pas\n";
-const std::string kWriteFailure = "    [ERREUR] impossible d'ecrire le fichier de sortie\n";
-
-std::string success(const std::string& shown_name = "main/grec") {
-    return kQuestions + "\n  ->nom du fichier onCalc: " + shown_name + "\n\nextraction reussie";
-}
+const std::string kQuestions = greeting("brimlet") + kInputQuestion + kOutputQuestion;
+const std::string kSuccess = kQuestions + shown_name("main/grec") + "extraction reussie";
+const std::string kWriteFailed = kQuestions + shown_name("main/grec") + kWriteFailure;
 
 TEST(Exporter, TakesItsAnswersByTheTokenRule) {
     struct Case {
@@ -46,8 +42,8 @@ TEST(Exporter, TakesItsAnswersByTheTokenRule) {
         dir.write(c.input, bytes);
         PipedRun run = run_piped(kExporter, dir.path, c.typed);
         EXPECT_EQ(exit_code(run.status), 0);
-        EXPECT_EQ(run.output, success());
-        EXPECT_EQ(read_file(dir.path / c.output), expected_header("grec", bytes));
+        EXPECT_EQ(run.output, kSuccess);
+        EXPECT_TRUE(same_text(read_file(dir.path / c.output), golden_header()));
     }
 }
 
@@ -60,8 +56,8 @@ TEST(Exporter, AsksEachQuestionBeforeItWaitsForTheAnswer) {
     options.then_input = "out.h\n";
     PipedRun run = run_piped(kExporter, dir.path, "font.fnt\n", options);
     EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(run.output, success());
-    EXPECT_EQ(read_file(dir.path / "out.h"), expected_header("grec", bytes));
+    EXPECT_EQ(run.output, kSuccess);
+    EXPECT_TRUE(same_text(read_file(dir.path / "out.h"), golden_header()));
 }
 
 TEST(Exporter, ReportsAMissingFontAfterBothQuestionsAndWritesNothing) {
@@ -98,7 +94,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         options.unprivileged = c.unprivileged;
         PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + c.output, options);
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.output, kQuestions + "\n  ->nom du fichier onCalc: main/grec\n\n" + kWriteFailure);
+        EXPECT_EQ(run.output, kWriteFailed);
         EXPECT_EQ(read_file(locked), "keep me");
         EXPECT_TRUE(std::filesystem::is_directory(dir.path / "folder"));
         EXPECT_FALSE(std::filesystem::exists(dir.path / "nodir"));
@@ -116,8 +112,6 @@ std::map<std::string, std::string> contents_of(const std::filesystem::path& fold
         contents[entry.path().filename().string()] = entry.is_directory() ? "<folder>" : read_file(entry.path());
     return contents;
 }
-
-const std::string kWriteFailed = kQuestions + "\n  ->nom du fichier onCalc: main/grec\n\n" + kWriteFailure;
 
 TEST(Exporter, AFailedWriteLeavesTheOutputAsItWas) {
     struct Case {
@@ -191,7 +185,7 @@ TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
         PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal_number) << run.status;
         EXPECT_EQ(contents_of(dir.path),
-                  (std::map<std::string, std::string>{{"font.fnt", bytes}, {"out.h", expected_header("grec", bytes)}}));
+                  (std::map<std::string, std::string>{{"font.fnt", bytes}, {"out.h", golden_header()}}));
     }
 }
 
@@ -211,7 +205,9 @@ TEST(Exporter, TwoExportersAtOnceLeaveOneWholeHeader) {
     std::string fonts[2] = {full_font("main", "grec"), full_font("main", "latin")};
     dir.write("a.fnt", fonts[0]);
     dir.write("b.fnt", fonts[1]);
-    std::string headers[2] = {expected_header("grec", fonts[0]), expected_header("latin", fonts[1])};
+    std::string latin = golden_header();
+    latin.replace(latin.find("CHAR grec_font"), 14, "CHAR latin_font");
+    std::string headers[2] = {golden_header(), latin};
     for (int round = 0; round < 50; ++round) {
         PipedRun runs[2];
         std::thread other([&] { runs[1] = run_piped(kExporter, dir.path, "b.fnt out.h\n"); });
@@ -252,7 +248,7 @@ TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
         std::filesystem::create_symlink("sub/new.h", dir.path / "dangling.h");
         PipedRun run = run_piped(kExporter, dir.path, c.typed);
         EXPECT_EQ(exit_code(run.status), 0);
-        EXPECT_EQ(read_file(dir.path / c.written), expected_header("grec", bytes));
+        EXPECT_TRUE(same_text(read_file(dir.path / c.written), golden_header()));
         EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.h"));
         EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "dangling.h"));
         if (c.keeps_mode) {
@@ -273,7 +269,7 @@ TEST(Exporter, WritesInPlaceWhereTheFolderRefusesNewFiles) {
     options.unprivileged = true;  // nobody may not add to the test's folder
     PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
     EXPECT_EQ(exit_code(run.status), 0) << run.output;
-    EXPECT_EQ(read_file(out), expected_header("grec", bytes));
+    EXPECT_TRUE(same_text(read_file(out), golden_header()));
 }
 
 TEST(Exporter, WritesToADevice) {
@@ -282,8 +278,7 @@ TEST(Exporter, WritesToADevice) {
     dir.write("font.fnt", bytes);
     PipedRun run = run_piped(kExporter, dir.path, "font.fnt /dev/stdout\n");
     EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(run.output, kQuestions + "\n  ->nom du fichier onCalc: main/grec\n\n" + expected_header("grec", bytes) +
-                              "extraction reussie");
+    EXPECT_TRUE(same_text(run.output, kQuestions + shown_name("main/grec") + golden_header() + "extraction reussie"));
 }
 
 TEST(Exporter, HeaderCompilesAsC99) {

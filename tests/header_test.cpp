@@ -1,10 +1,9 @@
 // The header text the exporter renders, byte for byte.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "font_bytes.h"
 #include "header_text.h"
+#include "texts.h"
 
 namespace {
 
@@ -17,29 +16,21 @@ std::string header_of(const std::string& bytes) {
     walk_header(font);
     static HeaderText header;
     header = HeaderText{};
-    render_header(font.name, font, header);
+    render_header(font, header);
     font.close();
     EXPECT_FALSE(header.overflowed);
     return std::string(header.bytes, header.length);
 }
 
 TEST(HeaderText, DeclaresEveryRecordOfAFullFont) {
-    std::string bytes = full_font("main", "grec");
-    std::string header = header_of(bytes);
-    EXPECT_EQ(header, expected_header("grec", bytes));
-    EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 5 + 1 + 254);
-    EXPECT_EQ(header.substr(header.size() - 2), "};");
-    std::string separators = "}},\n{";
-    std::size_t count = 0;
-    for (std::size_t at = header.find(separators); at != std::string::npos; at = header.find(separators, at + 1)) ++count;
-    EXPECT_EQ(count, 254U);
+    EXPECT_TRUE(same_text(header_of(full_font("main", "grec")), golden_header()));
 }
 
 TEST(HeaderText, ShortFontGivesMinusOneAndFullRows) {
     std::string header = header_of(full_font("main", "grec").substr(0, 80));
     std::string missing = "{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}";
     std::string entries;
-    for (int i = 0; i < kGlyphCount; ++i) entries += missing + (i != kGlyphCount - 1 ? ",\n" : "");
+    for (int i = 0; i < 255; ++i) entries += missing + (i != 254 ? ",\n" : "");
     EXPECT_EQ(header.substr(header.find("CHAR ")), "CHAR grec_font[]={" + entries + "};");
 }
 
@@ -65,8 +56,13 @@ TEST(HeaderText, NamesTheListAfterTheNamePartAsRead) {
 TEST(HeaderText, TheLargestHeaderFits) {
     GlyphRecord widest{255, 255, 255, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}};
     std::string bytes = font_header("main", "abcdefg");
-    for (int i = 0; i < kGlyphCount; ++i) bytes += glyph_bytes(widest);
-    EXPECT_EQ(header_of(bytes), expected_header("abcdefg", bytes));
+    for (int i = 0; i < 255; ++i) bytes += glyph_bytes(widest);
+    std::string header = header_of(bytes);
+    std::vector<std::string> entries = header_entries(header);
+    ASSERT_EQ(entries.size(), 255U);
+    for (const std::string& entry : entries) ASSERT_EQ(entry, "{255,255,255,{255,255,255,255,255,255,255,255,255,255,255,255}}");
+    EXPECT_EQ(header.substr(header.size() - 3), "}};");
+    EXPECT_NE(header.find("\nCHAR abcdefg_font[]={{255,"), std::string::npos);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(Memcheck, Viewer) {
         session.wait_for("  ->nom du fichier d'entree: ");
         session.type("font.fnt\r");
         session.wait_for("->nom du fichier onCalc: ");  // shown once the viewer is ready for keys
-        for (int i = 0; i < kGlyphCount; ++i) {
+        for (int i = 0; i < 255; ++i) {
             session.type("\r");
             session.wait_for("hauteur:  ");
         }

@@ -23,14 +23,14 @@ Walk walk(const std::filesystem::path& path) {
     HeaderNames names = walk_header(font);
     result.folder = names.folder;
     result.name = names.name;
-    for (int i = 0; i < kGlyphCount; ++i) result.glyphs.push_back(font.read_glyph());
+    for (int i = 0; i < 255; ++i) result.glyphs.push_back(font.read_glyph());
     font.close();
     return result;
 }
 
 void expect_records(const Walk& walked, const std::string& bytes, std::size_t records_start) {
     ASSERT_EQ(walked.glyphs.size(), 255U);
-    for (int i = 0; i < kGlyphCount; ++i) {
+    for (int i = 0; i < 255; ++i) {
         GlyphRecord want = expected_glyph(bytes, records_start, i);
         ASSERT_TRUE(same_glyph(walked.glyphs[static_cast<std::size_t>(i)], want))
             << "record " << i << ": got " << describe(walked.glyphs[static_cast<std::size_t>(i)]) << ", want "
@@ -91,7 +91,7 @@ TEST(FontReader, LineFeedInANameShiftsEveryLaterField) {
     bytes += std::string(17, '\n');
     std::size_t records_start = bytes.size();
     ASSERT_EQ(records_start, 84U);
-    for (int i = 0; i < kGlyphCount; ++i) bytes += glyph_bytes(pattern_glyph(i));
+    for (int i = 0; i < 255; ++i) bytes += glyph_bytes(pattern_glyph(i));
 
     TempDir dir;
     Walk walked = walk(dir.write("shifted.bin", bytes));

@@ -2,12 +2,14 @@
 // screen compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sys/wait.h>
 
 #include "font_bytes.h"
 #include "process.h"
+#include "texts.h"
 
 namespace {
 
@@ -16,14 +18,26 @@ const std::string kInked = "\xE2\x96\x88\xE2\x96\x88";
 
 // What the terminal shows up to the first key: the typed name is echoed by the
 // terminal itself, Enter included.
-std::string opening_screen(const std::string& typed_name, const std::string& shown_name) {
-    return crlf(std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") + kWebAddress +
-                "]\n\n  ->nom du fichier d'entree: ") +
-           typed_name + "\r\n" + crlf("\n  ->nom du fichier onCalc: " + shown_name + "\n\n");
+std::string opening_screen(const std::string& typed_name, const std::string& name = "main/grec") {
+    return crlf(greeting("skarvel") + kInputQuestion) + typed_name + "\r\n" + crlf(shown_name(name));
 }
 
-std::string glyph_screen(const GlyphRecord& glyph) {
-    return "\r" + crlf(glyph_text(glyph, kInked));  // Enter is echoed as a carriage return
+// The first `count` glyphs of full_font(), as header entries.
+std::vector<std::string> golden_glyphs(std::size_t count) {
+    std::vector<std::string> all = header_entries(golden_header());
+    return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+// The screen: the opening, then the glyphs (Enter echoed as a carriage return
+// before each), then the echo of the key that ended the viewer.
+void expect_screen(const std::string& screen, const std::string& opening, const std::vector<std::string>& glyphs,
+                   const std::string& last_echo) {
+    EXPECT_EQ(screen.substr(0, opening.size()), opening);
+    EXPECT_EQ(entries_shown(screen.substr(opening.size()), kInked), glyphs);
+    if (!glyphs.empty()) {
+        EXPECT_EQ(screen.substr(opening.size(), 10), "\r\r\nOffSet ");
+    }
+    EXPECT_EQ(screen.substr(screen.size() - std::min(screen.size(), last_echo.size())), last_echo);
 }
 
 
@@ -47,10 +61,10 @@ struct Viewer {
         session->wait_for("->nom du fichier onCalc: ");
     }
 
-    // Presses Enter and waits for the whole glyph.
-    void show(const GlyphRecord& glyph, const std::string& enter = "\r") const {
+    // Presses Enter and waits for the next glyph.
+    void show(const std::string& enter = "\r") const {
         session->type(enter);
-        session->wait_for(glyph_screen(glyph));
+        session->wait_for("hauteur:  ");
     }
 
     // The end of every run: the status, and the terminal as it was found.
@@ -89,30 +103,26 @@ TEST(Viewer, AnyKeyButEnterEndsAtOnce) {
         viewer.start(full_font());
         viewer.session->type(c.key, c.gap_ms);
         EXPECT_EQ(exit_code(viewer.finish()), 0);
-        EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + c.echo);
+        EXPECT_EQ(viewer.session->output, opening_screen("font.fnt") + c.echo);
     }
 }
 
 TEST(Viewer, EachEnterShowsTheNextGlyph) {
     Viewer viewer;
     viewer.start(full_font());
-    for (int i = 0; i < 3; ++i) viewer.show(pattern_glyph(i));
+    for (int i = 0; i < 3; ++i) viewer.show();
     viewer.session->type("x");
     EXPECT_EQ(exit_code(viewer.finish()), 0);
-    EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + glyph_screen(pattern_glyph(0)) +
-                                          glyph_screen(pattern_glyph(1)) + glyph_screen(pattern_glyph(2)) + "x");
+    expect_screen(viewer.session->output, opening_screen("font.fnt"), golden_glyphs(3), "x");
 }
 
 TEST(Viewer, EndsByItselfAfterTheLastGlyph) {
     Viewer viewer;
     viewer.start(full_font());
-    std::string expected = opening_screen("font.fnt", "main/grec");
-    for (int i = 0; i < kGlyphCount; ++i) {
-        viewer.show(pattern_glyph(i), i % 2 == 0 ? "\r" : "\n");  // a line feed is Enter too
-        expected += glyph_screen(pattern_glyph(i));
-    }
+    for (int i = 0; i < 255; ++i) viewer.show(i % 2 == 0 ? "\r" : "\n");  // a line feed is Enter too
     EXPECT_EQ(exit_code(viewer.finish()), 0);
-    EXPECT_EQ(viewer.session->output, expected);
+    // The screen and the exporter's header, read back, agree glyph for glyph.
+    expect_screen(viewer.session->output, opening_screen("font.fnt"), golden_glyphs(255), "");
 }
 
 TEST(Viewer, DrawsEachRowBitAsATwoCharacterCell) {
@@ -132,35 +142,37 @@ TEST(Viewer, DrawsEachRowBitAsATwoCharacterCell) {
                        kInked + "  " + kInked + "  " + kInked;
     for (int i = 6; i < 12; ++i) rows += "\r\n" + blank16;
     EXPECT_EQ(viewer.session->output,
-              opening_screen("font.fnt", "main/grec") + "\r\r\nOffSet Y: 1\r\nlargeur:  3\r\nhauteur:  5\r\n" + rows + "q");
+              opening_screen("font.fnt") + "\r\r\nOffSet Y: 1\r\nlargeur:  3\r\nhauteur:  5\r\n" + rows + "q");
 }
 
 TEST(Viewer, ShortFontShowsMissingBytesAsMinusOneAndInkedRows) {
     std::string bytes = full_font().substr(0, kHeaderSize + 10 * kRecordSize + 4);  // ends inside record 10
     Viewer viewer;
     viewer.start(bytes);
-    for (int i = 0; i < 13; ++i) viewer.show(expected_glyph(bytes, kHeaderSize, i));
+    for (int i = 0; i < 13; ++i) viewer.show();
     viewer.session->type("q");
     EXPECT_EQ(exit_code(viewer.finish()), 0);
-    GlyphRecord missing{-1, -1, -1, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}};
-    EXPECT_TRUE(same_glyph(expected_glyph(bytes, kHeaderSize, 12), missing));
-    EXPECT_NE(viewer.session->output.find(glyph_screen(missing) + glyph_screen(missing) + "q"), std::string::npos);
+    std::vector<std::string> glyphs = golden_glyphs(10);
+    glyphs.push_back("{10,210,245,{71,255,255,255,255,255,255,255,255,255,255,255}}");  // its first row only
+    glyphs.push_back("{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}");
+    glyphs.push_back("{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}");
+    expect_screen(viewer.session->output, opening_screen("font.fnt"), glyphs, "q");
 }
 
 TEST(Viewer, RestOfALongAnswerIsNotAKey) {
     // Only "abcdefghijkl" is the name; the "q" after it stays on standard input.
     Viewer viewer;
     viewer.start(full_font(), "abcdefghijklq");
-    viewer.show(pattern_glyph(0));
+    viewer.show();
     viewer.session->type("!");
     EXPECT_EQ(exit_code(viewer.finish()), 0);
-    EXPECT_EQ(viewer.session->output, opening_screen("abcdefghijklq", "main/grec") + glyph_screen(pattern_glyph(0)) + "!");
+    expect_screen(viewer.session->output, opening_screen("abcdefghijklq"), golden_glyphs(1), "!");
 }
 
 TEST(Viewer, ShowsAReadOnlyFontToAnUnprivilegedUser) {
     Viewer viewer;
     viewer.start(full_font(), "font.fnt", /*unprivileged=*/true);
-    viewer.show(pattern_glyph(0));
+    viewer.show();
     viewer.session->type("q");
     EXPECT_EQ(exit_code(viewer.finish()), 0);
 }
@@ -177,9 +189,7 @@ TEST(Viewer, ReportsAFontThatCannotBeOpened) {
         session.wait_for("  ->nom du fichier d'entree: ");
         session.type(std::string(typed) + "\r");
         EXPECT_EQ(exit_code(session.wait_exit()), 1);
-        EXPECT_EQ(session.output, crlf(std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") +
-                                       kWebAddress + "]\n\n  ->nom du fichier d'entree: ") +
-                                      typed + "\r\n" + crlf("    [ERREUR] le fichier n'existe pas\n"));
+        EXPECT_EQ(session.output, crlf(greeting("skarvel") + kInputQuestion) + typed + "\r\n" + crlf(kOpenFailure));
     }
 }
 
@@ -188,9 +198,7 @@ TEST(Viewer, NeedsATerminalForItsKeys) {
     dir.write("font.fnt", full_font());
     PipedRun run = run_piped(kViewer, dir.path, "font.fnt\n\n\n");
     EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.output, std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") + kWebAddress +
-                              "]\n\n  ->nom du fichier d'entree: \n  ->nom du fichier onCalc: main/grec\n\n"
-                              "    [ERREUR] aucune console pour lire les touches\n");
+    EXPECT_EQ(run.output, greeting("skarvel") + kInputQuestion + shown_name("main/grec") + kNoKeys);
 }
 
 TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
@@ -199,7 +207,7 @@ TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
         SCOPED_TRACE(strsignal(signal_number));
         Viewer viewer;
         viewer.start(full_font());
-        viewer.show(pattern_glyph(0));
+        viewer.show();
         viewer.session->send_signal(signal_number);
         int status = viewer.finish();
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
@@ -211,7 +219,7 @@ TEST(Viewer, AStopRestoresTheTerminalAndContinuingTakesKeysAgain) {
         SCOPED_TRACE(strsignal(signal_number));
         Viewer viewer;
         viewer.start(full_font(), "font.fnt", false, /*under_a_shell=*/true);
-        viewer.show(pattern_glyph(0));
+        viewer.show();
         viewer.session->send_signal(signal_number);
         viewer.session->wait_stopped();
         if (signal_number == SIGTSTP) {
@@ -224,8 +232,8 @@ TEST(Viewer, AStopRestoresTheTerminalAndContinuingTakesKeysAgain) {
         viewer.session->wait_for_line_mode(false);
         viewer.session->type("q");  // one key, without Enter, echoed once
         EXPECT_EQ(exit_code(viewer.finish()), 0);
-        EXPECT_EQ(viewer.session->output,
-                  opening_screen("font.fnt", "main/grec") + glyph_screen(pattern_glyph(0)) + "q");
+        // the last cell of glyph 0 is blank, then "q" echoed once
+        expect_screen(viewer.session->output, opening_screen("font.fnt"), golden_glyphs(1), "  q");
     }
 }
 
@@ -250,7 +258,8 @@ TEST(Viewer, InTheBackgroundItStopsAtItsKeysAndEndsWhenKilled) {
     PtyOptions options;
     options.background = true;  // as echo font.fnt | skarvel >/dev/null &
     options.piped_input = "font.fnt\n";
-    options.stdout_file = "/dev/null";
+    options.output = Output::file;
+    options.output_file = "/dev/null";
     PtySession session(kViewer, dir.path, options);
     session.wait_stopped();  // a background process may not change the terminal's mode
     session.send_signal(SIGTERM);  // the shell's kill %1
@@ -267,7 +276,7 @@ TEST(Viewer, WhatFollowsTheQuitKeyStaysOutOfTheShell) {
     for (int i = 0; paste.size() < 4800; ++i) paste += "touch pasted-" + std::to_string(i) + "\n";
     viewer.session->paste(paste);
     EXPECT_EQ(exit_code(viewer.finish()), 0);  // nothing pending for the shell
-    EXPECT_EQ(viewer.session->output, opening_screen("font.fnt", "main/grec") + "x");
+    EXPECT_EQ(viewer.session->output, opening_screen("font.fnt") + "x");
 }
 
 TEST(Viewer, KeysTypedBeforeTheQuestionAreNotKeys) {
@@ -290,8 +299,8 @@ TEST(Viewer, RestoresTheTerminalWhenItsOutputFails) {
         TempDir dir;
         dir.write("font.fnt", full_font());
         PtyOptions options;
-        options.stdout_file = broken_pipe ? "" : "/dev/full";
-        options.stdout_pipe = broken_pipe;
+        options.output = broken_pipe ? Output::pipe : Output::file;
+        options.output_file = "/dev/full";
         PtySession session(kViewer, dir.path, options);
         session.type("font.fnt\r");
         if (broken_pipe) {

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <cstdlib>
-#include <thread>
 
 #include "font_bytes.h"
 #include "process.h"
+#include "texts.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ Command windows_program(const char* name) {
     return {kWine, program.string()};
 }
 
-const std::string kOpening = std::string("\nbienvenue dans [skarvel] v.0.5\npar la Quenlor:\n[") + kWebAddress +
-                             "]\n\n  ->nom du fichier d'entree: ";
+const std::string kOpening = greeting("skarvel") + kInputQuestion;
 
 TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
     struct Case {
@@ -91,7 +89,8 @@ struct WindowsViewer {
         // Wine puts the terminal into raw mode only when its console first reads;
         // starting raw, a typed carriage return reaches it as one whenever it reads.
         PtyOptions options;
-        options.stdout_file = written;
+        options.output = Output::file;
+        options.output_file = written;
         options.raw = true;
         session = std::make_unique<PtySession>(windows_program("skarvel.exe"), dir.path, options);
         wait_for_written(crlf(kOpening));
@@ -100,37 +99,36 @@ struct WindowsViewer {
 
     // Waits until the program has written `text` in all: it flushes before each wait.
     bool wait_for_written(const std::string& text) const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (read_file(written).find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the viewer never wrote " << testing::PrintToString(text) << "\nit wrote "
-                              << testing::PrintToString(read_file(written));
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        bool found = keep_trying([&] { return read_file(written).find(text) != std::string::npos; });
+        if (!found) {
+            ADD_FAILURE() << "the viewer never wrote " << testing::PrintToString(text) << "\nit wrote "
+                          << testing::PrintToString(read_file(written));
         }
-        return true;
+        return found;
     }
 };
 
 TEST(WindowsViewer, EnterShowsAGlyphInCode219AndAnotherKeyQuits) {
     WindowsViewer viewer;
     viewer.start("font.fnt");
-    std::string opened = crlf(kOpening + "\n  ->nom du fichier onCalc: main/grec\n\n");
+    std::string opened = crlf(kOpening + shown_name("main/grec"));
     viewer.wait_for_written(opened);
     viewer.session->type("\r");
-    std::string glyph = crlf(glyph_text(pattern_glyph(0), "\xDB\xDB"));
-    viewer.wait_for_written(opened + glyph);
+    viewer.wait_for_written("hauteur:  ");
     viewer.session->type("q");
     EXPECT_EQ(exit_code(viewer.session->wait_exit()), 0);
-    EXPECT_EQ(read_file(viewer.written), opened + glyph);
+    std::string written = read_file(viewer.written);
+    EXPECT_EQ(written.substr(0, opened.size()), opened);
+    EXPECT_EQ(written.substr(opened.size(), 14), "\r\nOffSet Y: 0\r\n");
+    EXPECT_EQ(entries_shown(written, "\xDB\xDB"), std::vector<std::string>{header_entries(golden_header())[0]});
+    EXPECT_EQ(written.substr(written.size() - 4), "\xDB\xDB  ") << "CR LF line ends, and nothing after the last row";
 }
 
 TEST(WindowsViewer, ReportsAMissingFont) {
     WindowsViewer viewer;
     viewer.start("missing.fnt");
     EXPECT_EQ(exit_code(viewer.session->wait_exit()), 1);
-    EXPECT_EQ(read_file(viewer.written), crlf(kOpening + "    [ERREUR] le fichier n'existe pas\n"));
+    EXPECT_EQ(read_file(viewer.written), crlf(kOpening + kOpenFailure));
 }
 
 // The programs in a console, as a person runs them: what the screen shows, and

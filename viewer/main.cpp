@@ -1,29 +1,31 @@
 // skarvel: shows the glyphs of a font file one per press of Enter.
 #include <cstdio>
 
-#include "console.h"
-#include "fontfile.h"
+#include "console_output.h"
 #include "glyph_view.h"
+#include "keys.h"
+#include "opening.h"
+#include "portability.h"
 
 int main() {
     // Output reaches the terminal only at the flush before each wait, so nothing
-    // shows before the console is ready for the next key.
+    // shows before the keys are ready to be read.
     std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
 
     Opening opening;
-    if (!run_opening(ProgramIdentity{"skarvel"}, false, opening)) {
+    if (!run_opening(ProgramIdentity{"skarvel", Answers::input_only}, opening)) {
         flush_console();
         return 1;
     }
-    if (!console_open()) {
+    if (!keys_open()) {
         console_put(stdout, "    [ERREUR] aucune console pour lire les touches\n");
         flush_console();
         return 1;
     }
     for (int index = 0; index < kGlyphCount; ++index) {
         if (!flush_console()) return 1;
-        if (console_read_key() != kEnterKey) {
-            console_drop_what_follows();
+        if (read_key() != kEnterKey) {
+            drop_keys_that_follow();
             return 0;
         }
         GlyphFrame frame;

@@ -30,13 +30,13 @@ std::string glyph_bytes(const GlyphRecord& glyph) {
 
 GlyphRecord pattern_glyph(int index) {
     GlyphRecord glyph{index % 13, 200 + index % 50, 255 - index, {}};
-    for (int row = 0; row < kRowCount; ++row) glyph.rows[row] = static_cast<unsigned char>(index * 7 + row * 31 + 1);
+    for (int row = 0; row < 12; ++row) glyph.rows[row] = static_cast<unsigned char>(index * 7 + row * 31 + 1);
     return glyph;
 }
 
 std::string full_font(const std::string& folder_field, const std::string& name_field) {
     std::string bytes = font_header(folder_field, name_field);
-    for (int i = 0; i < kGlyphCount; ++i) bytes += glyph_bytes(pattern_glyph(i));
+    for (int i = 0; i < 255; ++i) bytes += glyph_bytes(pattern_glyph(i));
     return bytes;
 }
 
@@ -46,7 +46,7 @@ GlyphRecord expected_glyph(const std::string& bytes, std::size_t records_start, 
         return offset < bytes.size() ? static_cast<unsigned char>(bytes[offset]) : -1;
     };
     GlyphRecord glyph{byte_at(0), byte_at(1), byte_at(2), {}};
-    for (int row = 0; row < kRowCount; ++row) {
+    for (int row = 0; row < 12; ++row) {
         int value = byte_at(3 + static_cast<std::size_t>(row));
         glyph.rows[row] = static_cast<unsigned char>(value < 0 ? 255 : value);
     }
@@ -55,11 +55,8 @@ GlyphRecord expected_glyph(const std::string& bytes, std::size_t records_start, 
 
 HeaderNames walk_header(FontFile& font) {
     HeaderNames names;
-    font.skip(kBytesBeforeFolder);
-    names.folder = font.read_name();
-    font.skip(kBytesBeforeName);
-    names.name = font.read_name();
-    font.skip(kBytesBeforeRecords);
+    names.folder = font.read_folder_part();
+    names.name = font.read_name_part();
     return names;
 }
 
@@ -102,29 +99,8 @@ bool same_glyph(const GlyphRecord& a, const GlyphRecord& b) {
 }
 
 std::string describe(const GlyphRecord& glyph) {
-    std::string text = "{" + std::to_string(glyph.y_offset) + "," + std::to_string(glyph.width) + "," +
-                       std::to_string(glyph.height) + ",{";
-    for (int row = 0; row < kRowCount; ++row) text += (row != 0 ? "," : "") + std::to_string(glyph.rows[row]);
-    return text + "}}";
-}
-
-std::string expected_header(const std::string& name_part, const std::string& bytes, std::size_t records_start) {
-    std::string text = std::string("/*fichier genere par [brimlet]\nprogramme de la Quenlor\npartie du vasterin "
-                                   "project(VSR)\n") +
-                       kWebAddress + "\nHAVE FUN!!!!!!*/\n\nCHAR " + name_part + "_font[]={";
-    for (int i = 0; i < kGlyphCount; ++i) {
-        text += describe(expected_glyph(bytes, records_start, i));
-        if (i != kGlyphCount - 1) text += ",\n";
-    }
-    return text + "};";
-}
-
-std::string glyph_text(const GlyphRecord& glyph, const std::string& inked_cell) {
-    std::string text = "\nOffSet Y: " + std::to_string(glyph.y_offset) + "\nlargeur:  " + std::to_string(glyph.width) +
-                       "\nhauteur:  " + std::to_string(glyph.height) + "\n";
-    for (unsigned char row : glyph.rows) {
-        text += "\n";
-        for (int bit = 7; bit >= 0; --bit) text += (row >> bit & 1) != 0 ? inked_cell : "  ";
-    }
-    return text;
+    std::ostringstream text;
+    text << glyph.y_offset << ' ' << glyph.width << ' ' << glyph.height << " rows";
+    for (unsigned char row : glyph.rows) text << ' ' << static_cast<int>(row);
+    return text.str();
 }

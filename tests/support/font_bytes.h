@@ -29,8 +29,8 @@ std::string full_font(const std::string& folder_field = "main", const std::strin
 // `records_start`: missing numbers -1, missing rows 255.
 GlyphRecord expected_glyph(const std::string& bytes, std::size_t records_start, int index);
 
-// The header walk the programs make, without the console: afterwards the font
-// stands at glyph record 0 and its name storage holds the name part.
+// The header walk, without the console: afterwards the font stands at glyph
+// record 0 and its name storage holds the name part.
 struct HeaderNames {
     std::string folder;
     std::string name;
@@ -52,12 +52,5 @@ struct TempDir {
 std::string read_file(const std::filesystem::path& path);
 
 bool same_glyph(const GlyphRecord& a, const GlyphRecord& b);
+// A record's numbers and rows, for a failure message.
 std::string describe(const GlyphRecord& glyph);
-
-// The header the exporter must write for the records of `bytes` read from
-// `records_start`, declared under `name_part`.
-std::string expected_header(const std::string& name_part, const std::string& bytes,
-                            std::size_t records_start = kHeaderSize);
-
-// The text the viewer writes for one glyph, each inked pixel as `inked_cell`.
-std::string glyph_text(const GlyphRecord& glyph, const std::string& inked_cell);

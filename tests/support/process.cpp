@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -21,14 +22,24 @@ namespace {
 constexpr int kDeadlineMs = 10000;
 constexpr uid_t kNobody = 65534;
 
+// Why a child ended before it became the program: it says so on its standard
+// error (the screen, or PipedRun::errors) and ends with one of these.
+enum SetUpFailure { kCannotRedirect = 125, kCannotDropPrivileges = 126, kCannotStart = 127 };
+
+[[noreturn]] void give_up(SetUpFailure reason, const char* what) {
+    const char* why = std::strerror(errno);
+    for (const char* piece : {"test harness: ", what, ": ", why, "\n"})
+        if (write(2, piece, std::strlen(piece)) < 0) break;
+    _exit(reason);
+}
+
 [[noreturn]] void exec_in(const Command& command, const std::filesystem::path& folder) {
-    if (chdir(folder.c_str()) == 0) {
-        std::vector<char*> argv;
-        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-    }
-    _exit(127);
+    if (chdir(folder.c_str()) != 0) give_up(kCannotStart, "cannot enter the test's folder");
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    give_up(kCannotStart, argv[0]);
 }
 
 bool runs_unprivileged(bool asked) { return asked && geteuid() == 0; }
@@ -45,7 +56,12 @@ Command command_to_run(Command command, const std::filesystem::path& folder, boo
 }
 
 void become_nobody() {
-    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+        give_up(kCannotDropPrivileges, "cannot become the user nobody");
+}
+
+void redirect(int from, int to) {
+    if (dup2(from, to) < 0) give_up(kCannotRedirect, "cannot redirect a standard stream");
 }
 
 void write_all(int fd, const std::string& bytes) {
@@ -58,6 +74,53 @@ void write_all(int fd, const std::string& bytes) {
     }
 }
 
+// A descriptor read into a text. At its end it is closed and set to -1.
+struct Source {
+    int& fd;
+    std::string& into;
+};
+
+// Reads what any of the sources holds, waiting up to `timeout_ms` for some:
+// false when none had any.
+bool read_any(std::initializer_list<Source> sources, int timeout_ms) {
+    std::vector<pollfd> ready;
+    for (const Source& source : sources) ready.push_back({source.fd, POLLIN, 0});
+    if (poll(ready.data(), ready.size(), timeout_ms) <= 0) return false;
+    bool got = false;
+    std::size_t i = 0;
+    for (const Source& source : sources) {
+        if (ready[i++].revents == 0 || source.fd < 0) continue;
+        char buffer[4096];
+        ssize_t n = read(source.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            source.into.append(buffer, static_cast<std::size_t>(n));
+            got = true;
+        } else if (!(n < 0 && (errno == EAGAIN || errno == EINTR))) {
+            close(source.fd);  // its end: the program, and all it started, closed it
+            source.fd = -1;
+        }
+    }
+    return got;
+}
+
+// Waits for `pid` to end, reading its output meanwhile; a program that does not
+// end in time fails the test and is killed.
+int wait_for_end(pid_t pid, const std::function<void(int timeout_ms)>& read_output, const std::string& shown) {
+    int status = 0;
+    bool ended = keep_trying([&] {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        read_output(20);
+        return false;
+    });
+    if (!ended) {
+        ADD_FAILURE() << "the program did not end; it showed " << testing::PrintToString(shown);
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    read_output(0);
+    return status;
+}
+
 // Job control as under a shell, for the process about to become the program:
 // a stand-in shell in a group of its own, and a member of the program's group
 // whose parent is that shell, so the program's group is not orphaned and stop
@@ -66,7 +129,7 @@ void write_all(int fd, const std::string& bytes) {
 void run_under_a_shell(int terminal, bool background) {
     pid_t program_group = getpgrp();
     int ready[2];
-    if (pipe(ready) != 0) _exit(125);
+    if (pipe(ready) != 0) give_up(kCannotRedirect, "cannot make a pipe");
     pid_t shell = fork();
     if (shell == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -76,18 +139,27 @@ void run_under_a_shell(int terminal, bool background) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             for (;;) pause();
         }
-        if (setpgid(member, program_group) != 0 || write(ready[1], "", 1) != 1) _exit(125);
+        if (setpgid(member, program_group) != 0 || write(ready[1], "", 1) != 1) _exit(kCannotRedirect);
         for (;;) pause();
     }
     setpgid(shell, shell);
     char byte = 0;
-    if (read(ready[0], &byte, 1) != 1) _exit(125);
+    if (read(ready[0], &byte, 1) != 1) give_up(kCannotRedirect, "the stand-in shell did not start");
     close(ready[0]);
     close(ready[1]);
-    if (background && tcsetpgrp(terminal, shell) != 0) _exit(125);
+    if (background && tcsetpgrp(terminal, shell) != 0) give_up(kCannotRedirect, "cannot go to the background");
 }
 
 }  // namespace
+
+bool keep_trying(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        usleep(2000);
+    }
+    return true;
+}
 
 std::string crlf(const std::string& text) {
     std::string screen;
@@ -107,16 +179,16 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
     }
     tcgetattr(slave_, &initial_mode);
     int output_pipe[2] = {-1, -1};
-    if (options.stdout_pipe && pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
-    bool drop = runs_unprivileged(options.unprivileged);
-    Command runs = command_to_run(command, folder, drop);
-    if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
+    if (options.output == Output::pipe && pipe(output_pipe) != 0) throw std::runtime_error("pipe failed");
     int input_pipe[2] = {-1, -1};
     if (options.background) {
         if (pipe(input_pipe) != 0) throw std::runtime_error("pipe failed");
         write_all(input_pipe[1], options.piped_input);
         close(input_pipe[1]);
     }
+    bool drop = runs_unprivileged(options.unprivileged);
+    Command runs = command_to_run(command, folder, drop);
+    if (drop && fchown(slave_, kNobody, static_cast<gid_t>(-1)) != 0) throw std::runtime_error("fchown failed");
     pid = fork();
     if (pid == 0) {
         setsid();
@@ -125,23 +197,27 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
         for (int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
         const rlimit no_core_files{0, 0};  // the signal tests end programs that would dump core
         setrlimit(RLIMIT_CORE, &no_core_files);
-        dup2(options.background ? input_pipe[0] : slave_, 0);
-        dup2(slave_, 1);
-        dup2(slave_, 2);
+        redirect(options.background ? input_pipe[0] : slave_, 0);
+        redirect(slave_, 1);
+        redirect(slave_, 2);
         close(master_);
         close(slave_);
-        if (!options.stdout_file.empty()) {
-            int file = open(options.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (file < 0 || dup2(file, 1) < 0) _exit(125);
+        if (options.output == Output::file) {
+            int file = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0) give_up(kCannotRedirect, "cannot open the output file");
+            redirect(file, 1);
             close(file);
         }
-        if (options.stdout_pipe && (dup2(output_pipe[1], 1) < 0 || close(output_pipe[0]) != 0)) _exit(125);
+        if (options.output == Output::pipe) {
+            redirect(output_pipe[1], 1);
+            close(output_pipe[0]);
+        }
         if (drop) become_nobody();
         exec_in(runs, folder);
     }
     if (options.background) close(input_pipe[0]);
     fcntl(master_, F_SETFL, O_NONBLOCK);
-    if (options.stdout_pipe) {
+    if (options.output == Output::pipe) {
         close(output_pipe[1]);
         piped_output_ = output_pipe[0];
     }
@@ -152,7 +228,7 @@ PtySession::~PtySession() {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
     if (piped_output_ >= 0) close(piped_output_);
 }
@@ -166,102 +242,66 @@ void PtySession::type(const std::string& keys, int gap_ms) const {
 
 void PtySession::paste(const std::string& text) const {
     std::size_t done = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    while (done < text.size() && std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{master_, POLLOUT, 0};
-        poll(&ready, 1, 100);
+    keep_trying([&] {
         ssize_t n = write(master_, text.data() + done, text.size() - done);
         if (n > 0) done += static_cast<std::size_t>(n);
-    }
-}
-
-bool PtySession::read_some(int timeout_ms) {
-    pollfd ready{master_, POLLIN, 0};
-    if (poll(&ready, 1, timeout_ms) <= 0) return false;
-    char buffer[4096];
-    ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output.append(buffer, static_cast<std::size_t>(n));
-    return true;
+        return done == text.size();
+    });
 }
 
 bool PtySession::wait_for(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    for (;;) {
+    bool shown = keep_trying([&] {
         std::size_t found = output.find(text, consumed_);
         if (found != std::string::npos) {
             consumed_ = found + text.size();
             return true;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            ADD_FAILURE() << "the terminal never showed " << testing::PrintToString(text) << "\nit showed "
-                          << testing::PrintToString(output.substr(consumed_));
-            return false;
-        }
-        read_some(static_cast<int>(left.count()));
+        read_any({{master_, output}}, 20);
+        return false;
+    });
+    if (!shown) {
+        ADD_FAILURE() << "the terminal never showed " << testing::PrintToString(text) << "\nit showed "
+                      << testing::PrintToString(output.substr(consumed_));
     }
+    return shown;
 }
 
 int PtySession::wait_exit() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the program did not end; it showed " << testing::PrintToString(output);
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        read_some(20);
-    }
+    int status = wait_for_end(pid, [this](int timeout_ms) {
+        while (read_any({{master_, output}}, timeout_ms)) timeout_ms = 0;
+    }, output);
     pid = -1;
-    while (read_some(0)) {
-    }
     return status;
 }
 
 void PtySession::send_signal(int signal_number) const { kill(pid, signal_number); }
 
 bool PtySession::wait_stopped() const {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t changed = waitpid(pid, &status, WUNTRACED | WNOHANG);
-        if (changed == pid && WIFSTOPPED(status)) return true;
-        if (changed != 0) break;
-        usleep(5000);
-    }
-    ADD_FAILURE() << "the program did not stop";
-    return false;
+    bool stopped = keep_trying([&] { return waitpid(pid, &status, WUNTRACED | WNOHANG) == pid && WIFSTOPPED(status); });
+    if (!stopped) ADD_FAILURE() << "the program did not stop";
+    return stopped;
 }
 
 bool PtySession::wait_for_line_mode(bool canonical) const {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (((mode().c_lflag & ICANON) != 0) == canonical) return true;
-        usleep(5000);
-    }
-    ADD_FAILURE() << "the terminal never went " << (canonical ? "back to line mode" : "into key mode");
-    return false;
+    bool reached = keep_trying([&] { return ((mode().c_lflag & ICANON) != 0) == canonical; });
+    if (!reached) ADD_FAILURE() << "the terminal never went " << (canonical ? "back to line mode" : "into key mode");
+    return reached;
 }
 
 bool PtySession::read_piped_output_and_close(const std::string& text) {
     std::string carried;
-    pollfd ready{piped_output_, POLLIN, 0};
-    char buffer[4096];
-    while (carried.find(text) == std::string::npos) {
-        ssize_t n = poll(&ready, 1, kDeadlineMs) > 0 ? read(piped_output_, buffer, sizeof buffer) : -1;
-        if (n <= 0) {
-            ADD_FAILURE() << "the pipe never carried " << testing::PrintToString(text) << "\nit carried "
-                          << testing::PrintToString(carried);
-            return false;
-        }
-        carried.append(buffer, static_cast<std::size_t>(n));
+    bool found = keep_trying([&] {
+        read_any({{piped_output_, carried}}, 20);
+        return carried.find(text) != std::string::npos;
+    });
+    if (!found) {
+        ADD_FAILURE() << "the pipe never carried " << testing::PrintToString(text) << "\nit carried "
+                      << testing::PrintToString(carried);
     }
-    close(piped_output_);
+    if (piped_output_ >= 0) close(piped_output_);
     piped_output_ = -1;
-    return true;
+    return found;
 }
 
 termios PtySession::mode() const {
@@ -298,9 +338,9 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     pid_t pid = fork();
     if (pid == 0) {
         setsid();  // no controlling terminal
-        dup2(to_child[0], 0);
-        dup2(from_child[1], 1);
-        dup2(errors_from_child[1], 2);
+        redirect(to_child[0], 0);
+        redirect(from_child[1], 1);
+        redirect(errors_from_child[1], 2);
         for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
             close(fd);
         if (options.file_size_limit >= 0) {
@@ -317,55 +357,27 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     close(from_child[1]);
     close(errors_from_child[1]);
     std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early
-    write_all(to_child[1], input);
-    // The program's end, not the end of the pipe, ends the run: a helper it
-    // started (wine's services) may keep the pipe open long after.
     PipedRun run{0, {}, {}};
     int output = from_child[0];
     int errors = errors_from_child[0];
-    // Whatever either pipe holds, waiting up to `timeout_ms` for it: false when neither had any.
-    auto read_available = [&](int timeout_ms) {
-        pollfd ready[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
-        if (poll(ready, 2, timeout_ms) <= 0) return false;
-        bool got = false;
-        for (pollfd& pipe_end : ready) {
-            if (pipe_end.fd < 0 || pipe_end.revents == 0) continue;
-            int& end = pipe_end.fd == output ? output : errors;
-            char buffer[4096];
-            ssize_t n = read(end, buffer, sizeof buffer);
-            if (n <= 0) {  // the program, and all it started, closed it
-                close(end);
-                end = -1;
-                continue;
-            }
-            (&end == &output ? run.output : run.errors).append(buffer, static_cast<std::size_t>(n));
-            got = true;
-        }
-        return got;
+    auto read_output = [&](int timeout_ms) {
+        while (read_any({{output, run.output}, {errors, run.errors}}, timeout_ms)) timeout_ms = 0;
     };
+    write_all(to_child[1], input);
     if (!options.wait_for_output.empty()) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-        while (run.output.find(options.wait_for_output) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            read_available(20);
-        EXPECT_NE(run.output.find(options.wait_for_output), std::string::npos)
-            << "the program never wrote " << testing::PrintToString(options.wait_for_output) << " before its input";
+        bool asked = keep_trying([&] {
+            read_output(20);
+            return run.output.find(options.wait_for_output) != std::string::npos;
+        });
+        EXPECT_TRUE(asked) << "the program never wrote " << testing::PrintToString(options.wait_for_output)
+                           << " before its input";
         write_all(to_child[1], options.then_input);
     }
     close(to_child[1]);
     if (options.meanwhile) options.meanwhile(pid, output);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
-    while (waitpid(pid, &run.status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the program did not end; it wrote " << testing::PrintToString(run.output);
-            kill(pid, SIGKILL);
-            waitpid(pid, &run.status, 0);
-            break;
-        }
-        read_available(20);
-    }
-    while (read_available(0)) {
-    }
+    // The program's end, not the end of the pipes, ends the run: a helper it
+    // started (wine's services) may keep them open long after.
+    run.status = wait_for_end(pid, read_output, run.output);
     if (output >= 0) close(output);
     if (errors >= 0) close(errors);
     return run;

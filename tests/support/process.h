@@ -16,14 +16,19 @@ std::string crlf(const std::string& text);
 // A program and its arguments; the first is the program's path.
 using Command = std::vector<std::string>;
 
+// Where a program under a terminal writes its standard output.
+enum class Output {
+    terminal,
+    file,  // PtyOptions::output_file
+    pipe,  // one the session reads and may close: read_piped_output_and_close
+};
+
 struct PtyOptions {
     // When the tests run as root, the program runs as the user nobody, for whom
     // file permissions bite.
     bool unprivileged = false;
-    // Standard output goes to this file instead of the terminal.
-    std::filesystem::path stdout_file;
-    // Standard output is a pipe the session reads (read_piped_output) and may close.
-    bool stdout_pipe = false;
+    Output output = Output::terminal;
+    std::filesystem::path output_file;
     // The terminal starts without line editing, echo or CR-to-LF mapping.
     bool raw = false;
     // Signals the program starts with ignored, as under nohup.
@@ -59,8 +64,8 @@ struct PtySession {
     bool wait_stopped() const;
     // Waits until the terminal is in line mode (canonical) or not.
     bool wait_for_line_mode(bool canonical) const;
-    // With PtyOptions::stdout_pipe: waits until the pipe has carried `text`, then
-    // closes it, so the program's next write raises SIGPIPE.
+    // With Output::pipe: waits until the pipe has carried `text`, then closes
+    // it, so the program's next write raises SIGPIPE.
     bool read_piped_output_and_close(const std::string& text);
 
     termios mode() const;
@@ -77,7 +82,6 @@ private:
     int slave_ = -1;
     int piped_output_ = -1;
     std::size_t consumed_ = 0;
-    bool read_some(int timeout_ms);
 };
 
 struct PipedRun {
@@ -105,3 +109,6 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
 
 // The exit code of a normal end, or -1 for a death by signal.
 int exit_code(int status);
+
+// Calls `done` until it is true, for a generous time: false if it never was.
+bool keep_trying(const std::function<bool()>& done);

@@ -10,10 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "console.h"
-
-// Two U+2588 full blocks: code 219 of the PC character set, as today's terminals show it.
-const char kInkedCell[] = "\xE2\x96\x88\xE2\x96\x88";
+#include "keys.h"
 
 namespace {
 
@@ -153,7 +150,7 @@ long milliseconds_since(const timespec& start) {
 
 }  // namespace
 
-bool console_open() {
+bool keys_open() {
     // The terminal device itself: standard input may be a pipe, and what it still
     // holds is never a key.
     terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -185,7 +182,7 @@ bool console_open() {
     return true;
 }
 
-int console_read_key() {
+int read_key() {
     unsigned char byte = 0;
     ssize_t count = 0;
     do count = read(terminal, &byte, 1);
@@ -205,7 +202,7 @@ int console_read_key() {
     return key;
 }
 
-void console_drop_what_follows() {
+void drop_keys_that_follow() {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     char buffer[256];

@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <windows.h>
 
-#include "console.h"
+#include "keys.h"
 
-// Code 219, the full block of the console's code page 437, twice.
-const char kInkedCell[] = "\xDB\xDB";
-
-bool console_open() {
+bool keys_open() {
     // _getche reads the console itself, whatever standard input is; without a
     // console there is nothing to read keys from.
     HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -23,7 +20,7 @@ bool console_open() {
     return is_console;
 }
 
-int console_read_key() {
+int read_key() {
     int key = _getche();
     // An arrow or function key comes as two codes: take the second as well, so it
     // is not left behind for whatever reads the console next.
@@ -31,7 +28,7 @@ int console_read_key() {
     return key == EOF ? -1 : key;
 }
 
-void console_drop_what_follows() {
+void drop_keys_that_follow() {
     ULONGLONG start = GetTickCount64();
     ULONGLONG last_key = start;
     while (GetTickCount64() - last_key < 100 && GetTickCount64() - start < 1000) {
