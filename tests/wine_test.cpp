@@ -119,7 +119,7 @@ TEST(WindowsViewer, EnterShowsAGlyphInCode219AndAnotherKeyQuits) {
     EXPECT_EQ(exit_code(viewer.session->wait_exit()), 0);
     std::string written = read_file(viewer.written);
     EXPECT_EQ(written.substr(0, opened.size()), opened);
-    EXPECT_EQ(written.substr(opened.size(), 14), "\r\nOffSet Y: 0\r\n");
+    EXPECT_EQ(written.substr(opened.size(), 15), "\r\nOffSet Y: 0\r\n");
     EXPECT_EQ(entries_shown(written, "\xDB\xDB"), std::vector<std::string>{header_entries(golden_header())[0]});
     EXPECT_EQ(written.substr(written.size() - 4), "\xDB\xDB  ") << "CR LF line ends, and nothing after the last row";
 }
@@ -160,7 +160,7 @@ TEST(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
         options.raw = true;  // see WindowsViewer
         PtySession session(windows_program(c.program), dir.path, options);
         session.wait_for("->nom du fichier d'entree:");
-        session.type(c.typed);
+        session.paste(c.typed);  // at once, as a terminal sends a character of several bytes
         session.wait_for("->nom du fichier onCalc: main/grec");
         session.type(c.then_typed);
         if (*c.shown != '\0') session.wait_for(c.shown);
