@@ -28,19 +28,24 @@ struct TextBuffer {
     // time and the copy is a few moves.
     void append(const char* text) { append(text, std::strlen(text)); }
 
-    void append(char c) { append(&c, 1); }
+    void append(char c) {
+        if (length < Capacity)
+            bytes[length++] = c;
+        else
+            overflowed = true;
+    }
 
     // "%d" without the cost of printf: formatting numbers is most of what the
     // exporter does.
     void append_int(int value) {
         char digits[12];
-        std::size_t count = sizeof digits;
+        std::size_t count = 0;
         unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
         do {
-            digits[--count] = static_cast<char>('0' + magnitude % 10);
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0) digits[--count] = '-';
-        append(digits + count, sizeof digits - count);
+        if (value < 0) append('-');
+        while (count > 0) append(digits[--count]);
     }
 };
