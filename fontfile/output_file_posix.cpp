@@ -51,6 +51,12 @@ struct PathText {
     }
     void add(const char* piece) { add(piece, std::strlen(piece)); }
 
+    static bool copy(const char* text, char (&to)[kPathCapacity]) {
+        PathText path;
+        path.add(text);
+        return path.copy_to(to);
+    }
+
     bool copy_to(char (&to)[kPathCapacity]) const {
         if (!fits) errno = ENAMETOOLONG;
         if (fits) std::memcpy(to, text, length + 1);
@@ -61,9 +67,7 @@ struct PathText {
 // The file a name finally stands for: a symbolic link's target (which may not
 // exist yet), followed link after link.
 bool follow_links(const char* name, char (&target)[kPathCapacity]) {
-    PathText path;
-    path.add(name);
-    if (!path.copy_to(target)) return false;
+    if (!PathText::copy(name, target)) return false;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat status {};
         if (lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
@@ -118,14 +122,16 @@ void make_write_failures_errors() {
 bool output_open(OutputFile& out, const char* name) {
     out = OutputFile{};
     struct stat existing {};
-    bool exists = stat(name, &existing) == 0;
+    bool exists = lstat(name, &existing) == 0;
+    bool is_link = exists && S_ISLNK(existing.st_mode);
+    if (is_link) exists = stat(name, &existing) == 0;  // its target, which may not exist yet
     if (!exists && errno != ENOENT) return false;
     if (exists && !S_ISREG(existing.st_mode)) return open_in_place(out, name);
     // Replacing a file needs only the folder's permission: a file the user may
     // not write stays refused, as writing it in place would be.
     if (exists && access(name, W_OK) != 0) return false;
 
-    if (!follow_links(name, out.path)) return false;
+    if (is_link ? !follow_links(name, out.path) : !PathText::copy(name, out.path)) return false;
     std::size_t folder = folder_length(out.path);
     PathText temporary;  // "<folder>.<name>.XXXXXXXX"
     temporary.add(out.path, folder);
