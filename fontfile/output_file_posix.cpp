@@ -93,23 +93,27 @@ bool open_in_place(OutputFile& out, const char* name) {
 // Creates the file `pattern` names, its last 8 characters replaced by random
 // ones, exclusively. (mkstemp would do, but costs the exporter a tenth of its
 // start-up in library code.)
-int create_beside(char (&pattern)[kPathCapacity]) {
+int create_beside(char (&pattern)[kPathCapacity], mode_t mode) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_";
     char* random_part = pattern + std::strlen(pattern) - 8;
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[8];
         if (getentropy(random, sizeof random) != 0) return -1;
         for (int i = 0; i < 8; ++i) random_part[i] = kLetters[random[i] % 64];
-        int descriptor = open(pattern, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int descriptor = open(pattern, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
     return -1;
 }
 
-mode_t mode_of_a_new_file() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// The new file takes the old one's place: its mode, and its owner and group as
+// far as this process may give them (else it is the user's own, as any file
+// they create).
+bool take_the_place_of(const struct stat& old, int descriptor) {
+    bool owner_kept = fchown(descriptor, old.st_uid, old.st_gid) == 0 ||
+                      fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) == 0;
+    static_cast<void>(owner_kept);
+    return fchmod(descriptor, old.st_mode & 07777) == 0;
 }
 
 }  // namespace
@@ -141,7 +145,9 @@ bool output_open(OutputFile& out, const char* name) {
     if (!temporary.copy_to(out.temporary)) return false;
 
     hold_terminating_signals();
-    out.descriptor = create_beside(out.temporary);
+    // A new output gets the mode any new file gets (0666 less the umask), as
+    // writing it in place would give it; a replaced one keeps its mode, set below.
+    out.descriptor = create_beside(out.temporary, exists ? S_IRUSR | S_IWUSR : 0666);
     if (out.descriptor < 0) {
         int reason = errno;
         release_terminating_signals();
@@ -151,12 +157,7 @@ bool output_open(OutputFile& out, const char* name) {
         return false;
     }
     out.beside = true;
-    // The new file takes the old one's place: its mode, and its owner and group
-    // as far as this process may give them.
-    bool kept_owner = !exists || fchown(out.descriptor, existing.st_uid, existing.st_gid) == 0 ||
-                      fchown(out.descriptor, static_cast<uid_t>(-1), existing.st_gid) == 0;
-    static_cast<void>(kept_owner);  // else the new file is the user's own, as any file they create
-    if (fchmod(out.descriptor, exists ? existing.st_mode & 07777 : mode_of_a_new_file()) != 0) {
+    if (exists && !take_the_place_of(existing, out.descriptor)) {
         out.error = errno;
         output_close(out);
         return false;
