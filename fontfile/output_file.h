@@ -24,9 +24,16 @@ struct OutputFile {
 // back as an error to report, rather than ending the program.
 void make_write_failures_errors();
 
+// A text file gets the platform's line ends (CR LF on Windows); a binary one
+// the bytes as they are.
+enum class OutputKind { text, binary };
+
 // Each returns false on failure, with errno telling why. After a failure,
 // whatever was there under `name` still holds what it held before.
-bool output_open(OutputFile& out, const char* name);
+bool output_open(OutputFile& out, const char* name, OutputKind kind = OutputKind::text);
 bool output_write(OutputFile& out, const char* bytes, std::size_t count);
 // Finishes the file and puts it in place; on failure the new file is removed.
 bool output_close(OutputFile& out);
+// Gives the file up: what the output held stays as it was (but for a device or
+// a file written in place, which keep what was written).
+void output_abandon(OutputFile& out);

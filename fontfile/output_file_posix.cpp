@@ -123,7 +123,7 @@ void make_write_failures_errors() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool output_open(OutputFile& out, const char* name) {
+bool output_open(OutputFile& out, const char* name, OutputKind /*kind*/) {
     out = OutputFile{};
     struct stat existing {};
     bool exists = lstat(name, &existing) == 0;
@@ -192,4 +192,9 @@ bool output_close(OutputFile& out) {
     }
     errno = error;
     return error == 0;
+}
+
+void output_abandon(OutputFile& out) {
+    if (out.error == 0) out.error = ECANCELED;
+    output_close(out);
 }

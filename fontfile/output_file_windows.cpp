@@ -16,9 +16,11 @@ namespace {
 
 constexpr int kWidePathCapacity = 1024;
 
+int translation = _O_TEXT;  // of the file being written
+
 bool open_in_place(OutputFile& out, const wchar_t* name) {
     out.beside = false;
-    out.descriptor = _wopen(name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IREAD | _S_IWRITE);
+    out.descriptor = _wopen(name, _O_WRONLY | _O_CREAT | _O_TRUNC | translation, _S_IREAD | _S_IWRITE);
     return out.descriptor >= 0;
 }
 
@@ -36,7 +38,7 @@ int create_beside(const wchar_t* path, wchar_t (&temporary)[kWidePathCapacity]) 
             errno = ENAMETOOLONG;
             return -1;
         }
-        int descriptor = _wopen(temporary, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+        int descriptor = _wopen(temporary, _O_WRONLY | _O_CREAT | _O_EXCL | translation, _S_IREAD | _S_IWRITE);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
     return -1;
@@ -50,8 +52,9 @@ wchar_t wide_temporary[kWidePathCapacity];
 
 void make_write_failures_errors() {}
 
-bool output_open(OutputFile& out, const char* name) {
+bool output_open(OutputFile& out, const char* name, OutputKind kind) {
     out = OutputFile{};
+    translation = kind == OutputKind::text ? _O_TEXT : _O_BINARY;
     if (!wide_file_name(name, wide_path, kWidePathCapacity)) return false;
     struct _stat64 existing {};
     bool exists = _wstat64(wide_path, &existing) == 0;
@@ -91,4 +94,9 @@ bool output_close(OutputFile& out) {
     }
     errno = error;
     return error == 0;
+}
+
+void output_abandon(OutputFile& out) {
+    if (out.error == 0) out.error = ECANCELED;
+    output_close(out);
 }

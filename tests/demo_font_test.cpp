@@ -3,6 +3,7 @@
 
 #include "font_bytes.h"
 #include "process.h"
+#include "texts.h"
 
 namespace {
 
@@ -30,25 +31,13 @@ TEST(DemoFont, HoldsTheDrawnGlyphsAtTheirCharacterCodes) {
         EXPECT_EQ(expected_glyph(bytes, kHeaderSize, digit).height, 7) << digit;
 }
 
-TEST(DemoFont, ToolRefusesABadDrawing) {
+// The README shows this picture of the demo font: it is the font's own.
+TEST(DemoFont, TheSheetInTheReadmeIsTheFonts) {
     TempDir dir;
-    struct Case {
-        const char* source;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"glyph 255\n", "no glyph index from 0 to 254"},
-        {"glyph 12x\n", "no glyph index from 0 to 254"},
-        {"colour red\n", "unknown line"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        dir.write("bad.glyphs", c.source);
-        PipedRun run = run_piped({MAKE_FONT_PATH, "bad.glyphs", "out.fnt"}, dir.path, "");
-        EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.output;
-        EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
-    }
+    PipedRun run = run_piped({GLYPHPAD_PATH, "sheet", DEMO_FONT_PATH, "sheet.svg"}, dir.path, "");
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(same_text(read_file(dir.path / "sheet.svg"), read_file(DEMO_SHEET_PATH)))
+        << "run: glyphpad sheet build/default/demo.fnt demo/demo-sheet.svg";
 }
 
 }  // namespace

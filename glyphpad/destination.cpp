@@ -1,0 +1,68 @@
+#include "destination.h"
+
+#include <cerrno>
+#include <cstring>
+
+bool Destination::open(const char* name, OutputKind kind) {
+    if (std::strcmp(name, "-") == 0) {
+        use_stream(stdout);
+        return true;
+    }
+    return output_open(file, name, kind);
+}
+
+void Destination::use_stream(std::FILE* to) { stream = to; }
+
+void Destination::write_pending() {
+    if (pending.length == 0) return;
+    bool written = stream != nullptr ? std::fwrite(pending.bytes, 1, pending.length, stream) == pending.length
+                                     : output_write(file, pending.bytes, pending.length);
+    if (!written) failed = true;
+    pending.length = 0;
+}
+
+void Destination::put(const char* text, std::size_t length) {
+    while (length > 0) {
+        if (pending.length + 64 > sizeof pending.bytes) write_pending();
+        std::size_t room = sizeof pending.bytes - pending.length;
+        std::size_t part = length < room ? length : room;
+        pending.append(text, part);
+        text += part;
+        length -= part;
+    }
+}
+
+void Destination::put(const char* text) { put(text, std::strlen(text)); }
+
+void Destination::put(char c) { put(&c, 1); }
+
+void Destination::put_number(int value) {
+    if (pending.length + 64 > sizeof pending.bytes) write_pending();
+    pending.append_int(value);
+}
+
+void Destination::put_hex(unsigned char byte) {
+    const char digits[] = "0123456789abcdef";
+    char hex[2] = {digits[byte >> 4], digits[byte & 15]};
+    put(hex, 2);
+}
+
+bool Destination::finish() {
+    write_pending();
+    if (stream != nullptr) {
+        bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 && !failed;
+        if (!flushed && errno == 0) errno = EIO;
+        return flushed;
+    }
+    if (failed) {
+        int reason = file.error;
+        output_abandon(file);
+        errno = reason;
+        return false;
+    }
+    return output_close(file);
+}
+
+void Destination::abandon() {
+    if (stream == nullptr && file.descriptor >= 0) output_abandon(file);
+}

@@ -1,0 +1,36 @@
+// Where one of glyphpad's commands writes: a file, written whole or not at all
+// (output_file.h), or a stream, such as standard output. Text is gathered in a
+// fixed buffer and written a buffer at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "output_file.h"
+#include "text_buffer.h"
+
+struct Destination {
+    std::FILE* stream = nullptr;  // else `file`
+    OutputFile file;
+    TextBuffer<8192> pending;
+    bool failed = false;
+
+    bool open(const char* name, OutputKind kind);  // "-": standard output
+    void use_stream(std::FILE* to);
+
+    // Appends, writing out what is pending when the buffer is nearly full.
+    void put(const char* text, std::size_t length);
+    void put(const char* text);
+    void put(char c);
+    void put_number(int value);
+    void put_hex(unsigned char byte);
+
+    // Writes what is pending, then puts the file in place: false (errno set) if
+    // anything was lost.
+    bool finish();
+    // On a failure of the command: the file stays as it was.
+    void abandon();
+
+private:
+    void write_pending();
+};
