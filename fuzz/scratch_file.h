@@ -13,7 +13,7 @@
 inline char scratch_folder[] = "/dev/shm/fontfile-fuzz-XXXXXX";
 
 inline void remove_scratch_folder() {
-    const char* const names[] = {"font", "answers", "output.h"};
+    const char* const names[] = {"font", "answers", "output.h", "text", "back", "again"};
     for (const char* name : names) unlink(name);
     rmdir(scratch_folder);
 }
@@ -34,4 +34,14 @@ inline void enter_scratch_folder() {
 inline void write_scratch_file(const char* name, const std::uint8_t* bytes, std::size_t size) {
     std::FILE* file = std::fopen(name, "wb");
     if (file == nullptr || std::fwrite(bytes, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+}
+
+// The whole of a scratch file.
+inline bool read_scratch_file(const char* name, std::uint8_t* bytes, std::size_t capacity, std::size_t& size) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return false;
+    size = std::fread(bytes, 1, capacity, file);
+    bool whole = std::fgetc(file) == EOF;
+    std::fclose(file);
+    return whole;
 }

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ gcc make libgtest-dev dpkg-dev file lintian mandoc valgrind clang clang-tidy
+packages=(cmake g++ gcc make libgtest-dev dpkg-dev file lintian mandoc librsvg2-bin netpbm valgrind clang clang-tidy
           libclang-rt-14-dev g++-mingw-w64-x86-64 wine64)
 missing=()
 for package in "${packages[@]}"; do
@@ -58,7 +58,7 @@ cmake --workflow --preset asan
 step "Fuzzing, a short fixed time for each target"
 cmake --workflow --preset fuzz
 fuzz_seconds=${FUZZ_SECONDS:-30}
-for target in font dialogue; do
+for target in font dialogue round_trip text; do
     corpus=$(mktemp -d "$scratch/corpus-XXXX")  # new finds go here; the seeds in the repo stay as they are
     log=$corpus.log
     if ! build/fuzz/${target}_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 \

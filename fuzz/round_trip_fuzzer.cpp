@@ -1,0 +1,38 @@
+// Arbitrary font file bytes: glyphpad's text of them builds back into exactly
+// those bytes.
+#include <cstring>
+
+#include "destination.h"
+#include "font_text.h"
+#include "scratch_file.h"
+
+namespace {
+
+// Dumps the scratch file `font` into the scratch file `text`.
+void dump(const char* font_name, const char* text_name) {
+    std::FILE* font = std::fopen(font_name, "rb");
+    Destination text;
+    Failure failure;
+    if (font == nullptr || !text.open(text_name, OutputKind::text) || !dump_font(font, text, failure) || !text.finish())
+        std::abort();
+    std::fclose(font);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    enter_scratch_folder();
+    write_scratch_file("font", data, size);
+    dump("font", "text");
+    std::FILE* text = std::fopen("text", "r");
+    Destination back;
+    Failure failure;
+    if (text == nullptr || !build_font(text, "back", back, failure) || !back.finish()) std::abort();
+    std::fclose(text);
+    static std::uint8_t built[1 << 20];
+    std::size_t built_size = 0;
+    if (!read_scratch_file("back", built, sizeof built, built_size) || built_size != size ||
+        (size != 0 && std::memcmp(built, data, size) != 0))
+        std::abort();
+    return 0;
+}
