@@ -31,9 +31,10 @@ cmake --workflow --preset default
 step "The Debian package"
 deb=(build/default/skarvel_*_amd64.deb)
 lintian --fail-on error,warning "${deb[0]}"
-mandoc -T lint -W warning build/default/man/skarvel.1 build/default/man/brimlet.1
+mandoc -T lint -W warning build/default/man/skarvel.1 build/default/man/brimlet.1 build/default/man/glyphpad.1
 dpkg-deb -x "${deb[0]}" "$scratch/unpacked"
-for file in usr/share/man/man1/skarvel.1.gz usr/share/man/man1/brimlet.1.gz usr/share/doc/skarvel/copyright \
+for file in usr/bin/glyphpad usr/share/man/man1/skarvel.1.gz usr/share/man/man1/brimlet.1.gz \
+            usr/share/man/man1/glyphpad.1.gz usr/share/doc/skarvel/copyright \
             usr/share/doc/skarvel/changelog.gz usr/share/skarvel/demo.fnt; do
     test -f "$scratch/unpacked/$file" || { echo "the package lacks /$file"; exit 1; }
 done

@@ -178,6 +178,25 @@ TEST(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
     }
 }
 
+// glyphpad's text is the Linux one with CR LF line ends, and builds back into
+// the very font, tail and all.
+TEST(WindowsGlyphpad, DumpsAndBuildsAsOnLinux) {
+    TempDir dir;
+    std::string bytes = full_font("a\nb", "grec") + "after the last record";
+    dir.write("font.fnt", bytes);
+    Command windows = windows_program("glyphpad.exe");
+    Command dump = windows;
+    dump.insert(dump.end(), {"dump", "font.fnt", "font.txt"});
+    ASSERT_EQ(exit_code(run_piped(dump, dir.path, "").status), 0);
+    PipedRun linux_text = run_piped({GLYPHPAD_PATH, "dump", "font.fnt"}, dir.path, "");
+    EXPECT_TRUE(same_text(read_file(dir.path / "font.txt"), crlf(linux_text.output)));
+    Command build = windows;
+    build.insert(build.end(), {"build", "font.txt", "back.fnt"});
+    PipedRun built = run_piped(build, dir.path, "");
+    ASSERT_EQ(exit_code(built.status), 0) << built.output;
+    EXPECT_TRUE(read_file(dir.path / "back.fnt") == bytes);
+}
+
 // The zip as a person gets it: unpacked, its exporter run on its demo font.
 TEST(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     TempDir dir;
@@ -188,7 +207,8 @@ TEST(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "brimlet.exe", "demo.fnt", "skarvel.exe"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "brimlet.exe", "demo.fnt", "glyphpad.exe",
+                                               "skarvel.exe"}));
     std::string readme = read_file(folder / "README.txt");
     std::string without_returns;
     std::copy_if(readme.begin(), readme.end(), std::back_inserter(without_returns), [](char c) { return c != '\r'; });
