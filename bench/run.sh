@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The exporter's cost on the demo font, measured against `xxd -i` on the same
 # file and against /bin/true (a process that does nothing), and again on a font
-# that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read.
+# that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read;
+# then glyphpad's dump of the demo font and its build back.
 #
 #   bash bench/run.sh [ROUNDS]
 #
@@ -23,7 +24,7 @@ if ((${#need[@]})); then
 fi
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target brimlet paired_time demo_font >/dev/null
+cmake --build --preset default --target brimlet glyphpad paired_time demo_font >/dev/null
 build=$PWD/build/default
 
 # In memory where there is a tmpfs, so that the disk's cost of creating and
@@ -38,6 +39,7 @@ cp demo.fnt tail.fnt
 truncate -s +1G tail.fnt
 echo "demo.fnt demo.h" > plain.answers
 echo "tail.fnt tail.h" > tail.answers
+"$build/glyphpad" dump demo.fnt demo.txt
 echo "machine: $(nproc) cores, $(uname -r); work folder on $(df --output=fstype . | tail -1)"
 echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.fnt) bytes ($(du -k tail.fnt | cut -f1) KiB on disk)"
 
@@ -45,7 +47,9 @@ echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.f
     -- "$build/brimlet" "<plain.answers" \
     -- xxd -i demo.fnt demo.x \
     -- /bin/true \
-    -- "$build/brimlet" "<tail.answers" > times
+    -- "$build/brimlet" "<tail.answers" \
+    -- "$build/glyphpad" dump demo.fnt demo.txt \
+    -- "$build/glyphpad" build demo.txt back.fnt > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
 
 # The median of five runs' peak resident size, in KiB.
@@ -60,17 +64,24 @@ instructions() {
 }
 
 brimlet_time=$(median 1) xxd_time=$(median 2) true_time=$(median 3) tail_time=$(median 4)
+dump_time=$(median 5) build_time=$(median 6)
 brimlet_peak=$(input=plain.answers peak "$build/brimlet") xxd_peak=$(peak xxd -i demo.fnt demo.x)
 true_peak=$(peak /bin/true) tail_peak=$(input=tail.answers peak "$build/brimlet")
 brimlet_ir=$(instructions "$build/brimlet" < plain.answers) xxd_ir=$(instructions xxd -i demo.fnt demo.x)
 true_ir=$(instructions /bin/true) tail_ir=$(instructions "$build/brimlet" < tail.answers)
+dump_peak=$(peak "$build/glyphpad" dump demo.fnt demo.txt) build_peak=$(peak "$build/glyphpad" build demo.txt back.fnt)
+dump_ir=$(instructions "$build/glyphpad" dump demo.fnt demo.txt)
+build_ir=$(instructions "$build/glyphpad" build demo.txt back.fnt)
+cmp -s demo.fnt back.fnt || { echo "glyphpad did not build the font back"; exit 1; }
 cmp -s demo.h tail.h || { echo "the two headers differ"; exit 1; }
 
 printf '\n%-32s %12s %10s %14s\n' "$rounds paired rounds" "median (us)" "peak (KiB)" "instructions"
 printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_peak" "$brimlet_ir" \
     "xxd -i, demo font" "$xxd_time" "$xxd_peak" "$xxd_ir" \
     "/bin/true" "$true_time" "$true_peak" "$true_ir" \
-    "brimlet, font with 1 GiB tail" "$tail_time" "$tail_peak" "$tail_ir"
+    "brimlet, font with 1 GiB tail" "$tail_time" "$tail_peak" "$tail_ir" \
+    "glyphpad dump, demo font" "$dump_time" "$dump_peak" "$dump_ir" \
+    "glyphpad build, demo font" "$build_time" "$build_peak" "$build_ir"
 echo
 missed=0
 target() {  # name, value, limit
@@ -84,4 +95,6 @@ target "time, brimlet / /bin/true" "$(ratio "$brimlet_time" "$true_time")" 1.25
 target "instructions, brimlet / xxd -i" "$(ratio "$brimlet_ir" "$xxd_ir")" 0.2
 target "peak memory, brimlet / xxd -i" "$(ratio "$brimlet_peak" "$xxd_peak")" 1.0
 target "time, 1 GiB tail / plain" "$(ratio "$tail_time" "$brimlet_time")" 1.1
+target "time, glyphpad dump / /bin/true" "$(ratio "$dump_time" "$true_time")" 1.5
+target "time, glyphpad build / /bin/true" "$(ratio "$build_time" "$true_time")" 1.5
 exit $missed
