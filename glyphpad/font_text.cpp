@@ -21,6 +21,10 @@ constexpr ByteRange kSkippedBytes[] = {
 constexpr int kHexPerLine = 16;
 constexpr int kTailPerLine = 32;
 
+unsigned char* record_of(unsigned char* bytes, int index) {
+    return bytes + kRecordsOffset + static_cast<std::size_t>(index) * kRecordLength;
+}
+
 bool is_skipped(int offset) {
     for (const ByteRange& range : kSkippedBytes)
         if (offset >= range.first && offset < range.end) return true;
@@ -113,7 +117,7 @@ bool dump_font(std::FILE* font, Destination& text, Failure& failure) {
         text.put('\n');
     }
     for (int index = 0; index < kGlyphCount; ++index) {
-        const unsigned char* record = bytes + kRecordsOffset + index * kRecordLength;
+        const unsigned char* record = record_of(bytes, index);
         bool blank = true;
         for (int i = 0; i < kRecordLength; ++i) blank = blank && record[i] == 0;
         if (!blank) put_glyph(text, index, record);  // a glyph left out is blank
@@ -255,8 +259,9 @@ struct GlyphInText {
 
 // The numbers a glyph left out, from its drawing: the blank rows above it, its
 // rightmost inked column, the rows from its first inked one to its last.
-void finish_glyph(const GlyphInText& glyph, unsigned char* record) {
+void finish_glyph(const GlyphInText& glyph, unsigned char* bytes) {
     if (glyph.index < 0) return;
+    unsigned char* record = record_of(bytes, glyph.index);
     int top = -1;
     int bottom = -1;
     int width = 0;
@@ -296,7 +301,7 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
             unsigned char bits = 0;
             for (int column = 0; column < 8; ++column)
                 if (line[column] == '#') bits = static_cast<unsigned char>(bits | (0x80 >> column));
-            bytes[kRecordsOffset + glyph.index * kRecordLength + 3 + glyph.rows++] = bits;
+            record_of(bytes, glyph.index)[3 + glyph.rows++] = bits;
             continue;
         }
         char value[sizeof reader.line];
@@ -304,7 +309,7 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
         cut_comment(value);
         line = value;
         if (starts_with_word(line, "glyph", &rest)) {
-            finish_glyph(glyph, bytes + kRecordsOffset + glyph.index * kRecordLength);
+            finish_glyph(glyph, bytes);
             long index = -1;
             if (rest[0] == '\'' && rest[1] > ' ' && rest[1] < 0x7F && rest[2] == '\'' && rest[3] == '\0') {
                 index = static_cast<unsigned char>(rest[1]);
@@ -327,7 +332,7 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
             if (!parse_number(rest, 0, 255, number)) return reader.fail("a number from 0 to 255");
             if (glyph.given[i]) return reader.fail("this number is given twice");
             glyph.given[i] = true;
-            bytes[kRecordsOffset + glyph.index * kRecordLength + i] = static_cast<unsigned char>(number);
+            record_of(bytes, glyph.index)[i] = static_cast<unsigned char>(number);
         }
         if (was_number) continue;
         if (starts_with_word(line, "folder", &rest) || starts_with_word(line, "name", &rest)) {
@@ -359,7 +364,7 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
         }
     }
     if (std::ferror(text) != 0) return reader.fail("cannot be read");
-    finish_glyph(glyph, bytes + kRecordsOffset + glyph.index * kRecordLength);
+    finish_glyph(glyph, bytes);
 
     // The text read so far is sound: only now is the font's file touched.
     if (!font.open(font_name, OutputKind::binary)) {
