@@ -344,7 +344,7 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
         } else if (starts_with_word(line, "header", &rest)) {
             char* after = nullptr;
             long at = std::strtol(rest, &after, 10);
-            unsigned char hex[kHexPerLine * 4];
+            unsigned char hex[sizeof reader.line / 2];
             int count = after == rest ? -1 : parse_hex_bytes(after, hex, static_cast<int>(sizeof hex));
             if (count <= 0) return reader.fail("header OFFSET, then bytes in hex");
             for (int i = 0; i < count; ++i) {
@@ -378,7 +378,7 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
         const char* rest = nullptr;
         bool is_comment = *line == '\0' || line[0] == '#';
         if (!is_comment) {
-            unsigned char tail[kTailPerLine * 4];
+            unsigned char tail[sizeof reader.line / 2];
             int count = starts_with_word(line, "tail", &rest) ? parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail)) : -1;
             if (reader.too_long || count < 0)
                 return reader.fail(first ? "tail, then bytes in hex" : "after the tail, only tail lines");
