@@ -342,10 +342,14 @@ bool build_font(std::FILE* text, const char* font_name, Destination& font, Failu
             if (!parse_name(rest, bytes + (which == 0 ? kFolderOffset : kNameOffset)))
                 return reader.fail("a name of at most 7 bytes: printable characters, \\\\ or \\xNN");
         } else if (starts_with_word(line, "header", &rest)) {
-            char* after = nullptr;
-            long at = std::strtol(rest, &after, 10);
+            char offset[8] = "";
+            std::size_t digits = std::strspn(rest, "0123456789");
+            if (digits > 0 && digits < sizeof offset) std::memcpy(offset, rest, digits);
+            long at = -1;
             unsigned char hex[sizeof reader.line / 2];
-            int count = after == rest ? -1 : parse_hex_bytes(after, hex, static_cast<int>(sizeof hex));
+            int count = -1;
+            if (parse_number(offset, 0, kRecordsOffset - 1, at)) count = parse_hex_bytes(rest + digits, hex, static_cast<int>(sizeof hex));
+            if (digits > 0 && at < 0) return reader.fail("header bytes lie at 0-9, 17-63 and 71-87 only");
             if (count <= 0) return reader.fail("header OFFSET, then bytes in hex");
             for (int i = 0; i < count; ++i) {
                 if (!is_skipped(static_cast<int>(at) + i))
