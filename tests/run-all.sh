@@ -62,7 +62,7 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 for target in font dialogue round_trip text; do
     corpus=$(mktemp -d "$scratch/corpus-XXXX")  # new finds go here; the seeds in the repo stay as they are
     log=$corpus.log
-    if ! build/fuzz/${target}_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 \
+    if ! build/fuzz/${target}_fuzzer -max_total_time="$fuzz_seconds" -timeout=10 -artifact_prefix="$PWD/build/fuzz/" \
         "$corpus" "$PWD/fuzz/corpus/$target" > "$log" 2>&1; then
         tail -n 60 "$log"
         echo "the $target fuzzer failed; the input that did it is named in the report above"
