@@ -19,6 +19,12 @@ bool write_header(const char* name, const HeaderText& header) {
 
 int main() {
     make_write_failures_errors();
+    // Buffers of its own for the answers and the console: the exporter allocates
+    // nothing, which spares its start-up the heap's set-up.
+    static char answers_buffer[BUFSIZ];
+    static char console_buffer[BUFSIZ];
+    std::setvbuf(stdin, answers_buffer, _IOFBF, sizeof answers_buffer);
+    std::setvbuf(stdout, console_buffer, _IOFBF, sizeof console_buffer);
     Opening opening;
     if (!run_opening(ProgramIdentity{"brimlet", Answers::input_and_output}, opening)) {
         flush_console();

@@ -28,10 +28,6 @@ bool wide_file_name(const char* name, wchar_t* wide, int capacity) {
     return MultiByteToWideChar(name_code_page, 0, name, -1, wide, capacity) > 0;
 }
 
-std::FILE* open_for_reading(const char* name) {
-    wchar_t wide[1024];
-    return wide_file_name(name, wide, 1024) ? _wfopen(wide, L"rb") : nullptr;
-}
 
 #else
 
@@ -39,6 +35,5 @@ void names_are_read_from(std::FILE* /*answers*/) {}
 
 int character_length(unsigned char /*lead*/) { return 1; }
 
-std::FILE* open_for_reading(const char* name) { return std::fopen(name, "rb"); }
 
 #endif

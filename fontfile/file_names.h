@@ -4,9 +4,6 @@
 
 #include <cstdio>
 
-// Opens an existing file for reading, in binary mode.
-std::FILE* open_for_reading(const char* name);
-
 // Notes where the names are typed: on Windows, a console gives them in its input
 // code page, a pipe or a file in the ANSI code page, as the C library takes them.
 void names_are_read_from(std::FILE* answers);

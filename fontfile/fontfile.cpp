@@ -1,37 +1,12 @@
 #include "fontfile.h"
 
-#include "file_names.h"
-#include "portability.h"
-
-namespace {
-
-bool is_directory(std::FILE* stream) {
-    struct stat status {};
-    return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// 0..255, or -1 once the file has ended; a read error counts as the end.
-// After the end nothing more is read, whatever the stream would give. These
-// programs have one thread: the stream needs no lock for each of its 3913 reads.
-int read_byte(FontFile& font) {
-    if (font.ended) return -1;
-    int byte = getc_unlocked(font.stream);
-    if (byte == EOF) font.ended = true;
-    return byte == EOF ? -1 : byte;
-}
-
-}  // namespace
-
 bool FontFile::open(const char* path) {
-    stream = open_for_reading(path);
-    if (stream != nullptr && is_directory(stream)) close();
-    ended = false;
     name[0] = '\0';
-    return stream != nullptr;
+    return input.open(path);
 }
 
 void FontFile::skip(int count) {
-    for (int i = 0; i < count; ++i) read_byte(*this);
+    for (int i = 0; i < count; ++i) input.get();
 }
 
 const char* FontFile::read_folder_part() {
@@ -49,7 +24,7 @@ const char* FontFile::read_name_part() {
 const char* FontFile::read_name() {
     int stored = 0;
     while (stored < kNameLength) {
-        int byte = read_byte(*this);
+        int byte = input.get();
         if (byte < 0) break;
         name[stored++] = static_cast<char>(byte);
         if (byte == '\n') break;
@@ -60,18 +35,15 @@ const char* FontFile::read_name() {
 
 GlyphRecord FontFile::read_glyph() {
     GlyphRecord glyph{};
-    glyph.y_offset = read_byte(*this);
-    glyph.width = read_byte(*this);
-    glyph.height = read_byte(*this);
+    glyph.y_offset = input.get();
+    glyph.width = input.get();
+    glyph.height = input.get();
     for (unsigned char& row : glyph.rows) {
-        int byte = read_byte(*this);
+        int byte = input.get();
         row = static_cast<unsigned char>(byte < 0 ? 255 : byte);
     }
     return glyph;
 }
 
-void FontFile::close() {
-    if (stream != nullptr) std::fclose(stream);
-    stream = nullptr;
-}
+void FontFile::close() { input.close(); }
 

@@ -2,7 +2,7 @@
 // reader over it.
 #pragma once
 
-#include <cstdio>
+#include "input_file.h"
 
 constexpr int kGlyphCount = 255;
 constexpr int kRowCount = 12;
@@ -27,8 +27,7 @@ struct GlyphRecord {
 // Nothing is sought, counted in advance or written back, so a name that ends
 // early at a line feed moves every later field that many bytes earlier.
 struct FontFile {
-    std::FILE* stream = nullptr;
-    bool ended = false;
+    InputFile input;
     // The one storage of the on-calculator name: reading the name part writes
     // over the folder part, and a read that finds nothing leaves the old text.
     char name[kNameLength + 1] = "";

@@ -1,16 +1,8 @@
-// What differs between POSIX systems and Windows, in one place: a few C library
-// names, and how the console shows text.
+// What differs between POSIX systems and Windows in how the console shows text.
+// (Files differ too: input_file.cpp, output_file_*.cpp, file_names.cpp.)
 #pragma once
 
-#include <cstdio>
-
-#include <sys/stat.h>
-
 #ifdef _WIN32
-// Windows has no symbolic links that its C runtime would show.
-#define lstat stat
-// The single-byte read without the stream's lock.
-#define getc_unlocked _getc_nolock
 // Bytes 0x80-0x9F are letters in the console's code page 437, not C1 controls.
 constexpr bool kMaskC1Controls = false;
 // An inked pixel: code 219, the full block of code page 437, twice. A console

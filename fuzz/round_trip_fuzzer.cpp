@@ -10,12 +10,13 @@ namespace {
 
 // Dumps the scratch file `font` into the scratch file `text`.
 void dump(const char* font_name, const char* text_name) {
-    std::FILE* font = std::fopen(font_name, "rb");
+    static InputFile font;
     Destination text;
     Failure failure;
-    if (font == nullptr || !text.open(text_name, OutputKind::text) || !dump_font(font, text, failure) || !text.finish())
+    if (!font.open(font_name) || !text.open(text_name, OutputKind::text) || !dump_font(font, text, failure) ||
+        !text.finish())
         std::abort();
-    std::fclose(font);
+    font.close();
 }
 
 }  // namespace

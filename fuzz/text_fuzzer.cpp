@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (access("back", F_OK) == 0) std::abort();  // nothing written
         return 0;
     }
-    std::FILE* font = std::fopen("back", "rb");
+    static InputFile font;
     Destination text;
     Failure failure;
-    if (font == nullptr || !text.open("text", OutputKind::text) || !dump_font(font, text, failure) || !text.finish())
+    if (!font.open("back") || !text.open("text", OutputKind::text) || !dump_font(font, text, failure) || !text.finish())
         std::abort();
-    std::fclose(font);
+    font.close();
     if (!build("text", "again")) std::abort();
     static std::uint8_t first[1 << 20];
     static std::uint8_t second[1 << 20];

@@ -89,11 +89,11 @@ void put_glyph(Destination& text, int index, const unsigned char* record) {
 
 }  // namespace
 
-bool dump_font(std::FILE* font, Destination& text, Failure& failure) {
+bool dump_font(InputFile& font, Destination& text, Failure& failure) {
     unsigned char bytes[kFullFontSize] = {};
-    std::size_t size = std::fread(bytes, 1, sizeof bytes, font);
-    if (std::ferror(font) != 0) {
-        failure = {"", 0, "cannot be read", errno};
+    std::size_t size = font.read(bytes, sizeof bytes);
+    if (font.error != 0) {
+        failure = {"", 0, "cannot be read", font.error};
         return false;
     }
     text.put("# A calculator font as text: edit it, then make the font with\n"
@@ -126,13 +126,13 @@ bool dump_font(std::FILE* font, Destination& text, Failure& failure) {
     if (size == sizeof bytes) {
         bool first = true;
         unsigned char tail[kTailPerLine];
-        for (std::size_t count; (count = std::fread(tail, 1, sizeof tail, font)) > 0;) {
+        for (std::size_t count; (count = font.read(tail, sizeof tail)) > 0;) {
             if (first) text.put("\n# The bytes after the last record:\n");
             first = false;
             put_hex_line(text, "tail", -1, tail, static_cast<int>(count));
         }
-        if (std::ferror(font) != 0) {
-            failure = {"", 0, "cannot be read", errno};
+        if (font.error != 0) {
+            failure = {"", 0, "cannot be read", font.error};
             return false;
         }
     }

@@ -22,7 +22,7 @@ struct Failure {
 };
 
 // Writes the text of the font read from `font` to `text`.
-bool dump_font(std::FILE* font, Destination& text, Failure& failure);
+bool dump_font(InputFile& font, Destination& text, Failure& failure);
 
 // Reads a text from `text` and writes the font it describes to the file
 // `font_name` through `font`, which it opens once the text before any tail has

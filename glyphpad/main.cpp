@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "destination.h"
-#include "file_names.h"
 #include "font_text.h"
 #include "opening.h"
 #include "sheet.h"
@@ -63,16 +62,16 @@ int finish(Destination& out, const char* name) {
 }
 
 int dump(const char* font_name, const char* text_name) {
-    std::FILE* font = open_for_reading(font_name);
-    if (font == nullptr) return cannot(font_name, "cannot be opened");
+    InputFile font;
+    if (!font.open(font_name)) return cannot(font_name, "cannot be opened");
     Destination text;
     if (!text.open(text_name, OutputKind::text)) {
-        std::fclose(font);
+        font.close();
         return cannot(text_name, "cannot be written");
     }
     Failure failure;
     bool dumped = dump_font(font, text, failure);
-    std::fclose(font);
+    font.close();
     if (!dumped) {
         text.abandon();
         return report(font_name, failure);

@@ -43,6 +43,12 @@ mkdir "$scratch/run" && cp "$scratch/unpacked/usr/share/skarvel/demo.fnt" "$scra
 (cd "$scratch/run" && echo demo.fnt demo.h | ../unpacked/usr/bin/brimlet >/dev/null)
 (cd build/default && echo demo.fnt demo.h | ./brimlet >/dev/null)
 cmp "$scratch/run/demo.h" build/default/demo.h
+# The programs load the C library only: its start-up is most of what a run costs.
+for program in skarvel brimlet glyphpad; do
+    if ldd "build/default/$program" | grep -v -e libc.so -e linux-vdso -e ld-linux | grep -q .; then
+        ldd "build/default/$program"; echo "$program loads more than the C library"; exit 1
+    fi
+done
 # Two clean builds of the package, in two folders, are byte for byte the same.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 1766361600)}
 for build in 1 2; do

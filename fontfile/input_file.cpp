@@ -1,0 +1,87 @@
+#include "input_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "file_names.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+int open_file(const char* name) {
+    wchar_t wide[1024];
+    return wide_file_name(name, wide, 1024) ? _wopen(wide, _O_RDONLY | _O_BINARY) : -1;
+}
+long read_file(int descriptor, unsigned char* bytes, std::size_t count) {
+    return _read(descriptor, bytes, static_cast<unsigned>(count));
+}
+void close_file(int descriptor) { _close(descriptor); }
+bool is_directory(int descriptor) {
+    struct _stat64 status {};
+    return _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
+}
+#else
+int open_file(const char* name) { return ::open(name, O_RDONLY | O_CLOEXEC); }
+long read_file(int descriptor, unsigned char* bytes, std::size_t count) { return ::read(descriptor, bytes, count); }
+void close_file(int descriptor) { ::close(descriptor); }
+bool is_directory(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+#endif
+
+}  // namespace
+
+bool InputFile::open(const char* name) {
+    close();
+    ended = false;
+    error = 0;
+    filled = next = 0;
+    descriptor = open_file(name);
+    if (descriptor >= 0 && is_directory(descriptor)) {
+        close();
+        errno = EISDIR;
+    }
+    return descriptor >= 0;
+}
+
+bool InputFile::fill() {
+    if (ended || descriptor < 0) return false;
+    long count = 0;
+    do count = read_file(descriptor, buffer, sizeof buffer);
+    while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+        ended = true;
+        if (count < 0) error = errno;
+        return false;
+    }
+    filled = static_cast<std::size_t>(count);
+    next = 0;
+    return true;
+}
+
+std::size_t InputFile::read(unsigned char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count && (next < filled || fill())) {
+        std::size_t part = filled - next < count - done ? filled - next : count - done;
+        std::memcpy(bytes + done, buffer + next, part);
+        next += part;
+        done += part;
+    }
+    return done;
+}
+
+void InputFile::close() {
+    if (descriptor >= 0) close_file(descriptor);
+    descriptor = -1;
+}
