@@ -28,12 +28,10 @@ bool wide_file_name(const char* name, wchar_t* wide, int capacity) {
     return MultiByteToWideChar(name_code_page, 0, name, -1, wide, capacity) > 0;
 }
 
-
 #else
 
 void names_are_read_from(std::FILE* /*answers*/) {}
 
 int character_length(unsigned char /*lead*/) { return 1; }
-
 
 #endif

@@ -5,13 +5,11 @@
 
 bool Destination::open(const char* name, OutputKind kind) {
     if (std::strcmp(name, "-") == 0) {
-        use_stream(stdout);
+        stream = stdout;
         return true;
     }
     return output_open(file, name, kind);
 }
-
-void Destination::use_stream(std::FILE* to) { stream = to; }
 
 void Destination::write_pending() {
     if (pending.length == 0) return;

@@ -16,7 +16,6 @@ struct Destination {
     bool failed = false;
 
     bool open(const char* name, OutputKind kind);  // "-": standard output
-    void use_stream(std::FILE* to);
 
     // Appends, writing out what is pending when the buffer is nearly full.
     void put(const char* text, std::size_t length);

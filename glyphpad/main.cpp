@@ -37,9 +37,11 @@ int usage_error(const char* problem) {
     return 2;
 }
 
+// A file as messages name it: "-" is standard input or standard output.
+const char* shown(const char* name, const char* when_dash) { return std::strcmp(name, "-") == 0 ? when_dash : name; }
+
 int report(const char* file, const Failure& failure) {
     const char* name = *failure.file != '\0' ? failure.file : file;
-    if (std::strcmp(name, "-") == 0) name = "standard input";
     if (failure.line > 0) {
         std::fprintf(stderr, "glyphpad: %s:%ld: %s\n", name, failure.line, failure.what);
     } else if (failure.error != 0) {
@@ -61,11 +63,12 @@ int finish(Destination& out, const char* name) {
     return out.finish() ? 0 : cannot(name, "cannot be written");
 }
 
-int dump(const char* font_name, const char* text_name) {
+int dump(const char* font_name, const char* text_file) {
+    const char* text_name = shown(text_file, "standard output");
     InputFile font;
     if (!font.open(font_name)) return cannot(font_name, "cannot be opened");
     Destination text;
-    if (!text.open(text_name, OutputKind::text)) {
+    if (!text.open(text_file, OutputKind::text)) {
         font.close();
         return cannot(text_name, "cannot be written");
     }
@@ -79,9 +82,10 @@ int dump(const char* font_name, const char* text_name) {
     return finish(text, text_name);
 }
 
-int build(const char* text_name, const char* font_name) {
-    bool from_stdin = std::strcmp(text_name, "-") == 0;
-    std::FILE* text = from_stdin ? stdin : std::fopen(text_name, "r");
+int build(const char* text_file, const char* font_name) {
+    bool from_stdin = std::strcmp(text_file, "-") == 0;
+    const char* text_name = shown(text_file, "standard input");
+    std::FILE* text = from_stdin ? stdin : std::fopen(text_file, "r");
     if (text == nullptr) return cannot(text_name, "cannot be opened");
     Destination font;
     Failure failure;

@@ -147,6 +147,7 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         int status;
         const char* output;  // what standard output begins with
         const char* errors;  // what standard error begins with
+        const char* input = "";
     };
     const Case cases[] = {
         {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump FONT [TEXT]\n"},
@@ -159,12 +160,13 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"build", "missing.txt", "out.fnt"}, 1, "", "glyphpad: missing.txt: cannot be opened: No such file or directory\n"},
         {{"dump", "font.fnt", "nodir/out.txt"}, 1, "", "glyphpad: nodir/out.txt: cannot be written: No such file or directory\n"},
         {{"sheet", "font.fnt", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
+        {{"build", "-", "out.fnt"}, 1, "", "glyphpad: standard input:1: an unknown line\n", "colour red\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         TempDir dir;
         dir.write("font.fnt", full_font());
-        PipedRun run = glyphpad(c.arguments, dir);
+        PipedRun run = glyphpad(c.arguments, dir, c.input);
         EXPECT_EQ(exit_code(run.status), c.status);
         EXPECT_EQ(run.output.substr(0, std::strlen(c.output)), c.output);
         EXPECT_EQ(run.errors.substr(0, std::strlen(c.errors)), c.errors);
