@@ -11,6 +11,7 @@ namespace {
 bool write_header(const char* name, const HeaderText& header) {
     OutputFile out;
     if (!output_open(out, name)) return false;
+    output_hold_signals(out);  // the header is whole: it is put in place before a signal takes effect
     output_write(out, header.bytes, header.length);
     return output_close(out);
 }

@@ -6,14 +6,26 @@
 
 constexpr int kGlyphCount = 255;
 constexpr int kRowCount = 12;
-constexpr int kNameLength = 7;  // folder part and name part, each at most 7 bytes
+constexpr int kColumnCount = 8;  // pixels in a row, bit 7 the leftmost
+constexpr int kNameLength = 7;   // folder part and name part, each at most 7 bytes
 
 // Where the fields lie, in bytes from the start of the file, when both names
 // take their full 7 bytes. The bytes between them carry no meaning here.
 constexpr int kFolderOffset = 10;
 constexpr int kNameOffset = 64;
 constexpr int kRecordsOffset = 88;
-constexpr int kRecordLength = 15;  // Y offset, width, height, 12 rows
+// A record: its Y offset, width and height, one byte each, then its 12 rows.
+constexpr int kRecordYOffset = 0;
+constexpr int kRecordWidth = 1;
+constexpr int kRecordHeight = 2;
+constexpr int kRecordRows = 3;
+constexpr int kRecordLength = kRecordRows + kRowCount;
+// A whole font; the bytes after it are never read.
+constexpr int kFullFontSize = kRecordsOffset + kGlyphCount * kRecordLength;
+
+// Whether the pixel in `column` (0 the leftmost) of a row byte is inked.
+constexpr bool is_inked(unsigned row, int column) { return (row & (0x80U >> column)) != 0; }
+constexpr unsigned char inked_pixel(int column) { return static_cast<unsigned char>(0x80U >> column); }
 
 // One glyph. A number read past the end of the file is -1, a row read past it 255.
 struct GlyphRecord {

@@ -2,7 +2,7 @@
 
 #include "console_output.h"
 #include "file_names.h"
-#include "portability.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -34,18 +34,10 @@ void read_answer(std::FILE* answers, char (&answer)[kAnswerCapacity]) {
 }  // namespace
 
 void put_name_text(const char* text, std::FILE* console) {
-    for (; *text != '\0'; ++text) {
-        auto byte = static_cast<unsigned char>(*text);
-        bool control = (byte < 0x20 && byte != '\n') || byte == 0x7F;
-        if (kMaskC1Controls && !control) {
-            // 0x80-0x9F raw, or as UTF-8 (C2 80 to C2 9F): 0x9B alone starts an escape sequence.
-            auto next = static_cast<unsigned char>(text[1]);
-            bool encoded = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
-            if (encoded) ++text;
-            control = encoded || (byte >= 0x80 && byte <= 0x9F);
-        }
-        char shown = control ? '?' : static_cast<char>(byte);
-        console_write(console, &shown, 1);
+    while (*text != '\0') {
+        std::size_t control = *text == '\n' ? 0 : control_length(text);
+        console_write(console, control > 0 ? "?" : text, 1);
+        text += control > 0 ? control : 1;
     }
 }
 

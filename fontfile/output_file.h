@@ -5,7 +5,9 @@
 // a size limit, a signal or a second writer never leaves half a file, and the
 // output may be the input it was made from. A symbolic link keeps pointing where
 // it did: its target is replaced. Devices and pipes are written directly, and so
-// is a file whose folder refuses new files but which may itself be written.
+// is a file whose folder refuses new files (or, in a sticky folder, refuses the
+// rename) but which may itself be written. A name of an open descriptor
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is that descriptor, written as it is.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +16,9 @@ constexpr std::size_t kPathCapacity = 4096;
 
 struct OutputFile {
     int descriptor = -1;
-    bool beside = false;  // writing `temporary`, to be renamed over `path`
-    int error = 0;        // errno of the first failure, 0 while all is well
+    bool beside = false;   // writing `temporary`, to be renamed over `path`
+    bool holding = false;  // the terminating signals wait until the file is in place
+    int error = 0;         // errno of the first failure, 0 while all is well
     char path[kPathCapacity] = "";
     char temporary[kPathCapacity] = "";
 };
@@ -30,10 +33,23 @@ enum class OutputKind { text, binary };
 
 // Each returns false on failure, with errno telling why. After a failure,
 // whatever was there under `name` still holds what it held before.
+//
+// While the new file exists, a signal that ends the program removes it first.
 bool output_open(OutputFile& out, const char* name, OutputKind kind = OutputKind::text);
+// Standard output, written as it is.
+bool output_open_standard(OutputFile& out, OutputKind kind);
+// Everything to be written is known now: from here until the new file is in
+// place, SIGHUP, SIGINT, SIGQUIT and SIGTERM wait, and then take effect, so they
+// find the output whole. A file written in place has nothing to wait for.
+void output_hold_signals(OutputFile& out);
 bool output_write(OutputFile& out, const char* bytes, std::size_t count);
 // Finishes the file and puts it in place; on failure the new file is removed.
 bool output_close(OutputFile& out);
 // Gives the file up: what the output held stays as it was (but for a device or
 // a file written in place, which keep what was written).
 void output_abandon(OutputFile& out);
+
+// Whether `name` is the file open as `descriptor` (false when it names nothing),
+// and whether two descriptors are open on one file.
+bool is_same_file(const char* name, int descriptor);
+bool is_same_file(int descriptor, int other);

@@ -67,6 +67,16 @@ bool output_open(OutputFile& out, const char* name, OutputKind kind) {
     return true;
 }
 
+bool output_open_standard(OutputFile& out, OutputKind kind) {
+    out = OutputFile{};
+    out.descriptor = _dup(1);
+    if (out.descriptor >= 0) _setmode(out.descriptor, kind == OutputKind::text ? _O_TEXT : _O_BINARY);
+    return out.descriptor >= 0;
+}
+
+// Windows has no signals to hold: Ctrl-C ends a console program at once.
+void output_hold_signals(OutputFile& /*out*/) {}
+
 bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
     while (out.error == 0 && count > 0) {
         unsigned chunk = count > 0x10000000 ? 0x10000000U : static_cast<unsigned>(count);
@@ -100,3 +110,30 @@ void output_abandon(OutputFile& out) {
     if (out.error == 0) out.error = ECANCELED;
     output_close(out);
 }
+
+namespace {
+
+bool are_one_file(HANDLE one, HANDLE other) {
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    return GetFileInformationByHandle(one, &a) != 0 && GetFileInformationByHandle(other, &b) != 0 &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+HANDLE handle_of(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)); }
+
+}  // namespace
+
+bool is_same_file(const char* name, int descriptor) {
+    wchar_t wide[kWidePathCapacity];
+    if (!wide_file_name(name, wide, kWidePathCapacity)) return false;
+    HANDLE named = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) return false;
+    bool same = are_one_file(named, handle_of(descriptor));
+    CloseHandle(named);
+    return same;
+}
+
+bool is_same_file(int descriptor, int other) { return are_one_file(handle_of(descriptor), handle_of(other)); }

@@ -4,6 +4,7 @@
 
 #include "destination.h"
 #include "font_text.h"
+#include "input_file.h"
 #include "scratch_file.h"
 
 namespace {
@@ -13,9 +14,7 @@ void dump(const char* font_name, const char* text_name) {
     static InputFile font;
     Destination text;
     Failure failure;
-    if (!font.open(font_name) || !text.open(text_name, OutputKind::text) || !dump_font(font, text, failure) ||
-        !text.finish())
-        std::abort();
+    if (!font.open(font_name) || !dump_font(font, text_name, text, failure) || !text.finish()) std::abort();
     font.close();
 }
 
@@ -25,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     enter_scratch_folder();
     write_scratch_file("font", data, size);
     dump("font", "text");
-    std::FILE* text = std::fopen("text", "r");
+    static InputFile text;
     Destination back;
     Failure failure;
-    if (text == nullptr || !build_font(text, "back", back, failure) || !back.finish()) std::abort();
-    std::fclose(text);
+    if (!text.open("text") || !build_font(text, "back", back, failure) || !back.finish()) std::abort();
+    text.close();
     static std::uint8_t built[1 << 20];
     std::size_t built_size = 0;
     if (!read_scratch_file("back", built, sizeof built, built_size) || built_size != size ||

@@ -4,17 +4,18 @@
 
 #include "destination.h"
 #include "font_text.h"
+#include "input_file.h"
 #include "scratch_file.h"
 
 namespace {
 
 bool build(const char* text_name, const char* font_name) {
-    std::FILE* text = std::fopen(text_name, "r");
-    if (text == nullptr) std::abort();
+    static InputFile text;
+    if (!text.open(text_name)) std::abort();
     Destination font;
     Failure failure;
     bool built = build_font(text, font_name, font, failure);
-    std::fclose(text);
+    text.close();
     if (!built) {
         font.abandon();
         if (failure.line <= 0 || *failure.what == '\0') std::abort();  // a text error names its line
@@ -37,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static InputFile font;
     Destination text;
     Failure failure;
-    if (!font.open("back") || !text.open("text", OutputKind::text) || !dump_font(font, text, failure) || !text.finish())
-        std::abort();
+    if (!font.open("back") || !dump_font(font, "text", text, failure) || !text.finish()) std::abort();
     font.close();
     if (!build("text", "again")) std::abort();
     static std::uint8_t first[1 << 20];

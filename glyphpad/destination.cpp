@@ -4,23 +4,18 @@
 #include <cstring>
 
 bool Destination::open(const char* name, OutputKind kind) {
-    if (std::strcmp(name, "-") == 0) {
-        stream = stdout;
-        return true;
-    }
-    return output_open(file, name, kind);
+    return std::strcmp(name, "-") == 0 ? output_open_standard(file, kind) : output_open(file, name, kind);
 }
 
 void Destination::write_pending() {
-    if (pending.length == 0) return;
-    bool written = stream != nullptr ? std::fwrite(pending.bytes, 1, pending.length, stream) == pending.length
-                                     : output_write(file, pending.bytes, pending.length);
-    if (!written) failed = true;
+    if (pending.length == 0 || failed) return;
+    failed = !output_write(file, pending.bytes, pending.length);
+    if (!failed) written += static_cast<long long>(pending.length);
     pending.length = 0;
 }
 
 void Destination::put(const char* text, std::size_t length) {
-    while (length > 0) {
+    while (length > 0 && !failed) {
         if (pending.length + 64 > sizeof pending.bytes) write_pending();
         std::size_t room = sizeof pending.bytes - pending.length;
         std::size_t part = length < room ? length : room;
@@ -46,12 +41,8 @@ void Destination::put_hex(unsigned char byte) {
 }
 
 bool Destination::finish() {
+    hold_signals();
     write_pending();
-    if (stream != nullptr) {
-        bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 && !failed;
-        if (!flushed && errno == 0) errno = EIO;
-        return flushed;
-    }
     if (failed) {
         int reason = file.error;
         output_abandon(file);
@@ -62,5 +53,5 @@ bool Destination::finish() {
 }
 
 void Destination::abandon() {
-    if (stream == nullptr && file.descriptor >= 0) output_abandon(file);
+    if (file.descriptor >= 0) output_abandon(file);
 }

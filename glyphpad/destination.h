@@ -1,21 +1,25 @@
 // Where one of glyphpad's commands writes: a file, written whole or not at all
-// (output_file.h), or a stream, such as standard output. Text is gathered in a
-// fixed buffer and written a buffer at a time.
+// (output_file.h), or standard output. Text is gathered in a fixed buffer and
+// written a buffer at a time.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 #include "output_file.h"
 #include "text_buffer.h"
 
 struct Destination {
-    std::FILE* stream = nullptr;  // else `file`
     OutputFile file;
     TextBuffer<8192> pending;
-    bool failed = false;
+    bool failed = false;    // a write failed: nothing more is written
+    long long written = 0;  // bytes that reached the output
 
     bool open(const char* name, OutputKind kind);  // "-": standard output
+    // Standard output, a device or a file written in place: what reached it
+    // stays there, whatever happens after.
+    bool in_place() const { return !file.beside; }
+    // All that is to be written is known (output_hold_signals).
+    void hold_signals() { output_hold_signals(file); }
 
     // Appends, writing out what is pending when the buffer is nearly full.
     void put(const char* text, std::size_t length);

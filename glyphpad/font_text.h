@@ -5,27 +5,65 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 #include "fontfile.h"
 
-constexpr int kFullFontSize = kRecordsOffset + kGlyphCount * kRecordLength;  // 3913
-
 struct Destination;  // destination.h
+
+// The words that begin the text's lines, shared by dump and build.
+enum class Word { folder, name, header, length, glyph, y_offset, width, height, tail };
+constexpr const char* kWords[] = {"folder", "name", "header", "length", "glyph", "y-offset", "width", "height", "tail"};
+constexpr const char* word_text(Word word) { return kWords[static_cast<int>(word)]; }
+// A glyph's numbers, in the order its record holds them.
+constexpr Word kNumberWords[] = {Word::y_offset, Word::width, Word::height};
+
+// The header bytes the programs skip, and so the text carries as hex.
+struct ByteRange {
+    int first;
+    int end;  // one past the last
+};
+constexpr ByteRange kSkippedBytes[] = {
+    {0, kFolderOffset},
+    {kFolderOffset + kNameLength, kNameOffset},
+    {kNameOffset + kNameLength, kRecordsOffset},
+};
+
+inline unsigned char* record_of(unsigned char* bytes, int index) {
+    return bytes + kRecordsOffset + static_cast<std::size_t>(index) * kRecordLength;
+}
+
+// The numbers a drawing gives: the blank rows above its ink, its rightmost
+// inked column, and its rows from the first inked one to the last (all 0
+// without ink). A number a text leaves out is this one, so dump leaves out each
+// number that equals it.
+struct GlyphNumbers {
+    int values[3];  // in record order
+};
+GlyphNumbers numbers_from_drawing(const unsigned char* rows);
+
+// Whether the bytes, the start of a file, are plainly one of these texts (no
+// control bytes, and a first line that is a comment or an item): a slip for a
+// font, which dump and sheet refuse.
+bool looks_like_a_text(const unsigned char* bytes, std::size_t count);
 
 // What went wrong, for the message "glyphpad: FILE[:LINE]: what".
 struct Failure {
-    const char* file = "";
-    long line = 0;  // 0 for a failure of the whole file
-    const char* what = "";
+    bool of_output = false;  // else of the file being read
+    long line = 0;           // 0 for a failure of the whole file
+    char what[160] = "";
     int error = 0;  // errno, when the system said why
 };
+void set_failure(Failure& failure, long line, const char* what, int error = 0);
+void set_output_failure(Failure& failure, int error);
 
-// Writes the text of the font read from `font` to `text`.
-bool dump_font(InputFile& font, Destination& text, Failure& failure);
+struct InputFile;  // input_file.h
 
-// Reads a text from `text` and writes the font it describes to the file
-// `font_name` through `font`, which it opens once the text before any tail has
-// been read whole. On a failure the caller abandons `font`: a text with an
-// error writes nothing.
-bool build_font(std::FILE* text, const char* font_name, Destination& font, Failure& failure);
+// Reads the font from `font`, standing at its first byte, and writes its text
+// to `text`, which it opens once the font's records are read.
+bool dump_font(InputFile& font, const char* text_name, Destination& text, Failure& failure);
+
+// Reads a text from `text` and writes the font it describes to `font_name`
+// through `font`, which it opens only once the text is known to be sound: read
+// to its end when it can be read twice (a file); from a pipe, the bytes after
+// the last record are written as they are read.
+bool build_font(InputFile& text, const char* font_name, Destination& font, Failure& failure);

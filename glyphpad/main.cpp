@@ -1,137 +1,269 @@
 // glyphpad: a calculator font as text to edit and back, and a picture of it.
 //
 //   glyphpad dump FONT [TEXT]   the font as text (to standard output when TEXT is - or left out)
-//   glyphpad build TEXT FONT    the font from such a text (TEXT - is standard input)
+//   glyphpad build TEXT FONT    the font from such a text
 //   glyphpad sheet FONT SVG     all 255 glyphs in one picture, 16 to a row
+//
+// Any FONT or TEXT may be -, standard input or output.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "destination.h"
 #include "font_text.h"
+#include "input_file.h"
 #include "opening.h"
 #include "sheet.h"
+#include "shown_text.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: glyphpad dump FONT [TEXT]\n"
-    "       glyphpad build TEXT FONT\n"
-    "       glyphpad sheet FONT SVG\n";
+constexpr char kStandardInput[] = "standard input";
+constexpr char kStandardOutput[] = "standard output";
 
-constexpr char kHelp[] =
-    "\n"
-    "  dump FONT [TEXT]  write the font as an editable text, to TEXT or, when TEXT\n"
-    "                    is - or left out, to standard output\n"
-    "  build TEXT FONT   make the font from such a text; TEXT - is standard input\n"
-    "  sheet FONT SVG    draw all 255 glyphs in one SVG picture, 16 to a row\n"
-    "  --help            show this\n"
-    "  --version         show the version\n"
-    "\n"
-    "build gives back, byte for byte, the font that dump was given. An output file\n"
-    "is replaced only once it is whole: on any failure it keeps what it held.\n"
-    "See glyphpad(1) for the text's form.\n";
+// A command line: the command's name and its operands, options taken out.
+struct Operands {
+    const char* names[3];
+    int count;
+};
 
-int usage_error(const char* problem) {
-    std::fprintf(stderr, "glyphpad: %s\n%sTry 'glyphpad --help'.\n", problem, kUsage);
-    return 2;
+// A command: its name, its operands as its usage shows them, how many it
+// takes, its part of the help, and what it does.
+struct Command {
+    const char* name;
+    const char* operands;
+    int fewest;
+    int most;
+    const char* help;
+    int (*run)(const Operands& operands);
+};
+
+// Text from outside on standard error, its control characters shown as '?'.
+void put_shown(const char* text) {
+    while (*text != '\0') {
+        std::size_t control = control_length(text);
+        std::fputc(control > 0 ? '?' : *text, stderr);
+        text += control > 0 ? control : 1;
+    }
 }
 
-// A file as messages name it: "-" is standard input or standard output.
-const char* shown(const char* name, const char* when_dash) { return std::strcmp(name, "-") == 0 ? when_dash : name; }
+// "-" is standard input, or standard output, in every message.
+const char* shown_input(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardInput : name; }
+const char* shown_output(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardOutput : name; }
 
-int report(const char* file, const Failure& failure) {
-    const char* name = *failure.file != '\0' ? failure.file : file;
-    if (failure.line > 0) {
-        std::fprintf(stderr, "glyphpad: %s:%ld: %s\n", name, failure.line, failure.what);
-    } else if (failure.error != 0) {
-        std::fprintf(stderr, "glyphpad: %s: %s: %s\n", name, failure.what, std::strerror(failure.error));
-    } else {
-        std::fprintf(stderr, "glyphpad: %s: %s\n", name, failure.what);
-    }
+int say(const char* file, long line, const char* what, int error) {
+    std::fputs("glyphpad: ", stderr);
+    put_shown(file);
+    if (line > 0) std::fprintf(stderr, ":%ld", line);
+    std::fprintf(stderr, ": %s", what);
+    if (error != 0) std::fprintf(stderr, ": %s", std::strerror(error));
     return 1;
 }
 
-int cannot(const char* file, const char* what) {
-    Failure failure;
-    failure.what = what;
-    failure.error = errno;
-    return report(file, failure);
+int end_message(int status) {
+    std::fputc('\n', stderr);
+    return status;
 }
 
-int finish(Destination& out, const char* name) {
-    return out.finish() ? 0 : cannot(name, "cannot be written");
-}
+int cannot(const char* file, const char* what) { return end_message(say(file, 0, what, errno)); }
 
-int dump(const char* font_name, const char* text_file) {
-    const char* text_name = shown(text_file, "standard output");
-    InputFile font;
-    if (!font.open(font_name)) return cannot(font_name, "cannot be opened");
-    Destination text;
-    if (!text.open(text_file, OutputKind::text)) {
-        font.close();
-        return cannot(text_name, "cannot be written");
+// A failure, and what a failed output written in place already holds.
+int report(const Failure& failure, const char* input, const char* output, const Destination& out) {
+    say(failure.of_output ? shown_output(output) : shown_input(input), failure.line, failure.what, failure.error);
+    if (out.in_place() && out.written > 0) {
+        std::fprintf(stderr, "; %lld bytes had already been written to ", out.written);
+        put_shown(shown_output(output));
     }
+    return end_message(1);
+}
+
+int finish(Destination& out, const char* output) {
+    if (out.finish()) return 0;
     Failure failure;
-    bool dumped = dump_font(font, text, failure);
+    set_output_failure(failure, errno);
+    return report(failure, "", output, out);
+}
+
+bool open_input(InputFile& input, const char* name) {
+    if (std::strcmp(name, "-") != 0) return input.open(name);
+    input.open_standard_input();
+    return true;
+}
+
+// A font given where a text was meant, or the output named as the input
+// itself: slips that would lose the file, refused before anything is written.
+int refuse_a_text(InputFile& font, const char* font_name) {
+    const unsigned char* start = nullptr;
+    std::size_t count = font.peek(&start);
+    if (!looks_like_a_text(start, count)) return 0;
+    say(shown_input(font_name), 0, "is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)", 0);
+    return end_message(1);
+}
+
+int refuse_the_input_as_output(const InputFile& input, const char* output_name) {
+    bool same = std::strcmp(output_name, "-") == 0 ? is_same_file(1, input.descriptor)
+                                                   : is_same_file(output_name, input.descriptor);
+    if (!same) return 0;
+    say(shown_output(output_name), 0, "is also the input: the output needs a name of its own", 0);
+    return end_message(1);
+}
+
+int dump(const Operands& operands) {
+    const char* font_name = operands.names[0];
+    const char* text_name = operands.count == 2 ? operands.names[1] : "-";
+    InputFile font;
+    if (!open_input(font, font_name)) return cannot(font_name, "cannot be opened");
+    int refused = refuse_a_text(font, font_name);
+    if (refused == 0) refused = refuse_the_input_as_output(font, text_name);
+    if (refused != 0) {
+        font.close();
+        return refused;
+    }
+    Destination text;
+    Failure failure;
+    bool dumped = dump_font(font, text_name, text, failure);
     font.close();
     if (!dumped) {
         text.abandon();
-        return report(font_name, failure);
+        return report(failure, font_name, text_name, text);
     }
     return finish(text, text_name);
 }
 
-int build(const char* text_file, const char* font_name) {
-    bool from_stdin = std::strcmp(text_file, "-") == 0;
-    const char* text_name = shown(text_file, "standard input");
-    std::FILE* text = from_stdin ? stdin : std::fopen(text_file, "r");
-    if (text == nullptr) return cannot(text_name, "cannot be opened");
+int build(const Operands& operands) {
+    const char* text_name = operands.names[0];
+    const char* font_name = operands.names[1];
+    InputFile text;
+    if (!open_input(text, text_name)) return cannot(text_name, "cannot be opened");
+    if (int refused = refuse_the_input_as_output(text, font_name); refused != 0) {
+        text.close();
+        return refused;
+    }
     Destination font;
     Failure failure;
     bool built = build_font(text, font_name, font, failure);
-    if (!from_stdin) std::fclose(text);
+    text.close();
     if (!built) {
         font.abandon();
-        return report(text_name, failure);
+        return report(failure, text_name, font_name, font);
     }
     return finish(font, font_name);
 }
 
-int sheet(const char* font_name, const char* svg_name) {
+int sheet(const Operands& operands) {
+    const char* font_name = operands.names[0];
+    const char* svg_name = operands.names[1];
     FontFile font;
-    if (!font.open(font_name)) return cannot(font_name, "cannot be opened");
-    Destination svg;
-    if (!svg.open(svg_name, OutputKind::text)) {
-        font.close();
-        return cannot(svg_name, "cannot be written");
-    }
-    draw_sheet(font, svg);
+    if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
+    int refused = refuse_a_text(font.input, font_name);
+    if (refused == 0) refused = refuse_the_input_as_output(font.input, svg_name);
+    static SheetFont glyphs;
+    if (refused == 0) read_sheet_font(font, glyphs);
     font.close();
+    if (refused != 0) return refused;
+    if (font.input.error != 0) {
+        errno = font.input.error;
+        return cannot(shown_input(font_name), "cannot be read");
+    }
+    Destination svg;
+    if (!svg.open(svg_name, OutputKind::text)) return cannot(shown_output(svg_name), "cannot be written");
+    svg.hold_signals();
+    draw_sheet(glyphs, svg);
     return finish(svg, svg_name);
+}
+
+constexpr Command kCommands[] = {
+    {"dump", "FONT [TEXT]", 1, 2,
+     "write the font as an editable text, to TEXT or, when TEXT\n"
+     "                    is - or left out, to standard output\n",
+     dump},
+    {"build", "TEXT FONT", 2, 2, "make the font from such a text\n", build},
+    {"sheet", "FONT SVG", 2, 2, "draw all 255 glyphs in one SVG picture, 16 to a row\n", sheet},
+};
+
+void put_usage(std::FILE* to) {
+    for (const Command& command : kCommands)
+        std::fprintf(to, "%s glyphpad %s %s\n", &command == kCommands ? "usage:" : "      ", command.name,
+                     command.operands);
+    std::fputs("       glyphpad [COMMAND] --help | --version\n", to);
+}
+
+void put_help_of(const Command& command) {
+    std::printf("  %-5s %-11s %s", command.name, command.operands, command.help);
+}
+
+int show_help(const Command* only) {
+    if (only != nullptr) {
+        std::printf("usage: glyphpad %s %s\n\n", only->name, only->operands);
+        put_help_of(*only);
+    } else {
+        put_usage(stdout);
+        std::putchar('\n');
+        for (const Command& command : kCommands) put_help_of(command);
+        std::fputs("  --help            show this (after a command: that command's help)\n"
+                   "  --version         show the version\n",
+                   stdout);
+    }
+    std::fputs("\nA FONT or TEXT given as - is standard input or standard output; -- ends the\n"
+               "options. build gives back, byte for byte, the font that dump was given. An\n"
+               "output file is replaced only once it is whole: on any failure it keeps what\n"
+               "it held. See glyphpad(1) for the text's form.\n",
+               stdout);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+}
+
+int usage_error(const char* problem, const char* word, const Command* command) {
+    std::fputs("glyphpad: ", stderr);
+    std::fputs(problem, stderr);
+    if (word != nullptr) {
+        std::fputs(" '", stderr);
+        put_shown(word);
+        std::fputc('\'', stderr);
+    }
+    std::fputc('\n', stderr);
+    put_usage(stderr);
+    std::fprintf(stderr, "Try 'glyphpad%s%s --help'.\n", command != nullptr ? " " : "",
+                 command != nullptr ? command->name : "");
+    return 2;
+}
+
+bool is_help(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
+
+const Command* command_named(const char* name) {
+    for (const Command& command : kCommands)
+        if (std::strcmp(command.name, name) == 0) return &command;
+    return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     make_write_failures_errors();
-    const char* command = argc > 1 ? argv[1] : "";
-    int operands = argc - 2;
-    if (std::strcmp(command, "--help") == 0 && operands == 0) {
-        std::fputs(kUsage, stdout);
-        std::fputs(kHelp, stdout);
-        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
-    }
-    if (std::strcmp(command, "--version") == 0 && operands == 0) {
+    if (argc < 2) return usage_error("a command is needed", nullptr, nullptr);
+    if (is_help(argv[1])) return show_help(nullptr);
+    if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("glyphpad %s\n", kVersion);
         return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
     }
-    if (std::strcmp(command, "dump") == 0 && (operands == 1 || operands == 2))
-        return dump(argv[2], operands == 2 ? argv[3] : "-");
-    if (std::strcmp(command, "build") == 0 && operands == 2) return build(argv[2], argv[3]);
-    if (std::strcmp(command, "sheet") == 0 && operands == 2) return sheet(argv[2], argv[3]);
-    if (argc == 1) return usage_error("a command is needed");
-    bool known = std::strcmp(command, "dump") == 0 || std::strcmp(command, "build") == 0 ||
-                 std::strcmp(command, "sheet") == 0;
-    return usage_error(known ? "wrong number of files" : "unknown command");
+    const Command* command = command_named(argv[1]);
+    if (command == nullptr)
+        return usage_error(argv[1][0] == '-' ? "unknown option" : "unknown command", argv[1], nullptr);
+
+    Operands operands{{}, 0};
+    bool options_ended = false;
+    for (int i = 2; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (!options_ended && std::strcmp(argument, "--") == 0) {
+            options_ended = true;
+        } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
+            if (is_help(argument)) return show_help(command);
+            return usage_error("unknown option", argument, command);
+        } else if (operands.count == command->most) {
+            return usage_error("too many files for", command->name, command);
+        } else {
+            operands.names[operands.count++] = argument;
+        }
+    }
+    if (operands.count < command->fewest) return usage_error("too few files for", command->name, command);
+    return command->run(operands);
 }

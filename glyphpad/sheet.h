@@ -9,10 +9,17 @@
 // The picture's geometry, in SVG pixels.
 constexpr int kSheetPixel = 4;                        // one glyph pixel
 constexpr int kSheetMargin = 8;                       // around the whole picture
-constexpr int kSheetCellWidth = 8 * kSheetPixel + 8;  // a glyph and the gap after it
-constexpr int kSheetCellHeight = 12 * kSheetPixel + 16;  // a glyph, its label and a gap
+constexpr int kSheetCellWidth = kColumnCount * kSheetPixel + 8;  // a glyph and the gap after it
+constexpr int kSheetCellHeight = kRowCount * kSheetPixel + 16;  // a glyph, its label and a gap
 constexpr int kSheetColumns = 16;
 
-// Draws the font, read as the viewer reads it (from glyph record 0 after the
-// header walk), into `svg`.
-void draw_sheet(FontFile& font, Destination& svg);
+// What the sheet shows, read whole before the picture is written: the font as
+// the viewer reads it, its names from the header walk, then its 255 records.
+struct SheetFont {
+    char folder[kNameLength + 1];
+    char name[kNameLength + 1];
+    GlyphRecord glyphs[kGlyphCount];
+};
+void read_sheet_font(FontFile& font, SheetFont& into);
+
+void draw_sheet(const SheetFont& font, Destination& svg);

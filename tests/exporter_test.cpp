@@ -160,39 +160,34 @@ TEST(Exporter, AFullFileSystemLosesNothing) {
     }
 }
 
-// The program held inside its write, where a signal or a closed pipe finds it.
-PipedOptions paused_in_its_write(const TempDir& dir, const std::function<void(pid_t, int&)>& act) {
-    std::filesystem::path marker = dir.path.parent_path() / (dir.path.filename().string() + ".paused");
-    PipedOptions options;
-    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, "PAUSE_WRITE_MARKER=" + marker.string(),
-                           "ASAN_OPTIONS=verify_asan_link_order=0"};
-    options.meanwhile = [marker, act](pid_t pid, int& output) {
-        while (!std::filesystem::exists(marker)) usleep(2000);
-        act(pid, output);
-        std::filesystem::remove(marker);
+TEST(Exporter, ASignalDuringTheWriteLeavesTheOldHeaderOrTheNewOne) {
+    struct Case {
+        int signal_number;
+        bool waits;  // for the new header to be in place; else the new file is removed first
     };
-    return options;
-}
-
-TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(signal_number));
+    const Case cases[] = {
+        {SIGTERM, true},  {SIGINT, true},   {SIGHUP, true},  {SIGQUIT, true},   {SIGUSR1, false},
+        {SIGUSR2, false}, {SIGALRM, false}, {SIGXCPU, false}, {SIGVTALRM, false}, {SIGPWR, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal_number));
         TempDir dir;
         std::string bytes = full_font();
         dir.write("font.fnt", bytes);
         dir.write("out.h", "the old header");
-        PipedOptions options = paused_in_its_write(dir, [signal_number](pid_t pid, int&) { kill(pid, signal_number); });
+        int signal_number = c.signal_number;
+        PipedOptions options = paused_in_its_write(dir.path, [signal_number](pid_t pid, int&) { kill(pid, signal_number); });
         PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
-        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal_number) << run.status;
-        EXPECT_EQ(contents_of(dir.path),
-                  (std::map<std::string, std::string>{{"font.fnt", bytes}, {"out.h", golden_header()}}));
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number) << run.status;
+        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{
+                                             {"font.fnt", bytes}, {"out.h", c.waits ? golden_header() : "the old header"}}));
     }
 }
 
 TEST(Exporter, AnOutputPipeWithNoReaderIsAWriteError) {
     TempDir dir;
     dir.write("font.fnt", full_font());
-    PipedOptions options = paused_in_its_write(dir, [](pid_t, int& output) {
+    PipedOptions options = paused_in_its_write(dir.path, [](pid_t, int& output) {
         close(output);
         output = -1;
     });
@@ -257,19 +252,40 @@ TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
     }
 }
 
-// A folder that refuses new files, holding a file the user may write: written in place.
-TEST(Exporter, WritesInPlaceWhereTheFolderRefusesNewFiles) {
+// A file the user may write but not replace: written in place.
+TEST(Exporter, WritesInPlaceWhereTheFileCannotBeReplaced) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the exporter as another user";
-    TempDir dir;
-    std::string bytes = full_font();
-    dir.write("font.fnt", bytes);
-    std::filesystem::path out = dir.write("out.h", "old");
-    ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
-    PipedOptions options;
-    options.unprivileged = true;  // nobody may not add to the test's folder
-    PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
-    EXPECT_EQ(exit_code(run.status), 0) << run.output;
-    EXPECT_TRUE(same_text(read_file(out), golden_header()));
+    struct Case {
+        const char* what;
+        const char* typed;
+        const char* written;
+        bool sticky;  // else the folder refuses nobody new files
+    };
+    const Case cases[] = {
+        {"a folder that refuses new files", "font.fnt out.h\n", "out.h", false},
+        {"the font itself, read whole before it is written", "font.fnt font.fnt\n", "font.fnt", false},
+        {"a sticky folder, and a file of another user's", "font.fnt out.h\n", "out.h", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::path font = dir.write("font.fnt", full_font());
+        std::filesystem::path out = dir.write("out.h", "old");
+        ASSERT_EQ(chown(font.c_str(), 65534, 65534), 0);
+        if (c.sticky) {
+            std::filesystem::permissions(dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+            std::filesystem::permissions(out, std::filesystem::perms::all & ~std::filesystem::perms::owner_exec &
+                                                  ~std::filesystem::perms::group_exec & ~std::filesystem::perms::others_exec);
+        } else {
+            ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+        }
+        PipedOptions options;
+        options.unprivileged = true;
+        PipedRun run = run_piped(kExporter, dir.path, c.typed, options);
+        EXPECT_EQ(exit_code(run.status), 0) << run.output;
+        EXPECT_TRUE(same_text(read_file(dir.path / c.written), golden_header()));
+        EXPECT_EQ(contents_of(dir.path).size(), 3U) << "a file was left beside them";  // and the exporter's copy
+    }
 }
 
 TEST(Exporter, WritesToADevice) {
@@ -279,6 +295,19 @@ TEST(Exporter, WritesToADevice) {
     PipedRun run = run_piped(kExporter, dir.path, "font.fnt /dev/stdout\n");
     EXPECT_EQ(exit_code(run.status), 0);
     EXPECT_TRUE(same_text(run.output, kQuestions + shown_name("main/grec") + golden_header() + "extraction reussie"));
+}
+
+// /dev/stdout names the descriptor as the shell opened it: ">>" appends to what
+// the file held.
+TEST(Exporter, WritesToStandardOutputAsItWasOpened) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    dir.write("log", "LOG\n");
+    PipedRun run = run_piped({"/bin/sh", "-c", std::string("echo font.fnt /dev/stdout | '") + BRIMLET_PATH + "' >>log"},
+                             dir.path, "");
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(same_text(read_file(dir.path / "log"),
+                          "LOG\n" + kQuestions + shown_name("main/grec") + golden_header() + "extraction reussie"));
 }
 
 TEST(Exporter, HeaderCompilesAsC99) {

@@ -1,8 +1,17 @@
 // glyphpad as a user meets it: a real process, real files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "font_bytes.h"
@@ -17,6 +26,14 @@ PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir,
     Command command = {kGlyphpad};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return run_piped(command, dir.path, input);
+}
+
+// Every file of a folder with its bytes: what a refused command must leave as it was.
+std::map<std::string, std::string> contents_of(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (!entry.is_fifo()) contents[entry.path().filename().string()] = read_file(entry.path());
+    return contents;
 }
 
 std::string every_byte() {
@@ -54,34 +71,56 @@ TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {
     }
 }
 
-TEST(Glyphpad, DumpsToStandardOutputAndBuildsFromStandardInput) {
+TEST(Glyphpad, ReadsAndWritesStandardInputAndOutput) {
     TempDir dir;
     std::string bytes = full_font() + "tail";
     dir.write("font.fnt", bytes);
     PipedRun dumped = glyphpad({"dump", "font.fnt"}, dir);
     EXPECT_EQ(exit_code(dumped.status), 0);
     EXPECT_EQ(dumped.output, glyphpad({"dump", "font.fnt", "-"}, dir).output);
-    PipedRun built = glyphpad({"build", "-", "back.fnt"}, dir, dumped.output);
+    EXPECT_EQ(dumped.output, glyphpad({"dump", "-"}, dir, bytes).output);
+    PipedRun built = glyphpad({"build", "-", "-"}, dir, dumped.output);
     EXPECT_EQ(exit_code(built.status), 0) << built.errors;
-    EXPECT_TRUE(read_file(dir.path / "back.fnt") == bytes);
+    EXPECT_TRUE(built.output == bytes);
+    glyphpad({"sheet", "font.fnt", "sheet.svg"}, dir);
+    EXPECT_EQ(glyphpad({"sheet", "-", "-"}, dir, bytes).output, read_file(dir.path / "sheet.svg"));
 }
 
-TEST(Glyphpad, DumpShowsAGlyphAsItsNumbersAndDrawing) {
+TEST(Glyphpad, DumpShowsAGlyphsDrawingAndTheNumbersItDoesNotGive) {
     TempDir dir;
     std::string bytes = full_font("main", "grec");
-    const char record[] = {2, 5, 7, 0, 0, 0x70, static_cast<char>(0x88), static_cast<char>(0x88),
-                           static_cast<char>(0xF8), static_cast<char>(0x88), static_cast<char>(0x88),
-                           static_cast<char>(0x88), 0, 0, 0};
-    bytes.replace(88 + 65 * 15, 15, record, 15);
+    // 'A' with the numbers of its drawing; 'B', the same drawing, 6 wide in a box two rows lower.
+    std::string a = {2, 5, 7, 0, 0, 0x70, '\x88', '\x88', '\xF8', '\x88', '\x88', '\x88', 0, 0, 0};
+    std::string b = a;
+    b[0] = 4;
+    b[1] = 6;
+    bytes.replace(88 + 'A' * 15, 15, a);
+    bytes.replace(88 + 'B' * 15, 15, b);
     dir.write("font.fnt", bytes);
     std::string text = glyphpad({"dump", "font.fnt"}, dir).output;
+    const std::string drawing = "........\n........\n.###....\n#...#...\n#...#...\n#####...\n"
+                                "#...#...\n#...#...\n#...#...\n........\n........\n........\n";
     EXPECT_NE(text.find("\nfolder main\nname grec\n"), std::string::npos);
     EXPECT_NE(text.find("\nheader 0 0a a1 a2 0a a4 a5 0a a7 a8 0a\n"), std::string::npos);
-    EXPECT_NE(text.find("\n\nglyph 65  # A\ny-offset 2\nwidth 5\nheight 7\n"
-                        "........\n........\n.###....\n#...#...\n#...#...\n#####...\n"
-                        "#...#...\n#...#...\n#...#...\n........\n........\n........\n"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\n\nglyph 65  # A\n" + drawing), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\nglyph 66  # B\ny-offset 4\nwidth 6\n" + drawing), std::string::npos) << text;
+}
+
+// A glyph drawn wider, and its width follows: the dump left the width to the drawing.
+TEST(Glyphpad, AfterAnEditAGlyphsNumbersFollowItsDrawing) {
+    TempDir dir;
+    glyphpad({"dump", DEMO_FONT_PATH, "demo.txt"}, dir);
+    std::string text = read_file(dir.path / "demo.txt");
+    std::size_t crossbar = text.find("#####...", text.find("\nglyph 65"));
+    ASSERT_NE(crossbar, std::string::npos);
+    text.replace(crossbar, 8, "#######.");
+    dir.write("demo.txt", text);
+    PipedRun run = glyphpad({"build", "demo.txt", "wide.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    GlyphRecord wide = expected_glyph(read_file(dir.path / "wide.fnt"), kHeaderSize, 'A');
+    EXPECT_EQ(wide.width, 7);
+    EXPECT_EQ(wide.y_offset, 2);
+    EXPECT_EQ(wide.height, 7);
 }
 
 TEST(Glyphpad, AHandWrittenTextLeavesOutWhatItMay) {
@@ -99,13 +138,21 @@ TEST(Glyphpad, AHandWrittenTextLeavesOutWhatItMay) {
 
 TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;  // after "glyphpad: bad.txt:"
     };
+    const char* const kNotAText = "not a glyphpad text (is it a font? build takes TEXT then FONT)";
+    const char* const kCells = "a row's cells are '#' (inked) or '.' (blank)";
+    std::string thirteen_rows = "glyph 1\n";
+    for (int i = 0; i < 13; ++i) thirteen_rows += "........\n";
     const Case cases[] = {
         {"colour red\n", "1: an unknown line"},
-        {"glyph 1\n#.#.#\n", "2: a row has 8 cells, each '#' (inked) or '.' (blank)"},
-        {"glyph 1\n#.#.#.#.x\n", "2: an unknown line"},
+        {"glyph 1\n#.#.#\n", "2: a row of 5 cells: a row has 8, each '#' (inked) or '.' (blank)"},
+        {"glyph 1\n#.#.#.#.#\n", "2: a row of 9 cells: a row has 8, each '#' (inked) or '.' (blank)"},
+        {"glyph 1\n..#x....\n", "2: 'x' in column 4: "},
+        {"glyph 1\n#.#.#.#.x\n", "2: 'x' in column 9: "},
+        {"glyph 1\n..#. ...\n", "2: a blank in column 5: "},
+        {thirteen_rows, "14: a glyph has at most 12 rows"},
         {"glyph 255\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'AB'\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'A'\n\nglyph 65\n", "3: this glyph is given twice"},
@@ -118,27 +165,30 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"header -9 00\n", "1: header OFFSET, then bytes in hex"},
         {"header 5\n", "1: header OFFSET, then bytes in hex"},
         {"length 3913\n", "1: a length from 0 to 3912, for a file shorter than a whole font"},
+        {"length 100\nglyph 200\n#.......\n", "2: glyph 200 has bytes past the end of the file (length 100)"},
+        {"glyph 200\n#.......\n\nlength 100\n", "4: glyph 200 has bytes past the end of the file (length 100)"},
+        {"length 12\nfolder main\n", "2: the folder has bytes past the end of the file (length 12)"},
         {"tail 00 0g\n", "1: tail, then bytes in hex"},
         {"tail 00\nglyph 1\n", "2: after the tail, only tail lines"},
+        // Binary bytes: a slip in a text, or no text at all (a font given where a text belongs).
+        {std::string("folder ma\0XYZ\n", 14), "1: a zero byte in column 10: a text holds none"},
+        {"glyph 'A'\n.#......\n\x1b[2J\n", "3: a control byte (0x1b) in column 1: a text holds none"},
+        {"tail 00\ntail 0\x07\n", "2: a control byte (0x07) in column 7: a text holds none"},
+        {read_file(DEMO_FONT_PATH), "1: "},
+        {full_font(), "2: "},
     };
-    std::string thirteen_rows = "glyph 1\n";
-    for (int i = 0; i < 13; ++i) thirteen_rows += "........\n";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)));
         TempDir dir;
         dir.write("bad.txt", c.text);
         dir.write("out.fnt", "what was there");
         PipedRun run = glyphpad({"build", "bad.txt", "out.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.errors, std::string("glyphpad: bad.txt:") + c.message + "\n");
-        EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "a file was left";
+        std::string message = c.message;
+        if (message.back() == ' ') message += message.find("column") != std::string::npos ? kCells : kNotAText;
+        EXPECT_EQ(run.errors, "glyphpad: bad.txt:" + message + "\n");
+        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{{"bad.txt", c.text}, {"out.fnt", "what was there"}}));
     }
-    TempDir dir;
-    dir.write("bad.txt", thirteen_rows);
-    PipedRun run = glyphpad({"build", "bad.txt", "out.fnt"}, dir);
-    EXPECT_EQ(run.errors, "glyphpad: bad.txt:14: a glyph has at most 12 rows\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
 }
 
 TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
@@ -147,25 +197,49 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         int status;
         const char* output;  // what standard output begins with
         const char* errors;  // what standard error begins with
-        const char* input = "";
+        std::string input = "";
     };
+    const std::string font = full_font();
+    const std::string kText = "glyph 1\n";
+    const char* const kUsage = "usage: glyphpad dump FONT [TEXT]\n";
     const Case cases[] = {
         {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump FONT [TEXT]\n"},
-        {{"draw", "a"}, 2, "", "glyphpad: unknown command\nusage: "},
-        {{"build", "a.txt"}, 2, "", "glyphpad: wrong number of files\nusage: "},
-        {{"dump", "a", "b", "c"}, 2, "", "glyphpad: wrong number of files\nusage: "},
-        {{"--help"}, 0, "usage: glyphpad dump FONT [TEXT]\n", ""},
+        {{"draw", "a"}, 2, "", "glyphpad: unknown command 'draw'\nusage: "},
+        {{"--frobnicate"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
+        {{"dump", "--frobnicate", "font.fnt"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
+        {{"build", "a.txt"}, 2, "", "glyphpad: too few files for 'build'\nusage: "},
+        {{"dump", "a", "b", "c"}, 2, "", "glyphpad: too many files for 'dump'\nusage: "},
+        {{"--help"}, 0, kUsage, ""},
+        {{"-h"}, 0, kUsage, ""},
+        {{"build", "--help"}, 0, "usage: glyphpad build TEXT FONT\n", ""},
+        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet FONT SVG\n", ""},
         {{"--version"}, 0, "glyphpad 0.5\n", ""},
+        {{"dump", "--", "-font.fnt"}, 0, "# A calculator font as text", ""},
+        {{"dump", "-", "-"}, 0, "# A calculator font as text", "", font},
+        {{"dump", "font.fnt", std::string(250, 'n')}, 0, "", ""},  // the new file's name beside it is cut short
         {{"dump", "missing.fnt"}, 1, "", "glyphpad: missing.fnt: cannot be opened: No such file or directory\n"},
+        {{"dump", "miss\x1b[2J\xc2\x9bing\n.fnt"}, 1, "", "glyphpad: miss?[2J?ing?.fnt: cannot be opened: No such file"},
         {{"build", "missing.txt", "out.fnt"}, 1, "", "glyphpad: missing.txt: cannot be opened: No such file or directory\n"},
         {{"dump", "font.fnt", "nodir/out.txt"}, 1, "", "glyphpad: nodir/out.txt: cannot be written: No such file or directory\n"},
         {{"sheet", "font.fnt", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
+        {{"dump", "/dev/zero", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
         {{"build", "-", "out.fnt"}, 1, "", "glyphpad: standard input:1: an unknown line\n", "colour red\n"},
+        // Slips that would lose a file.
+        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
+        {{"build", "/dev/zero", "out.fnt"}, 1, "", "glyphpad: /dev/zero:1: not a glyphpad text"},
+        {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)\n"},
+        {{"sheet", "-", "out.svg"}, 1, "", "glyphpad: standard input: is a glyphpad text, not a font", kText},
+        {{"dump", "font.fnt", "font.fnt"}, 1, "", "glyphpad: font.fnt: is also the input: the output needs a name of its own\n"},
+        {{"sheet", "font.fnt", "link.fnt"}, 1, "", "glyphpad: link.fnt: is also the input: "},
+        {{"build", "text.txt", "text.txt"}, 1, "", "glyphpad: text.txt: is also the input: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         TempDir dir;
-        dir.write("font.fnt", full_font());
+        dir.write("font.fnt", font);
+        dir.write("-font.fnt", font);
+        dir.write("text.txt", kText);
+        std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
         PipedRun run = glyphpad(c.arguments, dir, c.input);
         EXPECT_EQ(exit_code(run.status), c.status);
         EXPECT_EQ(run.output.substr(0, std::strlen(c.output)), c.output);
@@ -173,7 +247,186 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         if (*c.errors == '\0') {
             EXPECT_EQ(run.errors, "");
         }
+        EXPECT_TRUE(read_file(dir.path / "font.fnt") == font);
+        EXPECT_EQ(read_file(dir.path / "text.txt"), kText);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.fnt"));
     }
+}
+
+// A text that can be read twice is read to its end before anything is
+// written: even standard output gets nothing from a text with an error. From a
+// pipe, the bytes after the last record go out as they are read, and the
+// message says how many did.
+TEST(Glyphpad, ARejectedTextWritesNothingWhereItCan) {
+    TempDir dir;
+    dir.write("font.fnt", full_font() + std::string(32000, 'x'));
+    glyphpad({"dump", "font.fnt", "font.txt"}, dir);
+    std::string text = read_file(dir.path / "font.txt") + "bogus\n";
+    dir.write("bad.txt", text);
+    long bogus_line = std::count(text.begin(), text.end(), '\n');
+    std::string where = ":" + std::to_string(bogus_line) + ": after the tail, only tail lines";
+
+    PipedRun from_file = glyphpad({"build", "bad.txt", "-"}, dir);
+    EXPECT_EQ(exit_code(from_file.status), 1);
+    EXPECT_EQ(from_file.output, "");
+    EXPECT_EQ(from_file.errors, "glyphpad: bad.txt" + where + "\n");
+
+    PipedRun from_pipe = glyphpad({"build", "-", "-"}, dir, text);
+    EXPECT_EQ(exit_code(from_pipe.status), 1);
+    EXPECT_GT(from_pipe.output.size(), 3913U);
+    EXPECT_EQ(from_pipe.errors, "glyphpad: standard input" + where + "; " + std::to_string(from_pipe.output.size()) +
+                                    " bytes had already been written to standard output\n");
+}
+
+// An endless font into a pipe whose reader has gone: the first failed write ends it.
+TEST(Glyphpad, AFailedWriteEndsTheRun) {
+    TempDir dir;
+    PipedOptions options;
+    options.meanwhile = [](pid_t, int& output) {
+        close(output);
+        output = -1;
+    };
+    PipedRun run = run_piped({kGlyphpad, "dump", "/dev/zero"}, dir.path, "", options);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors.substr(0, 55), "glyphpad: standard output: cannot be written: Broken pi");
+}
+
+// Waiting for its input, glyphpad has touched no output: a signal ends it there
+// and then, and nothing is written.
+TEST(Glyphpad, ASignalWhileItReadsEndsItAtOnce) {
+    std::string font = full_font();
+    TempDir texts;
+    texts.write("font.fnt", font);
+    glyphpad({"dump", "font.fnt", "font.txt"}, texts);
+    const std::string text = read_file(texts.path / "font.txt");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string input;  // sent through the FIFO once the signal is sent
+    };
+    const Case cases[] = {
+        {{"dump", "fifo", "out.txt"}, font},
+        {{"build", "fifo", "out.fnt"}, text},
+        {{"sheet", "fifo", "out.svg"}, font},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        TempDir dir;
+        std::filesystem::path fifo = dir.path / "fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        PipedOptions options;
+        std::string input = c.input;
+        options.meanwhile = [fifo, input](pid_t pid, int&) {
+            int writer = -1;
+            keep_trying([&] { return (writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; });  // it has opened it
+            // It has taken the first bytes and waits for the rest.
+            ASSERT_EQ(write(writer, input.data(), 100), 100);
+            keep_trying([&] {
+                int unread = -1;
+                return ioctl(writer, FIONREAD, &unread) == 0 && unread == 0;
+            });
+            kill(pid, SIGTERM);
+            fcntl(writer, F_SETFL, 0);
+            if (write(writer, input.data() + 100, input.size() - 100) < 0) {
+                // it has gone already
+            }
+            close(writer);
+        };
+        Command command = {kGlyphpad};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedRun run = run_piped(command, dir.path, "", options);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGTERM) << run.status << run.errors;
+        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{})) << "a file was written";
+    }
+}
+
+// Once all it writes is known, HUP, INT, QUIT and TERM wait for the new file to
+// be in place; any other signal that ends it, or any signal while it still
+// streams what it reads, removes the new file first.
+TEST(Glyphpad, ASignalDuringTheWriteLeavesTheOldFileOrTheNewOne) {
+    TempDir reference;
+    reference.write("font.fnt", full_font());
+    glyphpad({"dump", "font.fnt", "font.txt"}, reference);
+    const std::string text = read_file(reference.path / "font.txt");
+    struct Case {
+        const char* font;  // dumped into out.txt
+        int signal_number;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"font.fnt", SIGTERM, true}, {"font.fnt", SIGINT, true},   {"font.fnt", SIGUSR1, false},
+        {"font.fnt", SIGALRM, false}, {"/dev/zero", SIGTERM, false}, {"/dev/zero", SIGINT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + ", " + strsignal(c.signal_number));
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        dir.write("out.txt", "the old text");
+        int signal_number = c.signal_number;
+        PipedOptions options = paused_in_its_write(dir.path, [signal_number](pid_t pid, int&) { kill(pid, signal_number); });
+        PipedRun run = run_piped({kGlyphpad, "dump", c.font, "out.txt"}, dir.path, "", options);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number) << run.status;
+        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{
+                                             {"font.fnt", full_font()}, {"out.txt", c.waits ? text : "the old text"}}));
+    }
+}
+
+// A file the user may write but not replace is written in place; as the input
+// itself it is refused, since writing it would destroy what is being read.
+TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run glyphpad as another user";
+    TempDir reference;
+    reference.write("font.fnt", full_font());
+    glyphpad({"dump", "font.fnt", "font.txt"}, reference);
+    const std::string text = read_file(reference.path / "font.txt");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* written;  // the file that gets the output, if any
+        bool sticky;          // else the folder refuses nobody new files
+    };
+    const Case cases[] = {
+        {{"dump", "font.fnt", "out"}, 0, "out", false},
+        {{"build", "text.txt", "out"}, 0, "out", false},
+        {{"dump", "font.fnt", "out"}, 0, "out", true},  // a file of another user's in a sticky folder
+        {{"dump", "font.fnt", "font.fnt"}, 1, "", false},
+        {{"sheet", "font.fnt", "font.fnt"}, 1, "", false},
+        {{"build", "text.txt", "text.txt"}, 1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments) + (c.sticky ? " in a sticky folder" : ""));
+        TempDir dir;
+        std::filesystem::path files[] = {dir.write("font.fnt", full_font()), dir.write("text.txt", text),
+                                         dir.write("out", "old")};
+        for (const std::filesystem::path& file : files) ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        if (c.sticky) {
+            ASSERT_EQ(chown(files[2].c_str(), 0, 0), 0);
+            std::filesystem::permissions(files[2], std::filesystem::perms::all & ~(std::filesystem::perms::owner_exec |
+                                                                                   std::filesystem::perms::group_exec |
+                                                                                   std::filesystem::perms::others_exec));
+            std::filesystem::permissions(dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+        }
+        Command command = {kGlyphpad};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedOptions options;
+        options.unprivileged = true;
+        PipedRun run = run_piped(command, dir.path, "", options);
+        EXPECT_EQ(exit_code(run.status), c.status) << run.errors;
+        auto after = contents_of(dir.path);
+        after.erase("glyphpad");  // the copy that ran
+        std::map<std::string, std::string> expected = {{"font.fnt", full_font()}, {"text.txt", text}, {"out", "old"}};
+        if (*c.written != '\0') expected[c.written] = c.arguments[0] == "dump" ? text : full_font();
+        EXPECT_EQ(after, expected);
+    }
+}
+
+// /dev/stdout names the descriptor as the shell opened it: ">>" appends.
+TEST(Glyphpad, WritesToStandardOutputAsItWasOpened) {
+    TempDir dir;
+    dir.write("font.fnt", full_font());
+    dir.write("log", "LOG\n");
+    PipedRun run = run_piped({"/bin/sh", "-c", "'" + kGlyphpad + "' dump font.fnt /dev/stdout >>log"}, dir.path, "");
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(same_text(read_file(dir.path / "log"), "LOG\n" + glyphpad({"dump", "font.fnt"}, dir).output));
 }
 
 // The picture as a real SVG renderer draws it: rsvg-convert, then the PNG as a

@@ -382,3 +382,16 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
     if (errors >= 0) close(errors);
     return run;
 }
+
+PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std::function<void(pid_t, int&)>& act) {
+    std::filesystem::path marker = folder.parent_path() / (folder.filename().string() + ".paused");
+    PipedOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, "PAUSE_WRITE_MARKER=" + marker.string(),
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    options.meanwhile = [marker, act](pid_t pid, int& output) {
+        while (!std::filesystem::exists(marker)) usleep(2000);
+        act(pid, output);
+        std::filesystem::remove(marker);
+    };
+    return options;
+}

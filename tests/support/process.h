@@ -107,6 +107,10 @@ struct PipedOptions {
 PipedRun run_piped(const Command& command, const std::filesystem::path& folder, const std::string& input,
                    const PipedOptions& options = {});
 
+// Options that hold the program inside its first write to a file it opened
+// itself, where `act` finds it (to send a signal, or close its output pipe).
+PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std::function<void(pid_t, int&)>& act);
+
 // The exit code of a normal end, or -1 for a death by signal.
 int exit_code(int status);
 

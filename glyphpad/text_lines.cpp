@@ -1,0 +1,106 @@
+#include "text_lines.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "font_text.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Text holds no control bytes but the tab (and the line end).
+bool is_control(int byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F; }
+
+}  // namespace
+
+bool TextLines::next() {
+    std::size_t length = 0;
+    too_long = false;
+    control_column = 0;
+    non_ascii = false;
+    start = input.offset();
+    int byte = input.get();
+    if (byte < 0) return false;
+    ++number;
+    for (; byte >= 0 && byte != '\n'; byte = input.get()) {
+        if (length == sizeof line - 1) {
+            too_long = true;  // the rest is left unread: the text fails here
+            break;
+        }
+        line[length++] = static_cast<char>(byte);
+    }
+    if (length > 0 && line[length - 1] == '\r') --length;  // a CR LF line end
+    if (number == 1 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+        std::memmove(line, line + 3, length - 3);  // the byte order mark some editors begin with
+        length -= 3;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        auto at = static_cast<unsigned char>(line[i]);
+        if (is_control(at) && control_column == 0) {
+            control_column = static_cast<int>(i) + 1;
+            control_byte = at;
+        }
+        if (at >= 0x80) non_ascii = true;
+    }
+    while (length > 0 && is_blank(line[length - 1])) --length;
+    line[length] = '\0';
+    return true;
+}
+
+bool TextLines::fail(const char* what) {
+    set_failure(failure, number, what);
+    return false;
+}
+
+const char* skip_blanks(const char* text) {
+    while (is_blank(*text)) ++text;
+    return text;
+}
+
+bool starts_with_word(const char* text, const char* keyword, const char** rest) {
+    std::size_t length = std::strlen(keyword);
+    if (std::strncmp(text, keyword, length) != 0 || (text[length] != '\0' && !is_blank(text[length]))) return false;
+    *rest = skip_blanks(text + length);
+    return true;
+}
+
+bool is_comment(const char* text) { return text[0] == '#' && (text[1] == '\0' || is_blank(text[1])); }
+
+void cut_comment(char* text) {
+    for (char* at = text; *at != '\0'; ++at) {
+        if (at != text && is_blank(at[-1]) && is_comment(at)) {
+            *at = '\0';
+            break;
+        }
+    }
+    std::size_t length = std::strlen(text);
+    while (length > 0 && is_blank(text[length - 1])) text[--length] = '\0';
+}
+
+bool parse_number(const char* text, long low, long high, long& value) {
+    if (*text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int parse_hex_bytes(const char* text, unsigned char* bytes, int capacity) {
+    int count = 0;
+    for (text = skip_blanks(text); *text != '\0'; text = skip_blanks(text + 2)) {
+        int high = hex_digit(text[0]);
+        int low = high < 0 ? -1 : hex_digit(text[1]);
+        if (low < 0 || count == capacity || (text[2] != '\0' && !is_blank(text[2]))) return -1;
+        bytes[count++] = static_cast<unsigned char>(high * 16 + low);
+    }
+    return count;
+}
