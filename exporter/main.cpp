@@ -10,8 +10,7 @@ namespace {
 
 bool write_header(const char* name, const HeaderText& header) {
     OutputFile out;
-    if (!output_open(out, name)) return false;
-    output_hold_signals(out);  // the header is whole: it is put in place before a signal takes effect
+    if (!output_open(out, name, OutputKind::text, Content::known)) return false;
     output_write(out, header.bytes, header.length);
     return output_close(out);
 }

@@ -17,7 +17,8 @@ constexpr std::size_t kPathCapacity = 4096;
 struct OutputFile {
     int descriptor = -1;
     bool beside = false;   // writing `temporary`, to be renamed over `path`
-    bool holding = false;  // the terminating signals wait until the file is in place
+    bool holding = false;  // signals wait until the file is in place
+    bool removing = false; // else a signal removes the new file
     int error = 0;         // errno of the first failure, 0 while all is well
     char path[kPathCapacity] = "";
     char temporary[kPathCapacity] = "";
@@ -31,17 +32,22 @@ void make_write_failures_errors();
 // the bytes as they are.
 enum class OutputKind { text, binary };
 
+// What the program knows of its output when it opens it: all of it (a header
+// rendered whole), or only what it has read so far (a stream it copies).
+//
+// While all of it is known, a signal that would end the program waits until the
+// new file is in place, then takes effect: the output is whole. While it is
+// streamed, such a signal removes the new file first: the output is as it was.
+// A file written in place has nothing to wait for.
+enum class Content { known, streamed };
+
 // Each returns false on failure, with errno telling why. After a failure,
 // whatever was there under `name` still holds what it held before.
-//
-// While the new file exists, a signal that ends the program removes it first.
-bool output_open(OutputFile& out, const char* name, OutputKind kind = OutputKind::text);
+bool output_open(OutputFile& out, const char* name, OutputKind kind, Content content);
 // Standard output, written as it is.
 bool output_open_standard(OutputFile& out, OutputKind kind);
-// Everything to be written is known now: from here until the new file is in
-// place, SIGHUP, SIGINT, SIGQUIT and SIGTERM wait, and then take effect, so they
-// find the output whole. A file written in place has nothing to wait for.
-void output_hold_signals(OutputFile& out);
+// A streamed output whose rest is known now: signals wait from here.
+void output_content_known(OutputFile& out);
 bool output_write(OutputFile& out, const char* bytes, std::size_t count);
 // Finishes the file and puts it in place; on failure the new file is removed.
 bool output_close(OutputFile& out);

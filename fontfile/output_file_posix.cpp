@@ -17,34 +17,19 @@ namespace {
 // programs write one output at a time.
 char pending_temporary[kPathCapacity];
 volatile std::sig_atomic_t temporary_pending = 0;
+sigset_t mask_before;  // the signal mask from before the output was opened
+sigset_t handled;      // the signals whose handler removes the new file
 struct sigaction handlers_before[NSIG];
-sigset_t removing_signals;  // those whose handler removes the new file
-sigset_t mask_before;       // the signal mask from before the output was opened
 
 // Every signal whose default action ends the program, but for the program's own
 // faults (which the sanitizers report) and those that cannot be caught.
-bool is_removing_signal(int signal_number) {
-    switch (signal_number) {
-        case SIGKILL:
-        case SIGSTOP:
-        case SIGCHLD:
-        case SIGURG:
-        case SIGWINCH:
-        case SIGCONT:
-        case SIGTSTP:
-        case SIGTTIN:
-        case SIGTTOU:
-        case SIGSEGV:
-        case SIGBUS:
-        case SIGFPE:
-        case SIGILL:
-        case SIGTRAP:
-        case SIGSYS:
-        case SIGABRT:
-            return false;
-        default:
-            return true;
-    }
+sigset_t ending_signals() {
+    sigset_t ending;
+    sigfillset(&ending);
+    for (int signal_number : {SIGKILL, SIGSTOP, SIGCHLD, SIGURG, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGSEGV,
+                              SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+        sigdelset(&ending, signal_number);
+    return ending;
 }
 
 void remove_temporary_and_end(int signal_number) {
@@ -54,26 +39,27 @@ void remove_temporary_and_end(int signal_number) {
 }
 
 // A signal ignored from the start (nohup) stays ignored.
-void remove_temporary_on_signals() {
-    sigemptyset(&removing_signals);
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (!is_removing_signal(signal_number)) continue;
-        struct sigaction& before = handlers_before[signal_number];
-        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-        sigaddset(&removing_signals, signal_number);
-    }
+void remove_temporary_on_signals(const sigset_t& ending) {
     struct sigaction action {};
     action.sa_handler = remove_temporary_and_end;
-    action.sa_mask = removing_signals;
+    action.sa_mask = ending;
     action.sa_flags = SA_RESTART;
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-        if (sigismember(&removing_signals, signal_number) == 1) sigaction(signal_number, &action, nullptr);
+    sigemptyset(&handled);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&ending, signal_number) != 1) continue;
+        struct sigaction& before = handlers_before[signal_number];
+        if (sigaction(signal_number, &action, &before) != 0) continue;
+        if (before.sa_handler == SIG_IGN) {
+            sigaction(signal_number, &before, nullptr);
+        } else {
+            sigaddset(&handled, signal_number);
+        }
+    }
 }
 
 void restore_signal_handlers() {
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-        if (sigismember(&removing_signals, signal_number) == 1)
-            sigaction(signal_number, &handlers_before[signal_number], nullptr);
+        if (sigismember(&handled, signal_number) == 1) sigaction(signal_number, &handlers_before[signal_number], nullptr);
 }
 
 // The length of the folder part of `path`, its final slash included.
@@ -153,7 +139,7 @@ int named_descriptor(const char* name) {
     if (number == nullptr || *number == '\0' || std::strspn(number, "0123456789") != std::strlen(number) ||
         std::strlen(number) > 6)
         return -1;
-    return std::atoi(number);
+    return static_cast<int>(std::strtol(number, nullptr, 10));
 }
 
 // Writes to the descriptor itself, at its own offset (appending where it was
@@ -178,27 +164,31 @@ bool open_in_place(OutputFile& out, const char* name, bool exists) {
 // In a sticky folder (such as /tmp) only the file's or the folder's owner may
 // rename over the file; anyone else may only write it.
 bool rename_refused(const char* path, const struct stat& existing) {
-    struct stat folder {};
     uid_t user = geteuid();
-    return user != 0 && existing.st_uid != user && stat(folder_of(path).text, &folder) == 0 &&
+    struct stat folder {};
+    return existing.st_uid != user && user != 0 && stat(folder_of(path).text, &folder) == 0 &&
            (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != user;
 }
 
-// "<folder>.<name>.XXXXXXXX", the name cut short when the whole would be longer
-// than the folder's file names may be.
-bool name_beside(const char* path, char (&temporary)[kPathCapacity]) {
+// "<folder>.<name>.XXXXXXXX", the name cut to `room` bytes.
+bool name_beside(const char* path, std::size_t room, char (&temporary)[kPathCapacity]) {
     std::size_t folder = folder_length(path);
     const char* base = path + folder;
     std::size_t base_length = std::strlen(base);
-    long longest = pathconf(folder_of(path).text, _PC_NAME_MAX);
-    if (longest < 0) longest = 255;
-    std::size_t room = longest > 10 ? static_cast<std::size_t>(longest) - 10 : 1;
     PathText name;
     name.add(path, folder);
     name.add(".");
     name.add(base, base_length < room ? base_length : room);
     name.add(".XXXXXXXX");
     return name.copy_to(temporary);
+}
+
+// The room for the name in a temporary's name, when the whole name was too long
+// for the folder's file names.
+std::size_t room_for_name(const char* path) {
+    long longest = pathconf(folder_of(path).text, _PC_NAME_MAX);
+    if (longest < 0) longest = 255;
+    return longest > 10 ? static_cast<std::size_t>(longest) - 10 : 1;
 }
 
 // Creates the file `pattern` names, its last 8 characters replaced by random
@@ -217,22 +207,33 @@ int create_beside(char (&pattern)[kPathCapacity], mode_t mode) {
     return -1;
 }
 
-// The new file, created with the signals that would remove it held off until
-// the handler knows its name.
-int create_pending_temporary(char (&pattern)[kPathCapacity], mode_t mode) {
-    remove_temporary_on_signals();
-    sigprocmask(SIG_BLOCK, &removing_signals, &mask_before);
-    int descriptor = create_beside(pattern, mode);
+// The new file beside `path`, created while the signals that end the program
+// wait, so none comes between its creation and the handler that knows its name.
+// A name too long with the temporary's additions is cut short.
+bool create_pending_temporary(OutputFile& out, mode_t mode, Content content) {
+    sigset_t ending = ending_signals();
+    sigprocmask(SIG_BLOCK, &ending, &mask_before);
+    bool named = name_beside(out.path, static_cast<std::size_t>(-1), out.temporary);
+    out.descriptor = named ? create_beside(out.temporary, mode) : -1;
+    if (out.descriptor < 0 && errno == ENAMETOOLONG && name_beside(out.path, room_for_name(out.path), out.temporary))
+        out.descriptor = create_beside(out.temporary, mode);
     int reason = errno;
-    if (descriptor >= 0) {
-        std::memcpy(pending_temporary, pattern, sizeof pattern);
-        temporary_pending = 1;
-    } else {
-        restore_signal_handlers();
+    if (out.descriptor < 0) {
+        sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+        errno = reason;
+        return false;
     }
-    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
-    errno = reason;
-    return descriptor;
+    std::memcpy(pending_temporary, out.temporary, sizeof out.temporary);
+    temporary_pending = 1;
+    out.beside = true;
+    if (content == Content::streamed) {
+        remove_temporary_on_signals(ending);
+        out.removing = true;
+        sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+    } else {
+        out.holding = true;
+    }
+    return true;
 }
 
 // The new file takes the old one's place: its mode, and its owner and group as
@@ -252,7 +253,7 @@ void make_write_failures_errors() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool output_open(OutputFile& out, const char* name, OutputKind /*kind*/) {
+bool output_open(OutputFile& out, const char* name, OutputKind /*kind*/, Content content) {
     out = OutputFile{};
     int descriptor = named_descriptor(name);
     if (descriptor >= 0) return write_to_descriptor(out, descriptor);
@@ -268,16 +269,13 @@ bool output_open(OutputFile& out, const char* name, OutputKind /*kind*/) {
 
     if (is_link ? !follow_links(name, out.path) : !PathText::copy(name, out.path)) return false;
     if (exists && rename_refused(out.path, existing)) return open_in_place(out, name, exists);
-    if (!name_beside(out.path, out.temporary)) return false;
     // A new output gets the mode any new file gets (0666 less the umask), as
     // writing it in place would give it; a replaced one keeps its mode, set below.
-    out.descriptor = create_pending_temporary(out.temporary, exists ? S_IRUSR | S_IWUSR : 0666);
-    if (out.descriptor < 0) {
+    if (!create_pending_temporary(out, exists ? S_IRUSR | S_IWUSR : 0666, content)) {
         // A folder the user may not add to, holding a file they may write.
         if (errno == EACCES || errno == EPERM) return open_in_place(out, name, exists);
         return false;
     }
-    out.beside = true;
     if (exists && !take_the_place_of(existing, out.descriptor)) {
         out.error = errno;
         output_close(out);
@@ -291,12 +289,10 @@ bool output_open_standard(OutputFile& out, OutputKind /*kind*/) {
     return write_to_descriptor(out, 1);
 }
 
-void output_hold_signals(OutputFile& out) {
+void output_content_known(OutputFile& out) {
     if (!out.beside || out.holding) return;
-    sigset_t terminating;
-    sigemptyset(&terminating);
-    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&terminating, signal_number);
-    sigprocmask(SIG_BLOCK, &terminating, nullptr);
+    sigset_t ending = ending_signals();
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
     out.holding = true;
 }
 
@@ -317,9 +313,9 @@ bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
 
 bool output_close(OutputFile& out) {
     int& error = out.error;
-    // From here on no handler runs: the file is put in place or removed whole,
-    // and a signal that came meanwhile takes effect after.
-    if (out.beside) sigprocmask(SIG_BLOCK, &removing_signals, nullptr);
+    // The file is put in place or removed whole: a signal that came meanwhile
+    // takes effect after.
+    output_content_known(out);
     if (error == 0 && out.beside && fsync(out.descriptor) != 0) error = errno;
     if (close(out.descriptor) != 0 && error == 0) error = errno;
     out.descriptor = -1;
@@ -327,10 +323,9 @@ bool output_close(OutputFile& out) {
         if (error == 0 && std::rename(out.temporary, out.path) != 0) error = errno;
         if (error != 0) unlink(out.temporary);
         temporary_pending = 0;
-        restore_signal_handlers();
+        if (out.removing) restore_signal_handlers();
         sigprocmask(SIG_SETMASK, &mask_before, nullptr);
-        out.beside = false;
-        out.holding = false;
+        out.beside = out.holding = out.removing = false;
     }
     errno = error;
     return error == 0;

@@ -52,7 +52,7 @@ wchar_t wide_temporary[kWidePathCapacity];
 
 void make_write_failures_errors() {}
 
-bool output_open(OutputFile& out, const char* name, OutputKind kind) {
+bool output_open(OutputFile& out, const char* name, OutputKind kind, Content /*content*/) {
     out = OutputFile{};
     translation = kind == OutputKind::text ? _O_TEXT : _O_BINARY;
     if (!wide_file_name(name, wide_path, kWidePathCapacity)) return false;
@@ -75,7 +75,7 @@ bool output_open_standard(OutputFile& out, OutputKind kind) {
 }
 
 // Windows has no signals to hold: Ctrl-C ends a console program at once.
-void output_hold_signals(OutputFile& /*out*/) {}
+void output_content_known(OutputFile& /*out*/) {}
 
 bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
     while (out.error == 0 && count > 0) {

@@ -311,11 +311,10 @@ bool build_font(InputFile& text, const char* font_name, Destination& font, Failu
         read_again_from(lines, tail_offset, tail_line);
     }
 
-    if (!font.open(font_name, OutputKind::binary)) {
+    if (!font.open(font_name, OutputKind::binary, at_tail ? Content::streamed : Content::known)) {
         set_output_failure(failure, errno);
         return false;
     }
-    if (!at_tail) font.hold_signals();  // all of the font is known
     font.put(reinterpret_cast<const char*>(build.bytes),
              build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes);
     return !at_tail || read_tail(lines, &font);

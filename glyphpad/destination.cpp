@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-bool Destination::open(const char* name, OutputKind kind) {
-    return std::strcmp(name, "-") == 0 ? output_open_standard(file, kind) : output_open(file, name, kind);
+bool Destination::open(const char* name, OutputKind kind, Content content) {
+    return std::strcmp(name, "-") == 0 ? output_open_standard(file, kind) : output_open(file, name, kind, content);
 }
 
 void Destination::write_pending() {
@@ -41,7 +41,7 @@ void Destination::put_hex(unsigned char byte) {
 }
 
 bool Destination::finish() {
-    hold_signals();
+    output_content_known(file);
     write_pending();
     if (failed) {
         int reason = file.error;

@@ -14,12 +14,10 @@ struct Destination {
     bool failed = false;    // a write failed: nothing more is written
     long long written = 0;  // bytes that reached the output
 
-    bool open(const char* name, OutputKind kind);  // "-": standard output
+    bool open(const char* name, OutputKind kind, Content content);  // "-": standard output
     // Standard output, a device or a file written in place: what reached it
     // stays there, whatever happens after.
     bool in_place() const { return !file.beside; }
-    // All that is to be written is known (output_hold_signals).
-    void hold_signals() { output_hold_signals(file); }
 
     // Appends, writing out what is pending when the buffer is nearly full.
     void put(const char* text, std::size_t length);

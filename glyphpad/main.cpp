@@ -166,8 +166,7 @@ int sheet(const Operands& operands) {
         return cannot(shown_input(font_name), "cannot be read");
     }
     Destination svg;
-    if (!svg.open(svg_name, OutputKind::text)) return cannot(shown_output(svg_name), "cannot be written");
-    svg.hold_signals();
+    if (!svg.open(svg_name, OutputKind::text, Content::known)) return cannot(shown_output(svg_name), "cannot be written");
     draw_sheet(glyphs, svg);
     return finish(svg, svg_name);
 }
@@ -189,7 +188,9 @@ void put_usage(std::FILE* to) {
 }
 
 void put_help_of(const Command& command) {
-    std::printf("  %-5s %-11s %s", command.name, command.operands, command.help);
+    char synopsis[32];
+    std::snprintf(synopsis, sizeof synopsis, "%s %s", command.name, command.operands);
+    std::printf("  %-17s %s", synopsis, command.help);
 }
 
 int show_help(const Command* only) {

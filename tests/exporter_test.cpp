@@ -160,27 +160,20 @@ TEST(Exporter, AFullFileSystemLosesNothing) {
     }
 }
 
-TEST(Exporter, ASignalDuringTheWriteLeavesTheOldHeaderOrTheNewOne) {
-    struct Case {
-        int signal_number;
-        bool waits;  // for the new header to be in place; else the new file is removed first
-    };
-    const Case cases[] = {
-        {SIGTERM, true},  {SIGINT, true},   {SIGHUP, true},  {SIGQUIT, true},   {SIGUSR1, false},
-        {SIGUSR2, false}, {SIGALRM, false}, {SIGXCPU, false}, {SIGVTALRM, false}, {SIGPWR, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(strsignal(c.signal_number));
+// Every signal that would end the exporter waits until the header is whole and
+// in place: none leaves a new file beside the output.
+TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPWR}) {
+        SCOPED_TRACE(strsignal(signal_number));
         TempDir dir;
         std::string bytes = full_font();
         dir.write("font.fnt", bytes);
         dir.write("out.h", "the old header");
-        int signal_number = c.signal_number;
         PipedOptions options = paused_in_its_write(dir.path, [signal_number](pid_t pid, int&) { kill(pid, signal_number); });
         PipedRun run = run_piped(kExporter, dir.path, "font.fnt out.h\n", options);
-        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number) << run.status;
-        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{
-                                             {"font.fnt", bytes}, {"out.h", c.waits ? golden_header() : "the old header"}}));
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == signal_number) << run.status;
+        EXPECT_EQ(contents_of(dir.path),
+                  (std::map<std::string, std::string>{{"font.fnt", bytes}, {"out.h", golden_header()}}));
     }
 }
 

@@ -339,9 +339,9 @@ TEST(Glyphpad, ASignalWhileItReadsEndsItAtOnce) {
     }
 }
 
-// Once all it writes is known, HUP, INT, QUIT and TERM wait for the new file to
-// be in place; any other signal that ends it, or any signal while it still
-// streams what it reads, removes the new file first.
+// Once all it writes is known, a signal that would end glyphpad waits for the
+// new file to be in place; while it still streams what it reads, such a signal
+// removes the new file first.
 TEST(Glyphpad, ASignalDuringTheWriteLeavesTheOldFileOrTheNewOne) {
     TempDir reference;
     reference.write("font.fnt", full_font());
@@ -353,8 +353,8 @@ TEST(Glyphpad, ASignalDuringTheWriteLeavesTheOldFileOrTheNewOne) {
         bool waits;
     };
     const Case cases[] = {
-        {"font.fnt", SIGTERM, true}, {"font.fnt", SIGINT, true},   {"font.fnt", SIGUSR1, false},
-        {"font.fnt", SIGALRM, false}, {"/dev/zero", SIGTERM, false}, {"/dev/zero", SIGINT, false},
+        {"font.fnt", SIGTERM, true},    {"font.fnt", SIGINT, true},     {"font.fnt", SIGUSR1, true},
+        {"font.fnt", SIGALRM, true},    {"/dev/zero", SIGTERM, false},  {"/dev/zero", SIGUSR1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.font) + ", " + strsignal(c.signal_number));
