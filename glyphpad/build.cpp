@@ -179,6 +179,11 @@ constexpr LineKind kLineKinds[] = {
     {Word::width, read_number, 1},        {Word::height, read_number, 2},
 };
 
+bool fail_read(TextLines& lines) {
+    set_failure(lines.failure, 0, "cannot be read", lines.input.error);
+    return false;
+}
+
 bool starts_like_an_item(const char* line) {
     const char* rest = nullptr;
     for (const char* word : kWords)
@@ -224,8 +229,7 @@ bool read_until_tail(Build& build, bool& at_tail) {
         if (!known) return lines.fail(!build.any_item && lines.non_ascii ? kNotAText : "an unknown line");
         build.any_item = true;
     }
-    if (lines.input.error != 0) return lines.fail("cannot be read");
-    return true;
+    return lines.input.error == 0 || fail_read(lines);
 }
 
 // A byte given past the end of a short file would be lost: which part it
@@ -282,8 +286,7 @@ bool read_tail(TextLines& lines, Destination* font) {
         }
         if (!lines.next()) break;
     }
-    if (lines.input.error != 0) return lines.fail("cannot be read");
-    return true;
+    return lines.input.error == 0 || fail_read(lines);
 }
 
 // Goes back to the line that began at `offset`, numbered `number`, and reads it again.

@@ -100,6 +100,7 @@ TEST(OpeningDialogue, PrintsTheOnCalculatorNameWithControlBytesMasked) {
     dir.write("escape.fnt", full_font("\x1b[31m\x07\x7f", "x\ny"));
     dir.write("c0c1.fnt", full_font("\x01\x1f\x20\x7e\x7f\x80\xff", "\x1b[1m"));
     dir.write("utf8.fnt", full_font("\xc2\x9b\xc2\x80\xc2\xa0", "\xc3\xa9\xc2"));
+    dir.write("c1ends.fnt", full_font("\x9f\xa0\x7e", "\xc2\x9f\xc2\xa0"));
     struct Case {
         const char* typed;
         const char* shown;
@@ -110,6 +111,7 @@ TEST(OpeningDialogue, PrintsTheOnCalculatorNameWithControlBytesMasked) {
         // a blank, "~" and 0xA0-0xFF stay; C0, DEL and C1 (as bytes or in UTF-8) do not
         {"c0c1.fnt", "?? ~??\xff/?[1m"},
         {"utf8.fnt", "??\xc2\xa0/\xc3\xa9\xc2"},
+        {"c1ends.fnt", "?\xa0~/?\xc2\xa0"},  // 0x9F, the last C1 control, and 0xA0, the first byte after them
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

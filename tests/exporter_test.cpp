@@ -81,6 +81,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         {"folder", false},
         {"/dev/full", false},  // every write fails, as on a full disk
         {"locked.h", true},    // exists, read-only: left exactly as it was
+        {"open/ro.h", true},   // the same, in a folder that would let it be replaced
         {"", false},           // standard input ends before the second answer
     };
     for (const Case& c : cases) {
@@ -89,13 +90,21 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         dir.write("font.fnt", full_font());
         std::filesystem::create_directory(dir.path / "folder");
         std::filesystem::path locked = dir.write("locked.h", "keep me");
-        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+        std::filesystem::create_directory(dir.path / "open");
+        std::filesystem::permissions(dir.path / "open", std::filesystem::perms::all);
+        std::filesystem::path open_locked = dir.write("open/ro.h", "keep me");
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(open_locked.c_str(), 65534, 65534), 0);
+        }
+        for (const std::filesystem::path& file : {locked, open_locked})
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
         PipedOptions options;
         options.unprivileged = c.unprivileged;
         PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + c.output, options);
         EXPECT_EQ(exit_code(run.status), 1);
         EXPECT_EQ(run.output, kWriteFailed);
         EXPECT_EQ(read_file(locked), "keep me");
+        EXPECT_EQ(read_file(open_locked), "keep me");
         EXPECT_TRUE(std::filesystem::is_directory(dir.path / "folder"));
         EXPECT_FALSE(std::filesystem::exists(dir.path / "nodir"));
     }
@@ -118,11 +127,14 @@ TEST(Exporter, AFailedWriteLeavesTheOutputAsItWas) {
         const char* what;
         const char* typed;
         bool output_existed;
+        const char* failing;  // the call that fails: fsync or close, else a write past a file-size limit
     };
     const Case cases[] = {
-        {"a new output", "font.fnt out.h\n", false},
-        {"an existing output", "font.fnt out.h\n", true},
-        {"the font itself as the output", "font.fnt font.fnt\n", true},
+        {"a new output", "font.fnt out.h\n", false, nullptr},
+        {"an existing output", "font.fnt out.h\n", true, nullptr},
+        {"the font itself as the output", "font.fnt font.fnt\n", true, nullptr},
+        {"fsync fails", "font.fnt out.h\n", true, "fsync"},
+        {"close fails", "font.fnt out.h\n", true, "close"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,8 +142,8 @@ TEST(Exporter, AFailedWriteLeavesTheOutputAsItWas) {
         dir.write("font.fnt", full_font());
         if (c.output_existed) dir.write("out.h", std::string(100000, 'x'));
         auto before = contents_of(dir.path);
-        PipedOptions options;
-        options.file_size_limit = 4096;  // the header is about 16 KiB
+        PipedOptions options = c.failing != nullptr ? failing_after_write(c.failing) : PipedOptions{};
+        if (c.failing == nullptr) options.file_size_limit = 4096;  // the header is about 16 KiB
         PipedRun run = run_piped(kExporter, dir.path, c.typed, options);
         EXPECT_EQ(exit_code(run.status), 1);
         EXPECT_EQ(run.output, kWriteFailed);
@@ -210,20 +222,25 @@ TEST(Exporter, TwoExportersAtOnceLeaveOneWholeHeader) {
 }
 
 TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
+    using std::filesystem::perms;
+    const perms kept = perms::owner_read | perms::owner_write | perms::group_read;
+    // Under this umask a new file gets 0664, as any file the user makes.
+    const perms made = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write | perms::others_read;
     struct Case {
         const char* what;
         const char* typed;
         const char* written;  // the file that gets the header
-        bool keeps_mode;
+        perms mode;           // it then has, or perms::unknown for any
     };
     const Case cases[] = {
-        {"an existing, longer file", "font.fnt out.h\n", "out.h", true},
-        {"the font itself, read whole before it is replaced", "font.fnt font.fnt\n", "font.fnt", false},
-        {"a link, which keeps pointing at its target", "font.fnt link.h\n", "sub/target.h", true},
-        {"a link to a file not made yet", "font.fnt dangling.h\n", "sub/new.h", false},
+        {"an existing, longer file", "font.fnt out.h\n", "out.h", kept},
+        {"a new name", "font.fnt new.h\n", "new.h", made},
+        {"the font itself, read whole before it is replaced", "font.fnt font.fnt\n", "font.fnt", perms::unknown},
+        {"a link, which keeps pointing at its target", "font.fnt link.h\n", "sub/target.h", kept},
+        {"a relative link, followed from its own folder", "font.fnt sub/rel.h\n", "sub/target.h", kept},
+        {"a link to a file not made yet", "font.fnt dangling.h\n", "sub/new.h", made},
     };
-    const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                      std::filesystem::perms::group_read;
+    mode_t umask_before = umask(002);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -231,18 +248,30 @@ TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
         dir.write("font.fnt", bytes);
         std::filesystem::create_directory(dir.path / "sub");
         for (const char* name : {"out.h", "sub/target.h"})
-            std::filesystem::permissions(dir.write(name, std::string(100000, 'x')), mode);
+            std::filesystem::permissions(dir.write(name, std::string(100000, 'x')), kept);
+        // Replaced as root, a file of another user's stays theirs.
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((dir.path / "out.h").c_str(), 65534, 65534), 0);
+        }
         std::filesystem::create_symlink("sub/target.h", dir.path / "link.h");
+        std::filesystem::create_symlink("target.h", dir.path / "sub/rel.h");
         std::filesystem::create_symlink("sub/new.h", dir.path / "dangling.h");
         PipedRun run = run_piped(kExporter, dir.path, c.typed);
         EXPECT_EQ(exit_code(run.status), 0);
         EXPECT_TRUE(same_text(read_file(dir.path / c.written), golden_header()));
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.h"));
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "dangling.h"));
-        if (c.keeps_mode) {
-            EXPECT_EQ(std::filesystem::status(dir.path / c.written).permissions(), mode);
+        for (const char* link : {"link.h", "sub/rel.h", "dangling.h"}) EXPECT_TRUE(std::filesystem::is_symlink(dir.path / link));
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "target.h"));
+        if (c.mode != perms::unknown) {
+            EXPECT_EQ(std::filesystem::status(dir.path / c.written).permissions(), c.mode);
+        }
+        struct stat out {};
+        ASSERT_EQ(stat((dir.path / "out.h").c_str(), &out), 0);
+        if (geteuid() == 0) {
+            EXPECT_EQ(out.st_uid, 65534U);
+            EXPECT_EQ(out.st_gid, 65534U);
         }
     }
+    umask(umask_before);
 }
 
 // A file the user may write but not replace: written in place.
@@ -252,12 +281,14 @@ TEST(Exporter, WritesInPlaceWhereTheFileCannotBeReplaced) {
         const char* what;
         const char* typed;
         const char* written;
-        bool sticky;  // else the folder refuses nobody new files
+        bool sticky;          // else the folder refuses nobody new files
+        bool killed = false;  // by SIGTERM mid-write: written in place, nothing holds it off
     };
     const Case cases[] = {
         {"a folder that refuses new files", "font.fnt out.h\n", "out.h", false},
         {"the font itself, read whole before it is written", "font.fnt font.fnt\n", "font.fnt", false},
         {"a sticky folder, and a file of another user's", "font.fnt out.h\n", "out.h", true},
+        {"SIGTERM mid-write", "font.fnt out.h\n", "out.h", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,8 +304,13 @@ TEST(Exporter, WritesInPlaceWhereTheFileCannotBeReplaced) {
             ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
         }
         PipedOptions options;
+        if (c.killed) options = paused_in_its_write(dir.path, [](pid_t pid, int&) { kill(pid, SIGTERM); });
         options.unprivileged = true;
         PipedRun run = run_piped(kExporter, dir.path, c.typed, options);
+        if (c.killed) {
+            EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGTERM) << run.status;
+            continue;
+        }
         EXPECT_EQ(exit_code(run.status), 0) << run.output;
         EXPECT_TRUE(same_text(read_file(dir.path / c.written), golden_header()));
         EXPECT_EQ(contents_of(dir.path).size(), 3U) << "a file was left beside them";  // and the exporter's copy
@@ -290,17 +326,39 @@ TEST(Exporter, WritesToADevice) {
     EXPECT_TRUE(same_text(run.output, kQuestions + shown_name("main/grec") + golden_header() + "extraction reussie"));
 }
 
-// /dev/stdout names the descriptor as the shell opened it: ">>" appends to what
-// the file held.
+// Standard output as the shell opened it: /dev/stdout names that descriptor,
+// so ">>" appends to what the file held; and when "extraction reussie" cannot
+// be written there, the exit status says so.
 TEST(Exporter, WritesToStandardOutputAsItWasOpened) {
-    TempDir dir;
-    dir.write("font.fnt", full_font());
-    dir.write("log", "LOG\n");
-    PipedRun run = run_piped({"/bin/sh", "-c", std::string("echo font.fnt /dev/stdout | '") + BRIMLET_PATH + "' >>log"},
-                             dir.path, "");
-    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
-    EXPECT_TRUE(same_text(read_file(dir.path / "log"),
-                          "LOG\n" + kQuestions + shown_name("main/grec") + golden_header() + "extraction reussie"));
+    struct Case {
+        const char* typed;
+        const char* redirection;
+        int status;
+        const char* out_h;  // what out.h holds afterwards, or nullptr for none
+    };
+    const std::string header = golden_header();
+    const Case cases[] = {
+        {"font.fnt /dev/stdout", ">>log", 0, nullptr},
+        {"font.fnt out.h", ">/dev/full", 1, "header"},
+        {"font.fnt /dev/stdout", ">/dev/full", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.redirection);
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        dir.write("log", "LOG\n");
+        PipedRun run = run_piped(
+            {"/bin/sh", "-c", std::string("echo ") + c.typed + " | '" + BRIMLET_PATH + "' " + c.redirection}, dir.path, "");
+        EXPECT_EQ(exit_code(run.status), c.status) << run.errors;
+        if (c.status == 0) {
+            EXPECT_TRUE(same_text(read_file(dir.path / "log"),
+                                  "LOG\n" + kQuestions + shown_name("main/grec") + header + "extraction reussie"));
+        }
+        EXPECT_EQ(std::filesystem::exists(dir.path / "out.h"), c.out_h != nullptr);
+        if (c.out_h != nullptr) {
+            EXPECT_TRUE(same_text(read_file(dir.path / "out.h"), header));
+        }
+    }
 }
 
 TEST(Exporter, HeaderCompilesAsC99) {

@@ -52,6 +52,7 @@ TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {
         {"a full font", full},
         {"the demo font", read_file(DEMO_FONT_PATH)},
         {"names with a line feed, a blank, a zero inside, \\ and #", full_font("a\nb c", std::string("x\0y\\#\x7f\xff", 7))},
+        {"names that begin with #", full_font("#main", "# x")},
         {"a tail after the last record", full + every_byte() + every_byte()},
         {"a zero tail", full + std::string(100, '\0')},
         {"all zero", std::string(3913, '\0')},
@@ -134,6 +135,11 @@ TEST(Glyphpad, AHandWrittenTextLeavesOutWhatItMay) {
     const char b[] = {3, 4, 1, 0, static_cast<char>(0x80)};
     expected.replace(88 + 66 * 15, sizeof b, b, sizeof b);
     EXPECT_TRUE(read_file(dir.path / "hand.fnt") == expected);
+    // The same text with CR LF line ends, as a Windows editor saves it.
+    dir.write("crlf.glyphs", crlf(read_file(FIXTURES "/hand.glyphs")));
+    run = glyphpad({"build", "crlf.glyphs", "crlf.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "crlf.fnt") == expected);
 }
 
 TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
@@ -157,6 +163,7 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"glyph 'AB'\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'A'\n\nglyph 65\n", "3: this glyph is given twice"},
         {"glyph 1\nwidth 256\n", "2: a number from 0 to 255"},
+        {"glyph 1\nwidth 3\nheight 1\nwidth 4\n", "4: this number is given twice"},
         {"glyph 1\nheight -1\n", "2: a number from 0 to 255"},
         {"........\n", "1: a row of cells outside a glyph"},
         {"name abcdefgh\n", "1: a name of at most 7 bytes: printable characters, \\\\ or \\xNN"},
@@ -170,6 +177,7 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"length 12\nfolder main\n", "2: the folder has bytes past the end of the file (length 12)"},
         {"tail 00 0g\n", "1: tail, then bytes in hex"},
         {"tail 00\nglyph 1\n", "2: after the tail, only tail lines"},
+        {"length 100\ntail 00\n", "2: a file with a length has no tail"},
         // Binary bytes: a slip in a text, or no text at all (a font given where a text belongs).
         {std::string("folder ma\0XYZ\n", 14), "1: a zero byte in column 10: a text holds none"},
         {"glyph 'A'\n.#......\n\x1b[2J\n", "3: a control byte (0x1b) in column 1: a text holds none"},
@@ -224,6 +232,10 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"sheet", "font.fnt", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
         {{"dump", "/dev/zero", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
         {{"build", "-", "out.fnt"}, 1, "", "glyphpad: standard input:1: an unknown line\n", "colour red\n"},
+        // A read error is no end of file.
+        {{"dump", "/proc/self/mem"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
+        {{"sheet", "/proc/self/mem", "out.svg"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
+        {{"build", "/proc/self/mem", "out.fnt"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
         // Slips that would lose a file.
         {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
         {{"build", "/dev/zero", "out.fnt"}, 1, "", "glyphpad: /dev/zero:1: not a glyphpad text"},
@@ -450,7 +462,12 @@ TEST(Glyphpad, TheSheetDrawsEachGlyphsPixelsAndBox) {
     if (std::system("command -v rsvg-convert >/dev/null && command -v pngtopnm >/dev/null") != 0)
         GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
     TempDir dir;
-    PipedRun run = glyphpad({"sheet", DEMO_FONT_PATH, "demo.svg"}, dir);
+    // The demo font, its 'W' given a box far larger than its cell.
+    std::string font = read_file(DEMO_FONT_PATH);
+    font[88 + 'W' * 15 + 1] = 40;
+    font[88 + 'W' * 15 + 2] = 40;
+    dir.write("demo.fnt", font);
+    PipedRun run = glyphpad({"sheet", "demo.fnt", "demo.svg"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && rsvg-convert demo.svg | pngtopnm > demo.ppm").c_str()), 0);
     std::string ppm = read_file(dir.path / "demo.ppm");
@@ -476,6 +493,8 @@ TEST(Glyphpad, TheSheetDrawsEachGlyphsPixelsAndBox) {
         {'A', 6, 5, "white"},  // right of its 5-pixel box
         {'A', 1, 0, "white"},  // above its box
         {'.', 2, 7, "dark"},
+        {'W', 7, 11, "light"},  // its box, 40 x 40 from row 2, is cut at the cell's edges:
+        {'W', 9, 5, "white"},   // nothing of it in the gap beside the cell
         {' ', 3, 5, "white"},  // a blank glyph
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "font_bytes.h"
 #include "process.h"
@@ -96,6 +97,7 @@ TEST(Viewer, AnyKeyButEnterEndsAtOnce) {
         {"q", "q", 0},        {" ", " ", 0},        {"\x03", "?", 0},         {"\x1b[A", "?", 0},
         {"\x1bOP", "?", 0},   {"\x1b[15~", "?", 0}, {"\x1b", "?", 0},         {"\xC3\xA9", "?", 0},
         {"\x7f", "?", 30},    {"\x1b[A", "?", 30},  {"\xE2\x82\xAC", "?", 30}, {"\xF0\x9F\x98\x80", "?", 30},
+        {"\x13", "?", 0},  // Ctrl-S: a key, not the terminal's flow control
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.key)) + " typed " + std::to_string(c.gap_ms) + " ms apart");
@@ -119,7 +121,8 @@ TEST(Viewer, EachEnterShowsTheNextGlyph) {
 TEST(Viewer, EndsByItselfAfterTheLastGlyph) {
     Viewer viewer;
     viewer.start(full_font());
-    for (int i = 0; i < 255; ++i) viewer.show(i % 2 == 0 ? "\r" : "\n");  // a line feed is Enter too
+    for (int i = 0; i < 254; ++i) viewer.show(i % 2 == 0 ? "\r" : "\n");  // a line feed is Enter too
+    viewer.session->paste("\rls\r");  // what is typed right after the last Enter stays out of the shell
     EXPECT_EQ(exit_code(viewer.finish()), 0);
     // The screen and the exporter's header, read back, agree glyph for glyph.
     expect_screen(viewer.session->output, opening_screen("font.fnt"), golden_glyphs(255), "");
@@ -202,8 +205,9 @@ TEST(Viewer, NeedsATerminalForItsKeys) {
 }
 
 TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                              SIGPROF, SIGABRT, SIGSEGV, SIGRTMIN}) {
+    // (SIGPIPE and SIGXFSZ are ignored: a closed output and a size limit are write errors.)
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
+                              SIGABRT, SIGSEGV, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(signal_number));
         Viewer viewer;
         viewer.start(full_font());
@@ -270,13 +274,30 @@ TEST(Viewer, InTheBackgroundItStopsAtItsKeysAndEndsWhenKilled) {
 }
 
 TEST(Viewer, WhatFollowsTheQuitKeyStaysOutOfTheShell) {
-    Viewer viewer;
-    viewer.start(full_font());
-    std::string paste = "x";
+    std::string paste;
     for (int i = 0; paste.size() < 4800; ++i) paste += "touch pasted-" + std::to_string(i) + "\n";
-    viewer.session->paste(paste);
-    EXPECT_EQ(exit_code(viewer.finish()), 0);  // nothing pending for the shell
-    EXPECT_EQ(viewer.session->output, opening_screen("font.fnt") + "x");
+    struct Case {
+        const char* what;
+        std::size_t bursts;  // the paste in this many parts,
+        int gap_ms;          // each this long after the one before
+    };
+    const Case cases[] = {
+        {"one paste", 1, 0},
+        {"a paste that comes in bursts over 0.6 s", 16, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Viewer viewer;
+        viewer.start(full_font());
+        viewer.session->type("x");
+        std::size_t part = paste.size() / c.bursts + 1;
+        for (std::size_t at = 0; at < paste.size(); at += part) {
+            if (at != 0) usleep(static_cast<useconds_t>(c.gap_ms) * 1000);
+            viewer.session->paste(paste.substr(at, part));
+        }
+        EXPECT_EQ(exit_code(viewer.finish()), 0);  // nothing pending for the shell
+        EXPECT_EQ(viewer.session->output, opening_screen("font.fnt") + "x");
+    }
 }
 
 TEST(Viewer, KeysTypedBeforeTheQuestionAreNotKeys) {
@@ -291,32 +312,68 @@ TEST(Viewer, KeysTypedBeforeTheQuestionAreNotKeys) {
     EXPECT_EQ(exit_code(session.wait_exit()), 0);
 }
 
-TEST(Viewer, RestoresTheTerminalWhenItsOutputFails) {
+TEST(Viewer, RestoresTheTerminalAndSaysSoWhenItsOutputFails) {
     // What the viewer writes reaches its output only once the terminal is in its
-    // key mode: a write that fails there must not leave the terminal so.
-    for (bool broken_pipe : {false, true}) {
-        SCOPED_TRACE(broken_pipe ? "a pipe closed after the dialogue" : "a full device");
+    // key mode: a write that fails there must not leave the terminal so. The
+    // exit status says the glyphs were not all shown.
+    // All 255 glyphs, typed ahead once the viewer takes keys, into a file.
+    auto show_all = [](const TempDir& dir, const PtyOptions& options) {
+        PtySession session(kViewer, dir.path, options);
+        session.type("font.fnt\r");
+        session.wait_for_line_mode(false);
+        session.paste(std::string(255, '\r'));
+        return session.wait_exit();
+    };
+    TempDir measure;
+    measure.write("font.fnt", full_font());
+    PtyOptions to_file;
+    to_file.output = Output::file;
+    to_file.output_file = measure.path / "screen.txt";
+    ASSERT_EQ(exit_code(show_all(measure, to_file)), 0);
+    const auto screen_size = static_cast<long long>(std::filesystem::file_size(to_file.output_file));
+    enum class Fault { full_device, closed_pipe, size_limit };
+    for (Fault fault : {Fault::full_device, Fault::closed_pipe, Fault::size_limit}) {
+        SCOPED_TRACE(fault == Fault::full_device ? "a full device"
+                     : fault == Fault::closed_pipe ? "a pipe closed after the dialogue"
+                                                   : "a file-size limit one byte short of the last glyph");
         TempDir dir;
         dir.write("font.fnt", full_font());
         PtyOptions options;
-        options.output = broken_pipe ? Output::pipe : Output::file;
-        options.output_file = "/dev/full";
+        options.output = fault == Fault::closed_pipe ? Output::pipe : Output::file;
+        options.output_file = fault == Fault::full_device ? std::filesystem::path("/dev/full") : dir.path / "screen.txt";
+        if (fault == Fault::size_limit) options.file_size_limit = screen_size - 1;
+        if (fault == Fault::size_limit) {
+            EXPECT_EQ(exit_code(show_all(dir, options)), 1);
+            continue;  // show_all's session checks nothing more: the terminal is checked in the other cases
+        }
         PtySession session(kViewer, dir.path, options);
         session.type("font.fnt\r");
-        if (broken_pipe) {
+        if (fault == Fault::closed_pipe) {
             session.read_piped_output_and_close("->nom du fichier onCalc: main/grec\n\n");
             session.type("\r");  // the first glyph is written into the closed pipe
         }
-        int status = session.wait_exit();
-        if (broken_pipe) {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE);
-        } else {
-            EXPECT_EQ(exit_code(status), 1);
-        }
+        EXPECT_EQ(exit_code(session.wait_exit()), 1);
         termios after = session.mode();
         EXPECT_EQ(after.c_lflag, session.initial_mode.c_lflag);
         EXPECT_EQ(after.c_iflag, session.initial_mode.c_iflag);
     }
+}
+
+// A stopped job whose shell has taken the terminal back is in the background:
+// "kill %1" (TERM, then CONT) must end it, its restore of the terminal not
+// stopping it again.
+TEST(Viewer, StoppedAndKilledFromTheShellItEnds) {
+    Viewer viewer;
+    viewer.start(full_font(), "font.fnt", false, /*under_a_shell=*/true);
+    viewer.show();
+    viewer.session->send_signal(SIGSTOP);
+    viewer.session->wait_stopped();
+    viewer.session->shell_takes_the_terminal();
+    viewer.session->send_signal(SIGTERM);
+    viewer.session->send_signal(SIGCONT);
+    int status = viewer.session->wait_exit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(viewer.session->mode().c_lflag, viewer.session->initial_mode.c_lflag);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "glyph_view.h"
 #include "keys.h"
 #include "opening.h"
+#include "output_file.h"
 #include "portability.h"
 
 int main() {
+    make_write_failures_errors();  // a closed output or a size limit: exit status 1
     // Output reaches the terminal only at the flush before each wait, so nothing
     // shows before the keys are ready to be read.
     std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);

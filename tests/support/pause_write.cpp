@@ -1,18 +1,38 @@
-// Preloaded into a program under test: its first write to a file it opened
-// itself (descriptor 3 or above) waits while the file named by
-// PAUSE_WRITE_MARKER exists. The shim creates that file when the write begins,
-// so a test knows the program is inside its write and can act (send a signal,
-// close a pipe), then removes the file to let the write go on.
+// Preloaded into a program under test, to act inside its writes to files it
+// opened itself (descriptor 3 or above):
+// - PAUSE_WRITE_MARKER names a file: the first such write creates it and waits
+//   while it exists, so a test knows the program is inside its write and can act
+//   (send a signal, close a pipe), then removes the file to let the write go on.
+// - FAIL_AFTER_WRITE=fsync or =close: that call fails with EIO on a descriptor
+//   that has been written (close closes it all the same).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+namespace {
+
+bool written[1024];
+
+bool fails(const char* call, int descriptor) {
+    const char* failing = std::getenv("FAIL_AFTER_WRITE");
+    return failing != nullptr && std::strcmp(failing, call) == 0 && descriptor > 2 && descriptor < 1024 &&
+           written[descriptor];
+}
+
+template <typename Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
 extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
-    using Write = ssize_t (*)(int, const void*, size_t);
-    static auto real_write = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    static auto real_write = real<ssize_t (*)(int, const void*, size_t)>("write");
     static bool paused = false;
     const char* marker = std::getenv("PAUSE_WRITE_MARKER");
     if (marker != nullptr && descriptor > 2 && !paused) {
@@ -21,5 +41,25 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
         const timespec tick{0, 5'000'000};
         while (access(marker, F_OK) == 0) nanosleep(&tick, nullptr);
     }
+    if (descriptor > 2 && descriptor < 1024) written[descriptor] = true;
     return real_write(descriptor, bytes, count);
+}
+
+extern "C" int fsync(int descriptor) {
+    static auto real_fsync = real<int (*)(int)>("fsync");
+    if (fails("fsync", descriptor)) {
+        errno = EIO;
+        return -1;
+    }
+    return real_fsync(descriptor);
+}
+
+extern "C" int close(int descriptor) {
+    static auto real_close = real<int (*)(int)>("close");
+    bool failing = fails("close", descriptor);
+    if (descriptor >= 0 && descriptor < 1024) written[descriptor] = false;
+    int closed = real_close(descriptor);
+    if (!failing) return closed;
+    errno = EIO;
+    return -1;
 }

@@ -12,10 +12,13 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+#include "font_bytes.h"
 
 namespace {
 
@@ -58,6 +61,14 @@ Command command_to_run(Command command, const std::filesystem::path& folder, boo
 void become_nobody() {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
         give_up(kCannotDropPrivileges, "cannot become the user nobody");
+}
+
+// A write past the limit raises SIGXFSZ, which the program ignores to see the
+// write fail with EFBIG, as on a full disk.
+void limit_file_size(long long bytes) {
+    if (bytes < 0) return;
+    rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 void redirect(int from, int to) {
@@ -121,11 +132,16 @@ int wait_for_end(pid_t pid, const std::function<void(int timeout_ms)>& read_outp
     return status;
 }
 
+int shell_terminal = -1;
+
+// What a shell does when a job stops: it takes the terminal back.
+void take_the_terminal(int /*signal_number*/) { tcsetpgrp(shell_terminal, getpgrp()); }
+
 // Job control as under a shell, for the process about to become the program:
 // a stand-in shell in a group of its own, and a member of the program's group
 // whose parent is that shell, so the program's group is not orphaned and stop
-// signals stop it. With `background`, the shell holds the terminal's foreground.
-// Both end with the program.
+// signals stop it. With `background`, the shell holds the terminal's foreground;
+// sent SIGUSR1, it takes it. Both end with the program.
 void run_under_a_shell(int terminal, bool background) {
     pid_t program_group = getpgrp();
     int ready[2];
@@ -134,6 +150,9 @@ void run_under_a_shell(int terminal, bool background) {
     if (shell == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         setpgid(0, 0);
+        shell_terminal = terminal;
+        std::signal(SIGTTOU, SIG_IGN);  // as a shell does, to change the terminal from the background
+        std::signal(SIGUSR1, take_the_terminal);
         pid_t member = fork();
         if (member == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -197,6 +216,7 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
         for (int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
         const rlimit no_core_files{0, 0};  // the signal tests end programs that would dump core
         setrlimit(RLIMIT_CORE, &no_core_files);
+        limit_file_size(options.file_size_limit);
         redirect(options.background ? input_pipe[0] : slave_, 0);
         redirect(slave_, 1);
         redirect(slave_, 2);
@@ -283,6 +303,18 @@ bool PtySession::wait_stopped() const {
     return stopped;
 }
 
+bool PtySession::shell_takes_the_terminal() const {
+    std::string children = read_file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t shell = static_cast<pid_t>(std::strtol(children.c_str(), nullptr, 10));
+    if (shell <= 0 || kill(shell, SIGUSR1) != 0) {
+        ADD_FAILURE() << "no stand-in shell: start the program with under_a_shell";
+        return false;
+    }
+    bool taken = keep_trying([&] { return tcgetpgrp(master_) == shell; });
+    if (!taken) ADD_FAILURE() << "the shell did not take the terminal";
+    return taken;
+}
+
 bool PtySession::wait_for_line_mode(bool canonical) const {
     bool reached = keep_trying([&] { return ((mode().c_lflag & ICANON) != 0) == canonical; });
     if (!reached) ADD_FAILURE() << "the terminal never went " << (canonical ? "back to line mode" : "into key mode");
@@ -343,12 +375,7 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
         redirect(errors_from_child[1], 2);
         for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
             close(fd);
-        if (options.file_size_limit >= 0) {
-            // A write past the limit then fails with EFBIG, as on a full disk.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
+        limit_file_size(options.file_size_limit);
         for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
         if (drop) become_nobody();
         exec_in(runs, folder);
@@ -393,5 +420,12 @@ PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std:
         act(pid, output);
         std::filesystem::remove(marker);
     };
+    return options;
+}
+
+PipedOptions failing_after_write(const char* call) {
+    PipedOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, std::string("FAIL_AFTER_WRITE=") + call,
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
     return options;
 }

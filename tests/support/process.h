@@ -39,6 +39,7 @@ struct PtyOptions {
     // with this as its standard input (a pipe).
     bool background = false;
     std::string piped_input;
+    long long file_size_limit = -1;  // bytes a written file may reach; -1 for no limit
 };
 
 struct PtySession {
@@ -62,6 +63,8 @@ struct PtySession {
     void send_signal(int signal_number) const;
     // Waits until the program has stopped (SIGSTOP, SIGTSTP, SIGTTOU, ...).
     bool wait_stopped() const;
+    // Under a shell: the shell takes the terminal, as after a job stops.
+    bool shell_takes_the_terminal() const;
     // Waits until the terminal is in line mode (canonical) or not.
     bool wait_for_line_mode(bool canonical) const;
     // With Output::pipe: waits until the pipe has carried `text`, then closes
@@ -110,6 +113,10 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
 // Options that hold the program inside its first write to a file it opened
 // itself, where `act` finds it (to send a signal, or close its output pipe).
 PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std::function<void(pid_t, int&)>& act);
+
+// Options under which `call` (fsync or close) fails with EIO on a file the
+// program has written.
+PipedOptions failing_after_write(const char* call);
 
 // The exit code of a normal end, or -1 for a death by signal.
 int exit_code(int status);
