@@ -52,7 +52,7 @@ TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {
         {"a full font", full},
         {"the demo font", read_file(DEMO_FONT_PATH)},
         {"names with a line feed, a blank, a zero inside, \\ and #", full_font("a\nb c", std::string("x\0y\\#\x7f\xff", 7))},
-        {"names that begin with #", full_font("#main", "# x")},
+        {"names that begin with #, one of them #", full_font("#", "#main")},
         {"a tail after the last record", full + every_byte() + every_byte()},
         {"a zero tail", full + std::string(100, '\0')},
         {"all zero", std::string(3913, '\0')},
