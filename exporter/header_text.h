@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "fontfile.h"
-#include "opening.h"
+#include "identity.h"
 #include "text_buffer.h"
 
 // The longest entry: "{" then three "-1," or "255,", "{", twelve rows of up to

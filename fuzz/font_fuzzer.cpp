@@ -3,7 +3,7 @@
 
 #include "glyph_view.h"
 #include "header_text.h"
-#include "portability.h"
+#include "console_output.h"
 #include "scratch_file.h"
 
 namespace {

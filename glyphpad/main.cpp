@@ -12,7 +12,7 @@
 #include "destination.h"
 #include "font_text.h"
 #include "input_file.h"
-#include "opening.h"
+#include "identity.h"
 #include "sheet.h"
 #include "shown_text.h"
 

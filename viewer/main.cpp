@@ -6,7 +6,7 @@
 #include "keys.h"
 #include "opening.h"
 #include "output_file.h"
-#include "portability.h"
+#include "console_output.h"
 
 int main() {
     make_write_failures_errors();  // a closed output or a size limit: exit status 1

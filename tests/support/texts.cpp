@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "font_bytes.h"
-#include "opening.h"
+#include "identity.h"
 
 
 std::string greeting(const std::string& program) {

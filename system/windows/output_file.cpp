@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "file_names.h"
 #include "output_file.h"
+#include "wide_names.h"
 
 namespace {
-
-constexpr int kWidePathCapacity = 1024;
 
 int translation = _O_TEXT;  // of the file being written
 

@@ -1,13 +1,15 @@
-#include "console_output.h"
+#include <io.h>
+#include <windows.h>
 
 #include <cstring>
 
-void console_put(std::FILE* console, const char* text) { console_write(console, text, std::strlen(text)); }
+#include "console_output.h"
 
-#ifdef _WIN32
-
-#include <io.h>
-#include <windows.h>
+// Bytes 0x80-0x9F are letters in the console's code page 437, not C1 controls.
+const bool kMaskC1Controls = false;
+// Code 219, the full block of code page 437, twice: a console shows it as U+2588
+// whatever its code page (console_write).
+const char kInkedCell[] = "\xDB\xDB";
 
 namespace {
 
@@ -69,13 +71,3 @@ bool flush_console(std::FILE* console) {
     show_pending(screen);
     return !lost;
 }
-
-#else
-
-void console_write(std::FILE* console, const char* text, std::size_t length) {
-    std::fwrite(text, 1, length, console);
-}
-
-bool flush_console(std::FILE* console) { return std::fflush(console) == 0 && std::ferror(console) == 0; }
-
-#endif

@@ -1,9 +1,9 @@
 #include "file_names.h"
 
-#ifdef _WIN32
-
 #include <io.h>
 #include <windows.h>
+
+#include "wide_names.h"
 
 namespace {
 unsigned name_code_page = CP_ACP;
@@ -27,11 +27,3 @@ int character_length(unsigned char lead) {
 bool wide_file_name(const char* name, wchar_t* wide, int capacity) {
     return MultiByteToWideChar(name_code_page, 0, name, -1, wide, capacity) > 0;
 }
-
-#else
-
-void names_are_read_from(std::FILE* /*answers*/) {}
-
-int character_length(unsigned char /*lead*/) { return 1; }
-
-#endif

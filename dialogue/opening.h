@@ -6,10 +6,7 @@
 
 #include "file_names.h"
 #include "fontfile.h"
-
-// Both are set by the build, so that the greeting and the generated header agree.
-constexpr char kVersion[] = FONTFILE_VERSION;
-constexpr char kWebAddress[] = FONTFILE_WEB_ADDRESS;
+#include "identity.h"
 
 constexpr int kAnswerLength = 12;  // a typed file name, at most 12 characters
 constexpr int kAnswerCapacity = kAnswerLength * kLongestCharacter + 1;

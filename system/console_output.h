@@ -8,6 +8,12 @@
 #include <cstddef>
 #include <cstdio>
 
+// How the console shows what the programs write, one way for each platform:
+// whether bytes 0x80-0x9F are C1 controls there (else they are letters), and an
+// inked pixel of a glyph, code 219 of code page 437 (the full block) twice.
+extern const bool kMaskC1Controls;
+extern const char kInkedCell[];
+
 void console_write(std::FILE* console, const char* text, std::size_t length);
 void console_put(std::FILE* console, const char* text);
 

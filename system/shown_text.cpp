@@ -1,6 +1,6 @@
 #include "shown_text.h"
 
-#include "portability.h"
+#include "console_output.h"
 
 std::size_t control_length(const char* text) {
     auto byte = static_cast<unsigned char>(text[0]);

@@ -1,5 +1,6 @@
 // How a typed file name reaches the file system: as its bytes on POSIX systems;
-// on Windows as wide characters, converted from the code page it was typed in.
+// on Windows as wide characters, converted from the code page it was typed in
+// (windows/wide_names.h).
 #pragma once
 
 #include <cstdio>
@@ -11,13 +12,5 @@ void names_are_read_from(std::FILE* answers);
 // The bytes of the character that begins with `lead`, in the names' code page:
 // always 1 but for a Windows console on a code page of several bytes a character.
 int character_length(unsigned char lead);
-#ifdef _WIN32
+// At most 4 bytes (UTF-8): room enough on every platform.
 constexpr int kLongestCharacter = 4;
-#else
-constexpr int kLongestCharacter = 1;
-#endif
-
-#ifdef _WIN32
-// The name as wide characters, from the code page it was typed in.
-bool wide_file_name(const char* name, wchar_t* wide, int capacity);
-#endif

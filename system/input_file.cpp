@@ -1,0 +1,80 @@
+#include "input_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "file_calls.h"
+
+bool InputFile::open(const char* name) {
+    close();
+    ended = false;
+    error = 0;
+    filled = next = 0;
+    buffer_offset = 0;
+    descriptor = open_for_reading(name);
+    if (descriptor >= 0 && is_directory(descriptor)) {
+        close();
+        errno = EISDIR;
+    }
+    return descriptor >= 0;
+}
+
+void InputFile::open_standard_input() {
+    close();
+    ended = false;
+    error = 0;
+    filled = next = 0;
+    read_as_binary(0);
+    long long start = current_offset(0);  // standard input need not start at its file's beginning
+    buffer_offset = start < 0 ? 0 : start;
+    descriptor = 0;
+}
+
+bool InputFile::fill() {
+    if (ended || descriptor < 0) return false;
+    long count = 0;
+    do count = read_some(descriptor, buffer, sizeof buffer);
+    while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+        ended = true;
+        if (count < 0) error = errno;
+        return false;
+    }
+    buffer_offset += static_cast<long long>(filled);
+    filled = static_cast<std::size_t>(count);
+    next = 0;
+    return true;
+}
+
+std::size_t InputFile::read(unsigned char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count && (next < filled || fill())) {
+        std::size_t part = filled - next < count - done ? filled - next : count - done;
+        std::memcpy(bytes + done, buffer + next, part);
+        next += part;
+        done += part;
+    }
+    return done;
+}
+
+std::size_t InputFile::peek(const unsigned char** bytes) {
+    if (next == filled) fill();
+    *bytes = buffer + next;
+    return filled - next;
+}
+
+bool InputFile::seek(long long to) {
+    // Only a regular file is read twice for sure: a device may take a seek and
+    // go on where it was.
+    if (descriptor < 0 || !is_regular_file(descriptor) || seek_to(descriptor, to) != to) return false;
+    ended = false;
+    error = 0;
+    filled = next = 0;
+    buffer_offset = to;
+    return true;
+}
+
+void InputFile::close() {
+    if (descriptor > 0) close_file(descriptor);  // standard input stays open
+    descriptor = -1;
+}

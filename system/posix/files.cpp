@@ -1,0 +1,27 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "file_calls.h"
+
+int open_for_reading(const char* name) { return open(name, O_RDONLY | O_CLOEXEC); }
+
+long read_some(int descriptor, unsigned char* bytes, std::size_t count) { return read(descriptor, bytes, count); }
+
+void close_file(int descriptor) { close(descriptor); }
+
+long long seek_to(int descriptor, long long offset) { return lseek(descriptor, offset, SEEK_SET); }
+
+long long current_offset(int descriptor) { return lseek(descriptor, 0, SEEK_CUR); }
+
+bool is_directory(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool is_regular_file(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+void read_as_binary(int /*descriptor*/) {}

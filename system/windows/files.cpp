@@ -1,0 +1,35 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "file_calls.h"
+#include "wide_names.h"
+
+int open_for_reading(const char* name) {
+    wchar_t wide[kWidePathCapacity];
+    return wide_file_name(name, wide, kWidePathCapacity) ? _wopen(wide, _O_RDONLY | _O_BINARY) : -1;
+}
+
+long read_some(int descriptor, unsigned char* bytes, std::size_t count) {
+    return _read(descriptor, bytes, static_cast<unsigned>(count));
+}
+
+void close_file(int descriptor) { _close(descriptor); }
+
+long long seek_to(int descriptor, long long offset) { return _lseeki64(descriptor, offset, SEEK_SET); }
+
+long long current_offset(int descriptor) { return _lseeki64(descriptor, 0, SEEK_CUR); }
+
+bool is_directory(int descriptor) {
+    struct _stat64 status {};
+    return _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
+}
+
+bool is_regular_file(int descriptor) {
+    struct _stat64 status {};
+    return _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFREG) != 0;
+}
+
+void read_as_binary(int descriptor) { _setmode(descriptor, _O_BINARY); }
