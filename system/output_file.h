@@ -17,8 +17,7 @@ constexpr std::size_t kPathCapacity = 4096;
 struct OutputFile {
     int descriptor = -1;
     bool beside = false;   // writing `temporary`, to be renamed over `path`
-    bool holding = false;  // signals wait until the file is in place
-    bool removing = false; // else a signal removes the new file
+    bool holding = false;  // signals wait until the file is in place, else they remove it
     int error = 0;         // errno of the first failure, 0 while all is well
     char path[kPathCapacity] = "";
     char temporary[kPathCapacity] = "";

@@ -1,3 +1,5 @@
+// The calls the write policy (output_file.cpp) takes from Windows: the names as
+// wide characters (wide_names.h), the file replaced with MoveFileExW.
 #define _CRT_RAND_S  // rand_s, the system's random numbers
 
 #include <fcntl.h>
@@ -7,109 +9,23 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cwchar>
+#include <cstring>
 
+#include "file_calls.h"
 #include "output_file.h"
 #include "wide_names.h"
 
 namespace {
 
-int translation = _O_TEXT;  // of the file being written
+int translation(OutputKind kind) { return kind == OutputKind::text ? _O_TEXT : _O_BINARY; }
 
-bool open_in_place(OutputFile& out, const wchar_t* name) {
-    out.beside = false;
-    out.descriptor = _wopen(name, _O_WRONLY | _O_CREAT | _O_TRUNC | translation, _S_IREAD | _S_IWRITE);
-    return out.descriptor >= 0;
-}
-
-// A new file beside `path`, under a name no one can guess: ".<name>.<random>".
-int create_beside(const wchar_t* path, wchar_t (&temporary)[kWidePathCapacity]) {
-    const wchar_t* slash = std::wcsrchr(path, L'\\');
-    const wchar_t* forward = std::wcsrchr(path, L'/');
-    if (forward != nullptr && (slash == nullptr || forward > slash)) slash = forward;
-    int folder = slash == nullptr ? 0 : static_cast<int>(slash - path) + 1;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned random = 0;
-        if (rand_s(&random) != 0) return -1;
-        int size = std::swprintf(temporary, kWidePathCapacity, L"%.*ls.%ls.%08x", folder, path, path + folder, random);
-        if (size < 0) {
-            errno = ENAMETOOLONG;
-            return -1;
-        }
-        int descriptor = _wopen(temporary, _O_WRONLY | _O_CREAT | _O_EXCL | translation, _S_IREAD | _S_IWRITE);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+// A name as wide characters, or an empty one (which opens nothing).
+struct WideName {
+    wchar_t text[kWidePathCapacity];
+    explicit WideName(const char* name) {
+        if (!wide_file_name(name, text, kWidePathCapacity)) text[0] = L'\0';
     }
-    return -1;
-}
-
-// The wide names of the file being written, kept for the rename at the end.
-wchar_t wide_path[kWidePathCapacity];
-wchar_t wide_temporary[kWidePathCapacity];
-
-}  // namespace
-
-void make_write_failures_errors() {}
-
-bool output_open(OutputFile& out, const char* name, OutputKind kind, Content /*content*/) {
-    out = OutputFile{};
-    translation = kind == OutputKind::text ? _O_TEXT : _O_BINARY;
-    if (!wide_file_name(name, wide_path, kWidePathCapacity)) return false;
-    struct _stat64 existing {};
-    bool exists = _wstat64(wide_path, &existing) == 0;
-    if (exists && (existing.st_mode & _S_IFREG) == 0) return open_in_place(out, wide_path);
-    if (exists && _waccess(wide_path, 2) != 0) return false;
-
-    out.descriptor = create_beside(wide_path, wide_temporary);
-    if (out.descriptor < 0) return errno == EACCES && open_in_place(out, wide_path);
-    out.beside = true;
-    return true;
-}
-
-bool output_open_standard(OutputFile& out, OutputKind kind) {
-    out = OutputFile{};
-    out.descriptor = _dup(1);
-    if (out.descriptor >= 0) _setmode(out.descriptor, kind == OutputKind::text ? _O_TEXT : _O_BINARY);
-    return out.descriptor >= 0;
-}
-
-// Windows has no signals to hold: Ctrl-C ends a console program at once.
-void output_content_known(OutputFile& /*out*/) {}
-
-bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
-    while (out.error == 0 && count > 0) {
-        unsigned chunk = count > 0x10000000 ? 0x10000000U : static_cast<unsigned>(count);
-        int written = _write(out.descriptor, bytes, chunk);
-        if (written <= 0) {
-            out.error = written < 0 ? errno : EIO;
-            break;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    errno = out.error;
-    return out.error == 0;
-}
-
-bool output_close(OutputFile& out) {
-    int& error = out.error;
-    if (error == 0 && out.beside && _commit(out.descriptor) != 0) error = errno;
-    if (_close(out.descriptor) != 0 && error == 0) error = errno;
-    out.descriptor = -1;
-    if (out.beside) {
-        if (error == 0 && MoveFileExW(wide_temporary, wide_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-            error = EACCES;
-        if (error != 0) _wunlink(wide_temporary);
-    }
-    errno = error;
-    return error == 0;
-}
-
-void output_abandon(OutputFile& out) {
-    if (out.error == 0) out.error = ECANCELED;
-    output_close(out);
-}
-
-namespace {
+};
 
 bool are_one_file(HANDLE one, HANDLE other) {
     BY_HANDLE_FILE_INFORMATION a{};
@@ -123,11 +39,79 @@ HANDLE handle_of(int descriptor) { return reinterpret_cast<HANDLE>(_get_osfhandl
 
 }  // namespace
 
+const char kFolderSeparators[] = "/\\";
+
+bool look_at(const char* name, ExistingFile& file) {
+    struct _stat64 status {};
+    file = ExistingFile{};
+    file.exists = _wstat64(WideName(name).text, &status) == 0;
+    if (!file.exists) return errno == ENOENT;
+    file.is_regular = (status.st_mode & _S_IFREG) != 0;
+    return true;
+}
+
+bool may_write(const char* name) { return _waccess(WideName(name).text, 2) == 0; }
+
+bool follow_links(const char* name, char* target, std::size_t capacity) {
+    if (std::strlen(name) >= capacity) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::strcpy(target, name);
+    return true;
+}
+
+bool rename_refused(const char* /*path*/, const ExistingFile& /*file*/) { return false; }
+
+std::size_t longest_file_name(const char* /*folder*/) { return 255; }
+
+int named_descriptor(const char* /*name*/) { return -1; }
+
+int duplicate_for_writing(int descriptor, OutputKind kind) {
+    int duplicate = _dup(descriptor);
+    if (duplicate >= 0) _setmode(duplicate, translation(kind));
+    return duplicate;
+}
+
+int create_exclusive(const char* path, unsigned /*mode*/, OutputKind kind) {
+    return _wopen(WideName(path).text, _O_WRONLY | _O_CREAT | _O_EXCL | translation(kind), _S_IREAD | _S_IWRITE);
+}
+
+int open_for_writing(const char* name, bool /*exists*/, OutputKind kind) {
+    return _wopen(WideName(name).text, _O_WRONLY | _O_CREAT | _O_TRUNC | translation(kind), _S_IREAD | _S_IWRITE);
+}
+
+bool random_bytes(unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned random = 0;
+        if (rand_s(&random) != 0) return false;
+        bytes[i] = static_cast<unsigned char>(random);
+    }
+    return true;
+}
+
+bool take_the_place_of(int /*descriptor*/, const ExistingFile& /*old*/) { return true; }
+
+long write_some(int descriptor, const char* bytes, std::size_t count) {
+    return _write(descriptor, bytes, count > 0x10000000 ? 0x10000000U : static_cast<unsigned>(count));
+}
+
+bool flush_to_disk(int descriptor) { return _commit(descriptor) == 0; }
+
+bool close_written(int descriptor) { return _close(descriptor) == 0; }
+
+bool replace_file(const char* from, const char* to) {
+    if (MoveFileExW(WideName(from).text, WideName(to).text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return true;
+    errno = EACCES;
+    return false;
+}
+
+void remove_file(const char* path) { _wunlink(WideName(path).text); }
+
 bool is_same_file(const char* name, int descriptor) {
-    wchar_t wide[kWidePathCapacity];
-    if (!wide_file_name(name, wide, kWidePathCapacity)) return false;
-    HANDLE named = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE named = CreateFileW(WideName(name).text, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE) return false;
     bool same = are_one_file(named, handle_of(descriptor));
     CloseHandle(named);

@@ -1,0 +1,116 @@
+// The signals that would end the program while a new file exists beside its
+// output: held, or made to remove the file first (file_calls.h).
+#include <csignal>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "file_calls.h"
+#include "output_file.h"
+#include "signal_kinds.h"
+
+DefaultAction default_action(int signal_number) {
+    switch (signal_number) {
+        case SIGCHLD:
+        case SIGURG:
+        case SIGWINCH:
+            return DefaultAction::nothing;
+        case SIGCONT:
+            return DefaultAction::continues;
+        case SIGSTOP:
+        case SIGTSTP:
+        case SIGTTIN:
+        case SIGTTOU:
+            return DefaultAction::stops;
+        default:
+            return DefaultAction::ends;
+    }
+}
+
+bool is_fault(int signal_number) {
+    switch (signal_number) {
+        case SIGSEGV:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGILL:
+        case SIGTRAP:
+        case SIGSYS:
+        case SIGABRT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// These programs write one output at a time.
+char file_to_remove[kPathCapacity];
+volatile std::sig_atomic_t removing = 0;
+int holds = 0;
+sigset_t mask_before;  // the signal mask from before the first hold
+sigset_t handled;      // the signals whose handler now removes the file
+struct sigaction handlers_before[NSIG];
+
+// The signals sent from outside that would end the program (SIGKILL aside,
+// which nothing can hold or catch).
+sigset_t ending_signals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+        if (default_action(signal_number) == DefaultAction::ends && !is_fault(signal_number) && signal_number != SIGKILL)
+            sigaddset(&ending, signal_number);
+    return ending;
+}
+
+void remove_and_end(int signal_number) {
+    if (removing != 0) unlink(file_to_remove);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);  // ends the program as the handler returns
+}
+
+}  // namespace
+
+void make_write_failures_errors() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void hold_ending_signals() {
+    if (holds++ > 0) return;
+    sigset_t ending = ending_signals();
+    sigprocmask(SIG_BLOCK, &ending, &mask_before);
+}
+
+void release_ending_signals() {
+    if (holds == 0 || --holds > 0) return;
+    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+}
+
+// A signal ignored from the start (nohup) stays ignored.
+void remove_on_ending_signals(const char* path) {
+    std::memcpy(file_to_remove, path, std::strlen(path) + 1);
+    removing = 1;
+    struct sigaction action {};
+    action.sa_handler = remove_and_end;
+    action.sa_mask = ending_signals();
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&handled);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (sigismember(&action.sa_mask, signal_number) != 1) continue;
+        struct sigaction& before = handlers_before[signal_number];
+        if (sigaction(signal_number, &action, &before) != 0) continue;
+        if (before.sa_handler == SIG_IGN) {
+            sigaction(signal_number, &before, nullptr);
+        } else {
+            sigaddset(&handled, signal_number);
+        }
+    }
+}
+
+void forget_the_file_to_remove() {
+    if (removing == 0) return;
+    removing = 0;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number)
+        if (sigismember(&handled, signal_number) == 1) sigaction(signal_number, &handlers_before[signal_number], nullptr);
+}
