@@ -5,6 +5,14 @@
 
 constexpr int kEnterKey = 13;
 
+// How long the bytes of one key (an arrow's escape sequence, a character of
+// several bytes) may lag behind each other, as a terminal sends them. A lone
+// Escape waits this long once before it counts.
+constexpr int kKeyGapMs = 100;
+// How long what follows the key that ends the viewer (a paste) is taken and
+// dropped, at most, while it keeps coming within the key gap.
+constexpr int kDropLimitMs = 1000;
+
 // Prepares the key read; false when there is no terminal to read keys from.
 // Whatever the viewer's way out, the terminal is left as it was found.
 bool keys_open();
@@ -15,5 +23,5 @@ int read_key();
 
 // After the key that ends the viewer: takes and drops what the terminal still
 // sends (the rest of a paste) while it keeps coming without a pause, for at most
-// about a second, so none of it reaches the shell.
+// kDropLimitMs, so none of it reaches the shell.
 void drop_keys_that_follow();

@@ -1,125 +1,21 @@
-// The key read on POSIX systems: the controlling terminal in non-canonical mode,
-// without echo, the echo written by hand as the Windows console read does it.
-#include <fcntl.h>
+// The key read on POSIX systems: the terminal in non-canonical mode, without
+// echo, a key read whole with the rest of its bytes, and its echo written by
+// hand as the Windows console read does it.
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
 
 #include "keys.h"
+#include "terminal.h"
 
 namespace {
 
-int terminal = -1;
-termios saved_mode;
-termios key_mode;
-volatile std::sig_atomic_t wants_key_mode = 0;  // from console_open to the end
-volatile std::sig_atomic_t in_key_mode = 0;     // the terminal is in key mode now
-
-// Changing the terminal's mode from the background would stop the viewer
-// (SIGTTOU): held off, so that restoring never stops it on its way out.
-void set_mode(const termios& mode, int when) {
-    sigset_t ttou;
-    sigset_t before;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &before);
-    tcsetattr(terminal, when, &mode);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-// Safe in a signal handler, as everything the handlers below call. TCSAFLUSH
-// drops what a key left unread so it cannot reach the shell after the viewer.
-void restore_terminal() {
-    if (in_key_mode != 0) {
-        set_mode(saved_mode, TCSAFLUSH);
-        in_key_mode = 0;
-    }
-}
-
-// After a stop, whoever ran in between (the shell) has set the terminal its way.
-void enter_key_mode_again() {
-    if (wants_key_mode != 0 && tcgetpgrp(terminal) == getpgrp()) {
-        in_key_mode = 1;
-        tcsetattr(terminal, TCSANOW, &key_mode);
-    }
-}
-
-void catch_signal(int signal_number, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal_number, &action, nullptr);
-}
-
-void restore_and_end(int signal_number) {
-    restore_terminal();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);  // ends the viewer as the handler returns
-}
-
-void restore_and_stop(int signal_number) {
-    int saved_errno = errno;
-    restore_terminal();
-    std::signal(signal_number, SIG_DFL);
-    sigset_t this_one;
-    sigemptyset(&this_one);
-    sigaddset(&this_one, signal_number);
-    sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
-    std::raise(signal_number);  // stopped here until continued
-    catch_signal(signal_number, restore_and_stop);
-    enter_key_mode_again();
-    errno = saved_errno;
-}
-
-void key_mode_after_continue(int /*signal_number*/) {
-    int saved_errno = errno;
-    enter_key_mode_again();
-    errno = saved_errno;
-}
-
-// Every signal whose default action ends the viewer restores the terminal first
-// and then ends it the same way; a stop restores it, stops, and takes key mode
-// again when continued. A signal ignored from the start (nohup) stays ignored.
-void catch_signals() {
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        struct sigaction before {};
-        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-        switch (signal_number) {
-            case SIGKILL:
-            case SIGSTOP:  // neither can be caught
-            case SIGCHLD:
-            case SIGURG:
-            case SIGWINCH:  // ignored by default
-                break;
-            case SIGCONT:
-                catch_signal(signal_number, key_mode_after_continue);
-                break;
-            case SIGTSTP:
-            case SIGTTIN:
-            case SIGTTOU:
-                catch_signal(signal_number, restore_and_stop);
-                break;
-            default:
-                catch_signal(signal_number, restore_and_end);
-        }
-    }
-}
-
-// How long the bytes of one key may lag behind each other. A lone Escape waits
-// this long once before it counts.
-constexpr int kKeyGapMs = 100;
-
 // A byte of the key being read, or -1 when none comes within the gap.
 int next_key_byte() {
-    pollfd ready{terminal, POLLIN, 0};
+    pollfd ready{key_terminal(), POLLIN, 0};
     unsigned char byte = 0;
-    if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal, &byte, 1) != 1) return -1;
+    if (poll(&ready, 1, kKeyGapMs) != 1 || read(key_terminal(), &byte, 1) != 1) return -1;
     return byte;
 }
 
@@ -142,50 +38,12 @@ void read_rest_of_key(unsigned char first) {
     }
 }
 
-long milliseconds_since(const timespec& start) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
 }  // namespace
-
-bool keys_open() {
-    // The terminal device itself: standard input may be a pipe, and what it still
-    // holds is never a key.
-    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0 || tcgetattr(terminal, &saved_mode) != 0) return false;
-
-    key_mode = saved_mode;
-    // Every key arrives as itself: Enter as a carriage return, Ctrl-C and
-    // Ctrl-Z as keys that are not Enter. Output processing stays as it was.
-    key_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-    key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    key_mode.c_cc[VMIN] = 1;
-    key_mode.c_cc[VTIME] = 0;
-
-    std::atexit(restore_terminal);
-    catch_signals();
-    wants_key_mode = 1;
-    in_key_mode = 1;
-    // TCSAFLUSH: keys typed before the first glyph was asked for, and the rest of
-    // an over-long answer line, are not taken as keys. Started in the background,
-    // the viewer stops here until it is brought to the foreground.
-    int changed = 0;
-    do changed = tcsetattr(terminal, TCSAFLUSH, &key_mode);
-    while (changed != 0 && errno == EINTR);
-    if (changed != 0) {
-        wants_key_mode = 0;
-        in_key_mode = 0;
-        return false;
-    }
-    return true;
-}
 
 int read_key() {
     unsigned char byte = 0;
     ssize_t count = 0;
-    do count = read(terminal, &byte, 1);
+    do count = read(key_terminal(), &byte, 1);
     while (count < 0 && errno == EINTR);
     if (count != 1) return -1;
     read_rest_of_key(byte);
@@ -198,16 +56,6 @@ int read_key() {
     } else if (byte >= 0x20 && byte < 0x7F) {
         echo = static_cast<char>(byte);
     }
-    if (write(terminal, &echo, 1) < 0) return -1;
+    if (write(key_terminal(), &echo, 1) < 0) return -1;
     return key;
-}
-
-void drop_keys_that_follow() {
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    char buffer[256];
-    while (milliseconds_since(start) < 1000) {
-        pollfd ready{terminal, POLLIN, 0};
-        if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal, buffer, sizeof buffer) <= 0) break;
-    }
 }

@@ -31,7 +31,7 @@ int read_key() {
 void drop_keys_that_follow() {
     ULONGLONG start = GetTickCount64();
     ULONGLONG last_key = start;
-    while (GetTickCount64() - last_key < 100 && GetTickCount64() - start < 1000) {
+    while (GetTickCount64() - last_key < kKeyGapMs && GetTickCount64() - start < kDropLimitMs) {
         if (_kbhit() != 0) {
             _getch();
             last_key = GetTickCount64();
