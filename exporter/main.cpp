@@ -30,14 +30,15 @@ int main() {
         flush_console();
         return 1;
     }
-    // The whole font is read, and the input closed, before the output is touched:
-    // the output may be the input itself.
+    // The whole font is read, and the input closed, before the output is touched.
+    // The font itself as the output (a slip: it would be lost) is refused.
     static HeaderText header;
     render_header(opening.font, header);
+    bool output_is_input = is_same_file(opening.output_name, opening.font.input.descriptor);
     opening.font.close();
     // The output may be the console itself (/dev/stdout): what the dialogue showed comes first.
     flush_console();
-    if (header.overflowed || !write_header(opening.output_name, header)) {
+    if (header.overflowed || output_is_input || !write_header(opening.output_name, header)) {
         console_put(stdout, "    [ERREUR] impossible d'ecrire le fichier de sortie\n");
         flush_console();
         return 1;

@@ -201,19 +201,25 @@ bool fail_control(Build& build) {
                 lines.control_column);
 }
 
+// A line that is no line of a text: one with a control byte, or too long.
+bool check_line(Build& build) {
+    if (build.lines.control_column > 0) return fail_control(build);
+    if (build.lines.too_long) return fail(build, "the line is too long: at most %ld bytes", kLineCapacity - 1);
+    return true;
+}
+
 // Reads lines up to the first tail line, or the end of the text.
 bool read_until_tail(Build& build, bool& at_tail) {
     TextLines& lines = build.lines;
     while (lines.next()) {
-        if (lines.control_column > 0) return fail_control(build);
-        if (lines.too_long) return fail(build, "the line is too long: at most %ld bytes", kLineCapacity - 1);
+        if (!check_line(build)) return false;
         char* line = lines.line + (skip_blanks(lines.line) - lines.line);
         if (*line == '\0' || is_comment(line)) continue;
         cut_comment(line);
         const char* rest = nullptr;
         if (starts_with_word(line, word_text(Word::tail), &rest)) {
             if (build.length >= 0) return lines.fail("a file with a length has no tail");
-            at_tail = true;
+            at_tail = build.any_item = true;
             return true;
         }
         bool known = false;
@@ -229,7 +235,15 @@ bool read_until_tail(Build& build, bool& at_tail) {
         if (!known) return lines.fail(!build.any_item && lines.non_ascii ? kNotAText : "an unknown line");
         build.any_item = true;
     }
-    return lines.input.error == 0 || fail_read(lines);
+    if (lines.input.error != 0) return fail_read(lines);
+    // An empty file, or blank lines: a slip (the wrong file, /dev/null) rather
+    // than the all-zero font it would make.
+    if (!build.any_item) {
+        set_failure(lines.failure, lines.number > 0 ? lines.number : 1,
+                    "the text gives nothing to build: no name, header byte, length or glyph");
+        return false;
+    }
+    return true;
 }
 
 // A byte given past the end of a short file would be lost: which part it
@@ -264,20 +278,16 @@ bool check_length(Build& build) {
 // The tail's lines, from the one read last to the end of the text, each
 // written to `font` if there is one. A write that fails ends the reading: the
 // destination reports it.
-bool read_tail(TextLines& lines, Destination* font) {
+bool read_tail(Build& build, Destination* font) {
+    TextLines& lines = build.lines;
     for (bool first = true;; first = false) {
-        if (lines.control_column > 0) {
-            char what[sizeof Failure::what];
-            std::snprintf(what, sizeof what, "a control byte (0x%02x) in column %d: a text holds none",
-                          lines.control_byte, lines.control_column);
-            return lines.fail(what);
-        }
+        if (!check_line(build)) return false;
         char* line = lines.line + (skip_blanks(lines.line) - lines.line);
         if (*line != '\0' && !is_comment(line)) {
             cut_comment(line);
             const char* rest = nullptr;
             unsigned char tail[kLineCapacity / 2];
-            int count = !lines.too_long && starts_with_word(line, word_text(Word::tail), &rest)
+            int count = starts_with_word(line, word_text(Word::tail), &rest)
                             ? parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail))
                             : -1;
             if (count < 0) return lines.fail(first ? "tail, then bytes in hex" : "after the tail, only tail lines");
@@ -310,15 +320,12 @@ bool build_font(InputFile& text, const char* font_name, Destination& font, Failu
     // A text that can be read twice has its tail checked before the font is touched.
     if (at_tail && text.seek(tail_offset)) {
         read_again_from(lines, tail_offset, tail_line);
-        if (!read_tail(lines, nullptr)) return false;
+        if (!read_tail(build, nullptr)) return false;
         read_again_from(lines, tail_offset, tail_line);
     }
 
-    if (!font.open(font_name, OutputKind::binary, at_tail ? Content::streamed : Content::known)) {
-        set_output_failure(failure, errno);
-        return false;
-    }
+    if (!font.open(font_name, OutputKind::binary, at_tail ? Content::streamed : Content::known, failure)) return false;
     font.put(reinterpret_cast<const char*>(build.bytes),
              build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes);
-    return !at_tail || read_tail(lines, &font);
+    return !at_tail || read_tail(build, &font);
 }

@@ -3,14 +3,45 @@
 #include <cerrno>
 #include <cstring>
 
-bool Destination::open(const char* name, OutputKind kind, Content content) {
-    return std::strcmp(name, "-") == 0 ? output_open_standard(file, kind) : output_open(file, name, kind, content);
+#include "font_text.h"
+#include "input_file.h"
+
+namespace {
+
+// Whether the regular file `name` holds the other kind of file than `kind`.
+bool holds_the_other_kind(const char* name, OutputKind kind) {
+    InputFile existing;
+    if (!existing.open_if_regular(name)) return false;
+    const unsigned char* start = nullptr;
+    std::size_t count = existing.peek(&start);
+    bool other = kind == OutputKind::text ? looks_binary(start, count) : looks_like_a_text(start, count);
+    existing.close();
+    return other;
+}
+
+}  // namespace
+
+bool Destination::open(const char* name, OutputKind kind, Content content, Failure& failure) {
+    bool standard = std::strcmp(name, "-") == 0;
+    if (!standard && holds_the_other_kind(name, kind)) {
+        set_output_failure(failure,
+                           kind == OutputKind::text
+                               ? "holds binary data, as a font does: a text would be written over it (remove it "
+                                 "first, if that is what you want)"
+                               : "is a glyphpad text: a font would be written over it (remove it first, if that is "
+                                 "what you want)",
+                           0);
+        return false;
+    }
+    bool opened = standard ? output_open_standard(file, kind) : output_open(file, name, kind, content);
+    if (!opened) set_output_failure(failure, "cannot be written", errno);
+    in_place = opened && !file.beside;
+    return opened;
 }
 
 void Destination::write_pending() {
     if (pending.length == 0 || failed) return;
     failed = !output_write(file, pending.bytes, pending.length);
-    if (!failed) written += static_cast<long long>(pending.length);
     pending.length = 0;
 }
 

@@ -5,19 +5,22 @@
 
 #include <cstddef>
 
+#include "failure.h"
 #include "output_file.h"
 #include "text_buffer.h"
 
 struct Destination {
     OutputFile file;
     TextBuffer<8192> pending;
-    bool failed = false;    // a write failed: nothing more is written
-    long long written = 0;  // bytes that reached the output
-
-    bool open(const char* name, OutputKind kind, Content content);  // "-": standard output
+    bool failed = false;  // a write failed: nothing more is written
     // Standard output, a device or a file written in place: what reached it
-    // stays there, whatever happens after.
-    bool in_place() const { return !file.beside; }
+    // (file.written bytes) stays there, whatever happens after.
+    bool in_place = false;
+
+    // "-" is standard output. An existing file of the other kind is refused,
+    // a slip that would lose it: binary data (a font) for a text, one of
+    // glyphpad's texts for a font.
+    bool open(const char* name, OutputKind kind, Content content, Failure& failure);
 
     // Appends, writing out what is pending when the buffer is nearly full.
     void put(const char* text, std::size_t length);

@@ -117,10 +117,7 @@ bool dump_font(InputFile& font, const char* text_name, Destination& text, Failur
         set_failure(failure, 0, "cannot be read", font.error);
         return false;
     }
-    if (!text.open(text_name, OutputKind::text, has_tail ? Content::streamed : Content::known)) {
-        set_output_failure(failure, errno);
-        return false;
-    }
+    if (!text.open(text_name, OutputKind::text, has_tail ? Content::streamed : Content::known, failure)) return false;
     text.put("# A calculator font as text: edit it, then make the font with\n"
              "#   glyphpad build THIS-FILE FONT\n"
              "# Each glyph: its index, then 12 rows of 8 cells, '#' inked. Its Y offset,\n"

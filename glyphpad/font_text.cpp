@@ -19,10 +19,20 @@ GlyphNumbers numbers_from_drawing(const unsigned char* rows) {
     return {{top, width, bottom - top + 1}};
 }
 
-bool looks_like_a_text(const unsigned char* bytes, std::size_t count) {
+bool looks_binary(const unsigned char* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        if ((bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\n' && bytes[i] != '\r') || bytes[i] == 0x7F)
-            return false;
+        if ((bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\f') ||
+            bytes[i] == 0x7F)
+            return true;
+    return false;
+}
+
+bool looks_like_a_text(const unsigned char* bytes, std::size_t count) {
+    if (count >= 3 && std::memcmp(bytes, kByteOrderMark, 3) == 0) {
+        bytes += 3;
+        count -= 3;
+    }
+    if (looks_binary(bytes, count)) return false;
     // The first line that is not blank.
     char line[64] = "";
     std::size_t at = 0;
@@ -40,13 +50,3 @@ bool looks_like_a_text(const unsigned char* bytes, std::size_t count) {
     return false;
 }
 
-void set_failure(Failure& failure, long line, const char* what, int error) {
-    failure.line = line;
-    std::strncpy(failure.what, what, sizeof failure.what - 1);
-    failure.error = error;
-}
-
-void set_output_failure(Failure& failure, int error) {
-    failure.of_output = true;
-    set_failure(failure, 0, "cannot be written", error);
-}

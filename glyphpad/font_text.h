@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "failure.h"
 #include "fontfile.h"
 
 struct Destination;  // destination.h
@@ -42,19 +43,11 @@ struct GlyphNumbers {
 GlyphNumbers numbers_from_drawing(const unsigned char* rows);
 
 // Whether the bytes, the start of a file, are plainly one of these texts (no
-// control bytes, and a first line that is a comment or an item): a slip for a
-// font, which dump and sheet refuse.
+// control bytes, and a first line that is a comment or an item), and whether
+// they are plainly no text at all (control bytes, as a font's header has):
+// the slips of a command given the wrong kind of file.
 bool looks_like_a_text(const unsigned char* bytes, std::size_t count);
-
-// What went wrong, for the message "glyphpad: FILE[:LINE]: what".
-struct Failure {
-    bool of_output = false;  // else of the file being read
-    long line = 0;           // 0 for a failure of the whole file
-    char what[160] = "";
-    int error = 0;  // errno, when the system said why
-};
-void set_failure(Failure& failure, long line, const char* what, int error = 0);
-void set_output_failure(Failure& failure, int error);
+bool looks_binary(const unsigned char* bytes, std::size_t count);
 
 struct InputFile;  // input_file.h
 

@@ -70,8 +70,8 @@ int cannot(const char* file, const char* what) { return end_message(say(file, 0,
 // A failure, and what a failed output written in place already holds.
 int report(const Failure& failure, const char* input, const char* output, const Destination& out) {
     say(failure.of_output ? shown_output(output) : shown_input(input), failure.line, failure.what, failure.error);
-    if (out.in_place() && out.written > 0) {
-        std::fprintf(stderr, "; %lld bytes had already been written to ", out.written);
+    if (out.in_place && out.file.written > 0) {
+        std::fprintf(stderr, "; %lld bytes had already been written to ", out.file.written);
         put_shown(shown_output(output));
     }
     return end_message(1);
@@ -80,8 +80,15 @@ int report(const Failure& failure, const char* input, const char* output, const 
 int finish(Destination& out, const char* output) {
     if (out.finish()) return 0;
     Failure failure;
-    set_output_failure(failure, errno);
+    set_output_failure(failure, "cannot be written", errno);
     return report(failure, "", output, out);
+}
+
+// The help and the version, on standard output.
+int finish_standard_output() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    if (errno == 0) errno = EIO;
+    return cannot(kStandardOutput, "cannot be written");
 }
 
 bool open_input(InputFile& input, const char* name) {
@@ -90,8 +97,9 @@ bool open_input(InputFile& input, const char* name) {
     return true;
 }
 
-// A font given where a text was meant, or the output named as the input
-// itself: slips that would lose the file, refused before anything is written.
+// A font given where a text was meant, a file of one kind about to be written
+// over by the other, or the output named as the input itself: slips that would
+// lose a file, refused before anything is written.
 int refuse_a_text(InputFile& font, const char* font_name) {
     const unsigned char* start = nullptr;
     std::size_t count = font.peek(&start);
@@ -166,7 +174,8 @@ int sheet(const Operands& operands) {
         return cannot(shown_input(font_name), "cannot be read");
     }
     Destination svg;
-    if (!svg.open(svg_name, OutputKind::text, Content::known)) return cannot(shown_output(svg_name), "cannot be written");
+    Failure failure;
+    if (!svg.open(svg_name, OutputKind::text, Content::known, failure)) return report(failure, font_name, svg_name, svg);
     draw_sheet(glyphs, svg);
     return finish(svg, svg_name);
 }
@@ -210,7 +219,7 @@ int show_help(const Command* only) {
                "output file is replaced only once it is whole: on any failure it keeps what\n"
                "it held. See glyphpad(1) for the text's form.\n",
                stdout);
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+    return finish_standard_output();
 }
 
 int usage_error(const char* problem, const char* word, const Command* command) {
@@ -244,7 +253,7 @@ int main(int argc, char** argv) {
     if (is_help(argv[1])) return show_help(nullptr);
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("glyphpad %s\n", kVersion);
-        return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+        return finish_standard_output();
     }
     const Command* command = command_named(argv[1]);
     if (command == nullptr)

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "font_text.h"
+#include "failure.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ bool TextLines::next() {
         line[length++] = static_cast<char>(byte);
     }
     if (length > 0 && line[length - 1] == '\r') --length;  // a CR LF line end
-    if (number == 1 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
-        std::memmove(line, line + 3, length - 3);  // the byte order mark some editors begin with
+    if (number == 1 && length >= 3 && std::memcmp(line, kByteOrderMark, 3) == 0) {
+        std::memmove(line, line + 3, length - 3);
         length -= 3;
     }
     for (std::size_t i = 0; i < length; ++i) {

@@ -6,9 +6,11 @@
 
 #include "input_file.h"
 
-struct Failure;  // font_text.h
+struct Failure;  // failure.h
 
 constexpr std::size_t kLineCapacity = 1024;
+// What some editors begin a text with.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The text a line at a time, with where it is for messages.
 struct TextLines {

@@ -7,6 +7,8 @@
 
 // Reading a file.
 int open_for_reading(const char* name);
+// Opens only a regular file, never waiting (as for a FIFO): -1 for anything else.
+int open_regular_for_reading(const char* name);
 long read_some(int descriptor, unsigned char* bytes, std::size_t count);
 void close_file(int descriptor);
 long long seek_to(int descriptor, long long offset);  // from the file's start

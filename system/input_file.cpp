@@ -5,13 +5,17 @@
 
 #include "file_calls.h"
 
-bool InputFile::open(const char* name) {
+void InputFile::start_reading(int opened) {
     close();
     ended = false;
     error = 0;
     filled = next = 0;
     buffer_offset = 0;
-    descriptor = open_for_reading(name);
+    descriptor = opened;
+}
+
+bool InputFile::open(const char* name) {
+    start_reading(open_for_reading(name));
     if (descriptor >= 0 && is_directory(descriptor)) {
         close();
         errno = EISDIR;
@@ -19,15 +23,16 @@ bool InputFile::open(const char* name) {
     return descriptor >= 0;
 }
 
+bool InputFile::open_if_regular(const char* name) {
+    start_reading(open_regular_for_reading(name));
+    return descriptor >= 0;
+}
+
 void InputFile::open_standard_input() {
-    close();
-    ended = false;
-    error = 0;
-    filled = next = 0;
+    start_reading(0);
     read_as_binary(0);
     long long start = current_offset(0);  // standard input need not start at its file's beginning
     buffer_offset = start < 0 ? 0 : start;
-    descriptor = 0;
 }
 
 bool InputFile::fill() {

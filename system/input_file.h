@@ -16,6 +16,8 @@ struct InputFile {
     // Opens an existing file for reading, in binary mode; false (errno set) if it
     // cannot be, or if it is a directory.
     bool open(const char* name);
+    // Only a regular file, without waiting for one that is not (a FIFO).
+    bool open_if_regular(const char* name);
     // Standard input instead, in binary mode too. Closing it leaves it open.
     void open_standard_input();
     // The next byte, 0..255, or -1 at the end of the file or after an error.
@@ -31,5 +33,6 @@ struct InputFile {
     void close();
 
 private:
+    void start_reading(int opened);
     bool fill();
 };

@@ -164,6 +164,7 @@ bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
         }
         bytes += written;
         count -= static_cast<std::size_t>(written);
+        out.written += written;
     }
     errno = out.error;
     return out.error == 0;

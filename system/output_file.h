@@ -2,8 +2,8 @@
 //
 // A regular file (or a name that does not exist yet) is written as a new file
 // beside it, flushed to the disk and renamed over it at the end, so a full disk,
-// a size limit, a signal or a second writer never leaves half a file, and the
-// output may be the input it was made from. A symbolic link keeps pointing where
+// a size limit, a signal or a second writer never leaves half a file, and a
+// failed write leaves the old file as it was. A symbolic link keeps pointing where
 // it did: its target is replaced. Devices and pipes are written directly, and so
 // is a file whose folder refuses new files (or, in a sticky folder, refuses the
 // rename) but which may itself be written. A name of an open descriptor
@@ -19,6 +19,7 @@ struct OutputFile {
     bool beside = false;   // writing `temporary`, to be renamed over `path`
     bool holding = false;  // signals wait until the file is in place, else they remove it
     int error = 0;         // errno of the first failure, 0 while all is well
+    long long written = 0; // bytes the system took
     char path[kPathCapacity] = "";
     char temporary[kPathCapacity] = "";
 };

@@ -83,12 +83,16 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         {"locked.h", true},    // exists, read-only: left exactly as it was
         {"open/ro.h", true},   // the same, in a folder that would let it be replaced
         {"", false},           // standard input ends before the second answer
+        {"font.fnt", false},   // the font itself (a slip: it would be lost),
+        {"./font.fnt", false},  // under any name
+        {"link.fnt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
         TempDir dir;
         dir.write("font.fnt", full_font());
         std::filesystem::create_directory(dir.path / "folder");
+        std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
         std::filesystem::path locked = dir.write("locked.h", "keep me");
         std::filesystem::create_directory(dir.path / "open");
         std::filesystem::permissions(dir.path / "open", std::filesystem::perms::all);
@@ -105,6 +109,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         EXPECT_EQ(run.output, kWriteFailed);
         EXPECT_EQ(read_file(locked), "keep me");
         EXPECT_EQ(read_file(open_locked), "keep me");
+        EXPECT_TRUE(read_file(dir.path / "font.fnt") == full_font());
         EXPECT_TRUE(std::filesystem::is_directory(dir.path / "folder"));
         EXPECT_FALSE(std::filesystem::exists(dir.path / "nodir"));
     }
@@ -235,7 +240,6 @@ TEST(Exporter, ReplacesWhatTheOutputHeldEntirely) {
     const Case cases[] = {
         {"an existing, longer file", "font.fnt out.h\n", "out.h", kept},
         {"a new name", "font.fnt new.h\n", "new.h", made},
-        {"the font itself, read whole before it is replaced", "font.fnt font.fnt\n", "font.fnt", perms::unknown},
         {"a link, which keeps pointing at its target", "font.fnt link.h\n", "sub/target.h", kept},
         {"a relative link, followed from its own folder", "font.fnt sub/rel.h\n", "sub/target.h", kept},
         {"a link to a file not made yet", "font.fnt dangling.h\n", "sub/new.h", made},
@@ -286,7 +290,6 @@ TEST(Exporter, WritesInPlaceWhereTheFileCannotBeReplaced) {
     };
     const Case cases[] = {
         {"a folder that refuses new files", "font.fnt out.h\n", "out.h", false},
-        {"the font itself, read whole before it is written", "font.fnt font.fnt\n", "font.fnt", false},
         {"a sticky folder, and a file of another user's", "font.fnt out.h\n", "out.h", true},
         {"SIGTERM mid-write", "font.fnt out.h\n", "out.h", false, true},
     };
@@ -339,6 +342,9 @@ TEST(Exporter, WritesToStandardOutputAsItWasOpened) {
     const std::string header = golden_header();
     const Case cases[] = {
         {"font.fnt /dev/stdout", ">>log", 0, nullptr},
+        {"font.fnt //dev/stdout", ">>log", 0, nullptr},
+        {"font.fnt /dev/fd//1", ">>log", 0, nullptr},
+        {"font.fnt out.link", ">>log", 0, nullptr},  // a link to /dev/stdout
         {"font.fnt out.h", ">/dev/full", 1, "header"},
         {"font.fnt /dev/stdout", ">/dev/full", 1, nullptr},
     };
@@ -347,6 +353,7 @@ TEST(Exporter, WritesToStandardOutputAsItWasOpened) {
         TempDir dir;
         dir.write("font.fnt", full_font());
         dir.write("log", "LOG\n");
+        std::filesystem::create_symlink("/dev/stdout", dir.path / "out.link");
         PipedRun run = run_piped(
             {"/bin/sh", "-c", std::string("echo ") + c.typed + " | '" + BRIMLET_PATH + "' " + c.redirection}, dir.path, "");
         EXPECT_EQ(exit_code(run.status), c.status) << run.errors;

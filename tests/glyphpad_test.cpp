@@ -182,6 +182,12 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {std::string("folder ma\0XYZ\n", 14), "1: a zero byte in column 10: a text holds none"},
         {"glyph 'A'\n.#......\n\x1b[2J\n", "3: a control byte (0x1b) in column 1: a text holds none"},
         {"tail 00\ntail 0\x07\n", "2: a control byte (0x07) in column 7: a text holds none"},
+        {std::string("tail 00\ntail 00\0\n", 17), "2: a zero byte in column 8: a text holds none"},
+        {"tail 00\ntail" + std::string(1200, '0') + "\n", "2: the line is too long: at most 1023 bytes"},
+        // Nothing at all: the wrong file rather than an empty font.
+        {"", "1: the text gives nothing to build: no name, header byte, length or glyph"},
+        {"\n\n\n", "3: the text gives nothing to build: no name, header byte, length or glyph"},
+        {"# a comment, and nothing else\n", "1: the text gives nothing to build: no name, header byte, length or glyph"},
         {read_file(DEMO_FONT_PATH), "1: "},
         {full_font(), "2: "},
     };
@@ -240,6 +246,13 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
         {{"build", "/dev/zero", "out.fnt"}, 1, "", "glyphpad: /dev/zero:1: not a glyphpad text"},
         {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)\n"},
+        {{"dump", "bom.txt", "font.fnt"}, 1, "", "glyphpad: bom.txt: is a glyphpad text, not a font"},
+        {{"build", "/dev/null", "font.fnt"}, 1, "", "glyphpad: /dev/null:1: the text gives nothing to build"},
+        {{"dump", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: holds binary data, as a font does: a text would be "
+                                                  "written over it (remove it first, if that is what you want)\n"},
+        {{"sheet", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: holds binary data, as a font does: a text "},
+        {{"build", "text.txt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a font would be written over "
+                                                  "it (remove it first, if that is what you want)\n"},
         {{"sheet", "-", "out.svg"}, 1, "", "glyphpad: standard input: is a glyphpad text, not a font", kText},
         {{"dump", "font.fnt", "font.fnt"}, 1, "", "glyphpad: font.fnt: is also the input: the output needs a name of its own\n"},
         {{"sheet", "font.fnt", "link.fnt"}, 1, "", "glyphpad: link.fnt: is also the input: "},
@@ -251,6 +264,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         dir.write("font.fnt", font);
         dir.write("-font.fnt", font);
         dir.write("text.txt", kText);
+        dir.write("old.txt", kText);
+        dir.write("bom.txt", "\xEF\xBB\xBF" + kText);
+        dir.write("copy.fnt", font);
         std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
         PipedRun run = glyphpad(c.arguments, dir, c.input);
         EXPECT_EQ(exit_code(run.status), c.status);
@@ -260,7 +276,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
             EXPECT_EQ(run.errors, "");
         }
         EXPECT_TRUE(read_file(dir.path / "font.fnt") == font);
+        EXPECT_TRUE(read_file(dir.path / "copy.fnt") == font);
         EXPECT_EQ(read_file(dir.path / "text.txt"), kText);
+        EXPECT_EQ(read_file(dir.path / "old.txt"), kText);
         EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.fnt"));
     }
 }
@@ -288,19 +306,40 @@ TEST(Glyphpad, ARejectedTextWritesNothingWhereItCan) {
     EXPECT_GT(from_pipe.output.size(), 3913U);
     EXPECT_EQ(from_pipe.errors, "glyphpad: standard input" + where + "; " + std::to_string(from_pipe.output.size()) +
                                     " bytes had already been written to standard output\n");
+
+    // Into a file that is replaced whole, nothing was written to it.
+    dir.write("keep.fnt", "kept");
+    PipedRun into_file = glyphpad({"build", "-", "keep.fnt"}, dir, text);
+    EXPECT_EQ(exit_code(into_file.status), 1);
+    EXPECT_EQ(into_file.errors, "glyphpad: standard input" + where + "\n");
+    EXPECT_EQ(read_file(dir.path / "keep.fnt"), "kept");
 }
 
-// An endless font into a pipe whose reader has gone: the first failed write ends it.
+// A write that fails ends the run with a message: an endless font into a pipe
+// whose reader has gone, a file-size limit on standard output (the message
+// counting what did reach it), the help into a full device.
 TEST(Glyphpad, AFailedWriteEndsTheRun) {
     TempDir dir;
-    PipedOptions options;
-    options.meanwhile = [](pid_t, int& output) {
+    PipedOptions closing;
+    closing.meanwhile = [](pid_t, int& output) {
         close(output);
         output = -1;
     };
-    PipedRun run = run_piped({kGlyphpad, "dump", "/dev/zero"}, dir.path, "", options);
+    PipedRun run = run_piped({kGlyphpad, "dump", "/dev/zero"}, dir.path, "", closing);
     EXPECT_EQ(exit_code(run.status), 1);
     EXPECT_EQ(run.errors.substr(0, 55), "glyphpad: standard output: cannot be written: Broken pi");
+
+    PipedOptions limited;
+    limited.file_size_limit = 5000;
+    run = run_piped({"/bin/sh", "-c", "'" + kGlyphpad + "' dump /dev/zero > out.txt"}, dir.path, "", limited);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: standard output: cannot be written: File too large; 5000 bytes had already been "
+                          "written to standard output\n");
+    EXPECT_EQ(std::filesystem::file_size(dir.path / "out.txt"), 5000U);
+
+    run = run_piped({"/bin/sh", "-c", "'" + kGlyphpad + "' --help > /dev/full"}, dir.path, "");
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: standard output: cannot be written: No space left on device\n");
 }
 
 // Waiting for its input, glyphpad has touched no output: a signal ends it there
@@ -431,14 +470,21 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
     }
 }
 
-// /dev/stdout names the descriptor as the shell opened it: ">>" appends.
+// /dev/stdout, in any spelling or through a link, names the descriptor as the
+// shell opened it: ">>" appends.
 TEST(Glyphpad, WritesToStandardOutputAsItWasOpened) {
-    TempDir dir;
-    dir.write("font.fnt", full_font());
-    dir.write("log", "LOG\n");
-    PipedRun run = run_piped({"/bin/sh", "-c", "'" + kGlyphpad + "' dump font.fnt /dev/stdout >>log"}, dir.path, "");
-    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
-    EXPECT_TRUE(same_text(read_file(dir.path / "log"), "LOG\n" + glyphpad({"dump", "font.fnt"}, dir).output));
+    for (const char* name : {"/dev/stdout", "//dev/stdout", "/dev/./stdout", "/dev/fd//1", "/proc/self/fd/1",
+                             "/proc/thread-self/fd/1", "out.link"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        dir.write("log", "LOG\n");
+        std::filesystem::create_symlink("/dev/stdout", dir.path / "out.link");
+        PipedRun run = run_piped({"/bin/sh", "-c", "'" + kGlyphpad + "' dump font.fnt " + name + " >>log"}, dir.path, "");
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(same_text(read_file(dir.path / "log"), "LOG\n" + glyphpad({"dump", "font.fnt"}, dir).output));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "out.link"));
+    }
 }
 
 // The picture as a real SVG renderer draws it: rsvg-convert, then the PNG as a

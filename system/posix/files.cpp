@@ -6,6 +6,15 @@
 
 int open_for_reading(const char* name) { return open(name, O_RDONLY | O_CLOEXEC); }
 
+int open_regular_for_reading(const char* name) {
+    int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0 && !is_regular_file(descriptor)) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 long read_some(int descriptor, unsigned char* bytes, std::size_t count) { return read(descriptor, bytes, count); }
 
 void close_file(int descriptor) { close(descriptor); }

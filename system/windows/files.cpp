@@ -12,6 +12,15 @@ int open_for_reading(const char* name) {
     return wide_file_name(name, wide, kWidePathCapacity) ? _wopen(wide, _O_RDONLY | _O_BINARY) : -1;
 }
 
+int open_regular_for_reading(const char* name) {
+    int descriptor = open_for_reading(name);
+    if (descriptor >= 0 && !is_regular_file(descriptor)) {
+        _close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 long read_some(int descriptor, unsigned char* bytes, std::size_t count) {
     return _read(descriptor, bytes, static_cast<unsigned>(count));
 }
