@@ -33,6 +33,9 @@ const char* FontFile::read_name() {
     return name;
 }
 
+// The record is read in its order, one byte at a time.
+static_assert(kRecordYOffset == 0 && kRecordWidth == 1 && kRecordHeight == 2 && kRecordRows == 3);
+
 GlyphRecord FontFile::read_glyph() {
     GlyphRecord glyph{};
     glyph.y_offset = input.get();

@@ -2,7 +2,7 @@
 // reader over it.
 #pragma once
 
-#include "input_file.h"
+#include "input_file.h"  // the system layer's
 
 constexpr int kGlyphCount = 255;
 constexpr int kRowCount = 12;
@@ -56,6 +56,7 @@ struct FontFile {
     GlyphRecord read_glyph();
     void close();
 
+private:
     // The steps of the walk: skipped bytes, and a name of at most 7 bytes that
     // stops after a line feed.
     void skip(int count);

@@ -4,6 +4,14 @@
 
 #include "text_lines.h"
 
+namespace {
+
+// How far into a file its kind is told: a font's header and first records
+// hold bytes no text has.
+constexpr std::size_t kLookedAt = 512;
+
+}  // namespace
+
 GlyphNumbers numbers_from_drawing(const unsigned char* rows) {
     int top = -1;
     int bottom = -1;
@@ -20,6 +28,7 @@ GlyphNumbers numbers_from_drawing(const unsigned char* rows) {
 }
 
 bool looks_binary(const unsigned char* bytes, std::size_t count) {
+    if (count > kLookedAt) count = kLookedAt;
     for (std::size_t i = 0; i < count; ++i)
         if ((bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\f') ||
             bytes[i] == 0x7F)

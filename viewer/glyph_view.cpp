@@ -11,6 +11,6 @@ void render_glyph(const GlyphRecord& glyph, const char* inked_cell, GlyphFrame& 
     // Every record has 12 rows of 8 pixels, whatever its width and height say.
     for (unsigned char row : glyph.rows) {
         frame.append("\n");
-        for (unsigned bit = 0x80; bit != 0; bit >>= 1) frame.append((row & bit) != 0 ? inked_cell : "  ");
+        for (int column = 0; column < kColumnCount; ++column) frame.append(is_inked(row, column) ? inked_cell : "  ");
     }
 }
