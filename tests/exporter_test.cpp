@@ -371,20 +371,24 @@ TEST(Exporter, WritesToStandardOutputAsItWasOpened) {
 TEST(Exporter, HeaderCompilesAsC99) {
     TempDir dir;
     std::string bytes = full_font("main", "grec");
-    std::string short_bytes = full_font("main", "court").substr(0, kHeaderSize + 20);
+    // Record 1 up to its second row: numbers and two rows, then the file ends.
+    std::string short_bytes = full_font("main", "court").substr(0, record_at(1) + 5);
     dir.write("grec.fnt", bytes);
     dir.write("court.fnt", short_bytes);
     ASSERT_EQ(exit_code(run_piped(kExporter, dir.path, "grec.fnt grec.h\n").status), 0);
     ASSERT_EQ(exit_code(run_piped(kExporter, dir.path, "court.fnt court.h\n").status), 0);
+    GlyphRecord second = pattern_glyph(1);
     GlyphRecord last = pattern_glyph(254);
     dir.write("use.c", "typedef struct { int y_offset, width, height; unsigned char rows[12]; } CHAR;\n"
                        "#include \"grec.h\"\n#include \"court.h\"\n"
                        "int main(void) {\n"
                        "    return !(sizeof grec_font / sizeof grec_font[0] == 255\n"
-                       "        && grec_font[0].height == 255 && grec_font[1].rows[0] == 8\n"
+                       "        && grec_font[0].height == 255 && grec_font[1].rows[0] == " +
+                       std::to_string(second.rows[0]) + "\n"
                        "        && grec_font[254].y_offset == " + std::to_string(last.y_offset) +
                        " && grec_font[254].rows[11] == " + std::to_string(last.rows[11]) + "\n"
-                       "        && court_font[0].y_offset == 0 && court_font[1].rows[1] == 39 && court_font[1].rows[2] == 255 && court_font[2].width == -1\n"
+                       "        && court_font[0].y_offset == 0 && court_font[1].rows[1] == " + std::to_string(second.rows[1]) +
+                       " && court_font[1].rows[2] == 255 && court_font[2].width == -1\n"
                        "        && court_font[254].y_offset == -1 && court_font[254].rows[11] == 255);\n"
                        "}\n");
     std::string compile = "cd '" + dir.path.string() + "' && cc -std=c99 -Wall -Wextra -Werror -o use use.c && ./use";

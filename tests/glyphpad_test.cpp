@@ -55,10 +55,14 @@ TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {
         {"names that begin with #, one of them #", full_font("#", "#main")},
         {"a tail after the last record", full + every_byte() + every_byte()},
         {"a zero tail", full + std::string(100, '\0')},
-        {"all zero", std::string(3913, '\0')},
-        {"every byte value in the header and records", (every_byte() + every_byte()).substr(0, 88) + full.substr(88)},
+        {"all zero", std::string(kFullSize, '\0')},
+        {"every byte value in the header and records",
+         (every_byte() + every_byte()).substr(0, kHeaderSize) + full.substr(kHeaderSize)},
     };
-    for (std::size_t cut : {0U, 1U, 9U, 10U, 16U, 17U, 63U, 64U, 70U, 71U, 87U, 88U, 89U, 102U, 103U, 3912U})
+    // Every edge of a field: just before it, at its first byte, at its last.
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, kFolderField - 1, kFolderField, kFolderField + 6,
+                            kFolderField + 7, kNameField - 1, kNameField, kNameField + 6, kNameField + 7,
+                            kHeaderSize - 1, kHeaderSize, kHeaderSize + 1, record_at(1) - 1, record_at(1), kFullSize - 1})
         cases.push_back({"a file cut after " + std::to_string(cut) + " bytes", full.substr(0, cut)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,8 +99,8 @@ TEST(Glyphpad, DumpShowsAGlyphsDrawingAndTheNumbersItDoesNotGive) {
     std::string b = a;
     b[0] = 4;
     b[1] = 6;
-    bytes.replace(88 + 'A' * 15, 15, a);
-    bytes.replace(88 + 'B' * 15, 15, b);
+    bytes.replace(record_at('A'), kRecordSize, a);
+    bytes.replace(record_at('B'), kRecordSize, b);
     dir.write("font.fnt", bytes);
     std::string text = glyphpad({"dump", "font.fnt"}, dir).output;
     const std::string drawing = "........\n........\n.###....\n#...#...\n#...#...\n#####...\n"
@@ -128,12 +132,12 @@ TEST(Glyphpad, AHandWrittenTextLeavesOutWhatItMay) {
     TempDir dir;
     PipedRun run = glyphpad({"build", FIXTURES "/hand.glyphs", "hand.fnt"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-    std::string expected(3913, '\0');
-    expected.replace(64, 4, "hand");
+    std::string expected(kFullSize, '\0');
+    expected.replace(kNameField, 4, "hand");
     const char a[] = {0, 4, 4, 0x60, static_cast<char>(0x90), static_cast<char>(0xF0), static_cast<char>(0x90)};
-    expected.replace(88 + 65 * 15, sizeof a, a, sizeof a);
+    expected.replace(record_at('A'), sizeof a, a, sizeof a);
     const char b[] = {3, 4, 1, 0, static_cast<char>(0x80)};
-    expected.replace(88 + 66 * 15, sizeof b, b, sizeof b);
+    expected.replace(record_at('B'), sizeof b, b, sizeof b);
     EXPECT_TRUE(read_file(dir.path / "hand.fnt") == expected);
     // The same text with CR LF line ends, as a Windows editor saves it.
     dir.write("crlf.glyphs", crlf(read_file(FIXTURES "/hand.glyphs")));
@@ -303,7 +307,7 @@ TEST(Glyphpad, ARejectedTextWritesNothingWhereItCan) {
 
     PipedRun from_pipe = glyphpad({"build", "-", "-"}, dir, text);
     EXPECT_EQ(exit_code(from_pipe.status), 1);
-    EXPECT_GT(from_pipe.output.size(), 3913U);
+    EXPECT_GT(from_pipe.output.size(), kFullSize);
     EXPECT_EQ(from_pipe.errors, "glyphpad: standard input" + where + "; " + std::to_string(from_pipe.output.size()) +
                                     " bytes had already been written to standard output\n");
 
@@ -510,8 +514,8 @@ TEST(Glyphpad, TheSheetDrawsEachGlyphsPixelsAndBox) {
     TempDir dir;
     // The demo font, its 'W' given a box far larger than its cell.
     std::string font = read_file(DEMO_FONT_PATH);
-    font[88 + 'W' * 15 + 1] = 40;
-    font[88 + 'W' * 15 + 2] = 40;
+    font[record_at('W') + 1] = 40;  // width
+    font[record_at('W') + 2] = 40;  // height
     dir.write("demo.fnt", font);
     PipedRun run = glyphpad({"sheet", "demo.fnt", "demo.svg"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;

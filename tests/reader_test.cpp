@@ -58,16 +58,20 @@ TEST(FontReader, ShortFilesGiveMissingNumbersAndInkedRows) {
         std::size_t length;
         const char* folder;
         const char* name;
+        int index = -1;       // a record shown as it must read, beside the model's
+        GlyphRecord literal = {};  // (expected_glyph) for every record
     };
+    const GlyphRecord missing = {-1, -1, -1, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}};
     const Case cases[] = {
         {"empty file", 0, "", ""},
         {"before offset 10", 5, "", ""},
         {"inside the folder part", 13, "mai", "mai"},
-        {"40 bytes: the name part repeats the folder part", 40, "main", "main"},
+        {"40 bytes: the name part repeats the folder part", 40, "main", "main", 0, missing},
         {"inside the name part", 66, "main", "gr"},
         {"inside the header after the names", 80, "main", "grec"},
         {"inside record 0", kHeaderSize + 7, "main", "grec"},
-        {"record 10 holds only its Y offset", kHeaderSize + 10 * kRecordSize + 1, "main", "grec"},
+        {"record 10 holds only its Y offset", record_at(10) + 1, "main", "grec", 10,
+         {10, -1, -1, {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}}},
         {"one byte short", kFullSize - 1, "main", "grec"},
     };
     TempDir dir;
@@ -79,6 +83,10 @@ TEST(FontReader, ShortFilesGiveMissingNumbersAndInkedRows) {
         EXPECT_EQ(walked.folder, c.folder);
         EXPECT_EQ(walked.name, c.name);
         expect_records(walked, bytes, kHeaderSize);
+        if (c.index >= 0) {
+            const GlyphRecord& read = walked.glyphs[static_cast<std::size_t>(c.index)];
+            EXPECT_TRUE(same_glyph(read, c.literal)) << describe(read);
+        }
     }
 }
 

@@ -43,19 +43,23 @@ void expect_screen(const std::string& screen, const std::string& opening, const 
 
 
 
+// Run as a job of a shell, so stop signals stop it.
+PtyOptions under_a_shell() {
+    PtyOptions options;
+    options.under_a_shell = true;
+    return options;
+}
+
 struct Viewer {
     TempDir dir;
     std::unique_ptr<PtySession> session;
 
-    // Puts the font in place, starts the viewer and answers its question.
-    void start(const std::string& font_bytes, const std::string& typed = "font.fnt", bool unprivileged = false,
-               bool under_a_shell = false) {
+    // Puts the font in place, starts the viewer (as `options` say: as another
+    // user, under a shell) and answers its question.
+    void start(const std::string& font_bytes, const std::string& typed = "font.fnt", const PtyOptions& options = {}) {
         std::filesystem::path font = dir.write(typed.substr(0, 12), font_bytes);
         std::filesystem::permissions(font, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
-        PtyOptions options;
-        options.unprivileged = unprivileged;
-        options.under_a_shell = under_a_shell;
         session = std::make_unique<PtySession>(kViewer, dir.path, options);
         session->wait_for("  ->nom du fichier d'entree: ");
         session->type(typed + "\r");
@@ -174,7 +178,9 @@ TEST(Viewer, RestOfALongAnswerIsNotAKey) {
 
 TEST(Viewer, ShowsAReadOnlyFontToAnUnprivilegedUser) {
     Viewer viewer;
-    viewer.start(full_font(), "font.fnt", /*unprivileged=*/true);
+    PtyOptions as_nobody;
+    as_nobody.unprivileged = true;
+    viewer.start(full_font(), "font.fnt", as_nobody);
     viewer.show();
     viewer.session->type("q");
     EXPECT_EQ(exit_code(viewer.finish()), 0);
@@ -222,7 +228,7 @@ TEST(Viewer, AStopRestoresTheTerminalAndContinuingTakesKeysAgain) {
     for (int signal_number : {SIGTSTP, SIGSTOP}) {
         SCOPED_TRACE(strsignal(signal_number));
         Viewer viewer;
-        viewer.start(full_font(), "font.fnt", false, /*under_a_shell=*/true);
+        viewer.start(full_font(), "font.fnt", under_a_shell());
         viewer.show();
         viewer.session->send_signal(signal_number);
         viewer.session->wait_stopped();
@@ -364,7 +370,7 @@ TEST(Viewer, RestoresTheTerminalAndSaysSoWhenItsOutputFails) {
 // stopping it again.
 TEST(Viewer, StoppedAndKilledFromTheShellItEnds) {
     Viewer viewer;
-    viewer.start(full_font(), "font.fnt", false, /*under_a_shell=*/true);
+    viewer.start(full_font(), "font.fnt", under_a_shell());
     viewer.show();
     viewer.session->send_signal(SIGSTOP);
     viewer.session->wait_stopped();

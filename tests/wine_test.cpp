@@ -21,15 +21,28 @@ std::string setting(const char* name, const char* fallback) {
 const std::string kWine = setting("WINE", WINE_PATH);
 const std::filesystem::path kWindowsPrograms = setting("WINDOWS_PROGRAMS", "");
 
-Command windows_program(const char* name) {
-    std::filesystem::path program = kWindowsPrograms / name;
-    EXPECT_TRUE(std::filesystem::exists(program)) << program << " is missing: build the windows preset first";
-    return {kWine, program.string()};
-}
+Command windows_program(const char* name) { return {kWine, (kWindowsPrograms / name).string()}; }
+
+// Every test here runs the Windows build's programs: without them it has
+// nothing to run, and says so once.
+class WindowsPrograms : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(kWindowsPrograms.empty()) << "WINDOWS_PROGRAMS names no folder: run these through ctest --preset wine";
+        for (const char* program : {"skarvel.exe", "brimlet.exe", "glyphpad.exe"})
+            ASSERT_TRUE(std::filesystem::exists(kWindowsPrograms / program))
+                << kWindowsPrograms / program << " is missing: build the windows preset first";
+    }
+};
+using WindowsExporter = WindowsPrograms;
+using WindowsViewer = WindowsPrograms;
+using WindowsConsole = WindowsPrograms;
+using WindowsGlyphpad = WindowsPrograms;
+using WindowsZip = WindowsPrograms;
 
 const std::string kOpening = greeting("skarvel") + kInputQuestion;
 
-TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
+TEST_F(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
     struct Case {
         const char* what;
         const char* typed;
@@ -79,7 +92,7 @@ TEST(WindowsExporter, MatchesTheLinuxOneWithCarriageReturns) {
 // own, so the screen is not what the program wrote. The viewer's standard output
 // goes to a file instead, which then holds exactly the program's bytes; the keys
 // (and their echo) still go through the console on the pseudo-terminal.
-struct WindowsViewer {
+struct WineViewer {
     TempDir dir;
     std::filesystem::path written = dir.path / "written.txt";
     std::unique_ptr<PtySession> session;
@@ -108,8 +121,8 @@ struct WindowsViewer {
     }
 };
 
-TEST(WindowsViewer, EnterShowsAGlyphInCode219AndAnotherKeyQuits) {
-    WindowsViewer viewer;
+TEST_F(WindowsViewer, EnterShowsAGlyphInCode219AndAnotherKeyQuits) {
+    WineViewer viewer;
     viewer.start("font.fnt");
     std::string opened = crlf(kOpening + shown_name("main/grec"));
     viewer.wait_for_written(opened);
@@ -124,8 +137,8 @@ TEST(WindowsViewer, EnterShowsAGlyphInCode219AndAnotherKeyQuits) {
     EXPECT_EQ(written.substr(written.size() - 4), "\xDB\xDB  ") << "CR LF line ends, and nothing after the last row";
 }
 
-TEST(WindowsViewer, ReportsAMissingFont) {
-    WindowsViewer viewer;
+TEST_F(WindowsViewer, ReportsAMissingFont) {
+    WineViewer viewer;
     viewer.start("missing.fnt");
     EXPECT_EQ(exit_code(viewer.session->wait_exit()), 1);
     EXPECT_EQ(read_file(viewer.written), crlf(kOpening + kOpenFailure));
@@ -135,7 +148,7 @@ TEST(WindowsViewer, ReportsAMissingFont) {
 // what becomes of the keys and names typed there. Wine draws its console on the
 // terminal in the terminal's character set (UTF-8 here) with escape sequences of
 // its own, so the checks look for texts on the screen rather than compare it.
-TEST(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
+TEST_F(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
     struct Case {
         const char* what;
         const char* program;
@@ -157,7 +170,7 @@ TEST(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
         dir.write("font.fnt", full_font());
         dir.write("\xC3\xA9.fnt", full_font());
         PtyOptions options;
-        options.raw = true;  // see WindowsViewer
+        options.raw = true;  // see WineViewer
         PtySession session(windows_program(c.program), dir.path, options);
         session.wait_for("->nom du fichier d'entree:");
         session.paste(c.typed);  // at once, as a terminal sends a character of several bytes
@@ -180,7 +193,7 @@ TEST(WindowsConsole, ShowsBlocksOpensAccentedNamesAndDropsTypeAhead) {
 
 // glyphpad's text is the Linux one with CR LF line ends, and builds back into
 // the very font, tail and all.
-TEST(WindowsGlyphpad, DumpsAndBuildsAsOnLinux) {
+TEST_F(WindowsGlyphpad, DumpsAndBuildsAsOnLinux) {
     TempDir dir;
     std::string bytes = full_font("a\nb", "grec") + "after the last record";
     dir.write("font.fnt", bytes);
@@ -198,7 +211,7 @@ TEST(WindowsGlyphpad, DumpsAndBuildsAsOnLinux) {
 }
 
 // The zip as a person gets it: unpacked, its exporter run on its demo font.
-TEST(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
+TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     TempDir dir;
     std::filesystem::path zip = kWindowsPrograms / "skarvel-0.5-win64.zip";
     ASSERT_TRUE(std::filesystem::exists(zip)) << zip;

@@ -14,8 +14,8 @@ std::string font_header(const std::string& folder_field, const std::string& name
         padded.resize(7, '\0');
         header.replace(offset, 7, padded);
     };
-    put_field(10, folder_field);
-    put_field(64, name_field);
+    put_field(kFolderField, folder_field);
+    put_field(kNameField, name_field);
     return header;
 }
 

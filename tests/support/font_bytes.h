@@ -7,9 +7,15 @@
 
 #include "fontfile.h"
 
+// The layout as the tests know it. They name it themselves, apart from the
+// code's constants (fontfile.h), so that a wrong constant there shows here.
+constexpr std::size_t kFolderField = 10;
+constexpr std::size_t kNameField = 64;
 constexpr std::size_t kHeaderSize = 88;
 constexpr std::size_t kRecordSize = 15;
 constexpr std::size_t kFullSize = kHeaderSize + 255 * kRecordSize;  // 3913
+// Where record `index` begins.
+constexpr std::size_t record_at(int index) { return kHeaderSize + static_cast<std::size_t>(index) * kRecordSize; }
 
 // 88 header bytes: the two 7-byte name fields at offsets 10 and 64 (zero-padded),
 // the skipped bytes filled with a pattern that includes line feeds and zeros.
