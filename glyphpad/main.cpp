@@ -116,47 +116,36 @@ int refuse_the_input_as_output(const InputFile& input, const char* output_name) 
     return end_message(1);
 }
 
-int dump(const Operands& operands) {
-    const char* font_name = operands.names[0];
-    const char* text_name = operands.count == 2 ? operands.names[1] : "-";
-    InputFile font;
-    if (!open_input(font, font_name)) return cannot(font_name, "cannot be opened");
-    int refused = refuse_a_text(font, font_name);
-    if (refused == 0) refused = refuse_the_input_as_output(font, text_name);
+// What dump and build do with their two files.
+using Conversion = bool (*)(InputFile& input, const char* output_name, Destination& out, Failure& failure);
+
+// A command that reads one file and writes another: the slips refused first,
+// the output finished whole or abandoned as it was.
+int convert(const char* input_name, const char* output_name, bool reads_a_font, Conversion conversion) {
+    InputFile input;
+    if (!open_input(input, input_name)) return cannot(input_name, "cannot be opened");
+    int refused = reads_a_font ? refuse_a_text(input, input_name) : 0;
+    if (refused == 0) refused = refuse_the_input_as_output(input, output_name);
     if (refused != 0) {
-        font.close();
+        input.close();
         return refused;
     }
-    Destination text;
+    Destination out;
     Failure failure;
-    bool dumped = dump_font(font, text_name, text, failure);
-    font.close();
-    if (!dumped) {
-        text.abandon();
-        return report(failure, font_name, text_name, text);
+    bool converted = conversion(input, output_name, out, failure);
+    input.close();
+    if (!converted) {
+        out.abandon();
+        return report(failure, input_name, output_name, out);
     }
-    return finish(text, text_name);
+    return finish(out, output_name);
 }
 
-int build(const Operands& operands) {
-    const char* text_name = operands.names[0];
-    const char* font_name = operands.names[1];
-    InputFile text;
-    if (!open_input(text, text_name)) return cannot(text_name, "cannot be opened");
-    if (int refused = refuse_the_input_as_output(text, font_name); refused != 0) {
-        text.close();
-        return refused;
-    }
-    Destination font;
-    Failure failure;
-    bool built = build_font(text, font_name, font, failure);
-    text.close();
-    if (!built) {
-        font.abandon();
-        return report(failure, text_name, font_name, font);
-    }
-    return finish(font, font_name);
+int dump(const Operands& operands) {
+    return convert(operands.names[0], operands.count == 2 ? operands.names[1] : "-", true, dump_font);
 }
+
+int build(const Operands& operands) { return convert(operands.names[0], operands.names[1], false, build_font); }
 
 int sheet(const Operands& operands) {
     const char* font_name = operands.names[0];

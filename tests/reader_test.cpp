@@ -38,16 +38,23 @@ void expect_records(const Walk& walked, const std::string& bytes, std::size_t re
     }
 }
 
+// The walk of `bytes`: opened, the two names, and every record as the model
+// reads it from `records_start`.
+void expect_walk(const Walk& walked, const char* folder, const char* name, const std::string& bytes,
+                 std::size_t records_start = kHeaderSize) {
+    ASSERT_TRUE(walked.opened);
+    EXPECT_EQ(walked.folder, folder);
+    EXPECT_EQ(walked.name, name);
+    expect_records(walked, bytes, records_start);
+}
+
 TEST(FontReader, FullFileGivesAllRecordsAndIgnoresTrailingBytes) {
     TempDir dir;
     for (const std::string& tail : {std::string(), std::string(1000, '\n'), std::string("\x01\x02", 2)}) {
         std::string bytes = full_font("abc", "abcdefg");  // "abc" then four zero bytes; a name with no room for a zero
         ASSERT_EQ(bytes.size(), kFullSize);
         Walk walked = walk(dir.write("font.bin", bytes + tail));
-        ASSERT_TRUE(walked.opened);
-        EXPECT_EQ(walked.folder, "abc");
-        EXPECT_EQ(walked.name, "abcdefg");
-        expect_records(walked, bytes, kHeaderSize);
+        expect_walk(walked, "abc", "abcdefg", bytes);
         EXPECT_TRUE(same_glyph(walked.glyphs[254], pattern_glyph(254)));
     }
 }
@@ -79,10 +86,7 @@ TEST(FontReader, ShortFilesGiveMissingNumbersAndInkedRows) {
         SCOPED_TRACE(c.where);
         std::string bytes = full_font().substr(0, c.length);
         Walk walked = walk(dir.write("short.bin", bytes));
-        ASSERT_TRUE(walked.opened);
-        EXPECT_EQ(walked.folder, c.folder);
-        EXPECT_EQ(walked.name, c.name);
-        expect_records(walked, bytes, kHeaderSize);
+        expect_walk(walked, c.folder, c.name, bytes);
         if (c.index >= 0) {
             const GlyphRecord& read = walked.glyphs[static_cast<std::size_t>(c.index)];
             EXPECT_TRUE(same_glyph(read, c.literal)) << describe(read);
@@ -103,10 +107,7 @@ TEST(FontReader, LineFeedInANameShiftsEveryLaterField) {
 
     TempDir dir;
     Walk walked = walk(dir.write("shifted.bin", bytes));
-    ASSERT_TRUE(walked.opened);
-    EXPECT_EQ(walked.folder, "ab\n");
-    EXPECT_EQ(walked.name, "shifted");
-    expect_records(walked, bytes, records_start);
+    expect_walk(walked, "ab\n", "shifted", bytes, records_start);
     EXPECT_TRUE(same_glyph(walked.glyphs[0], pattern_glyph(0)));
 }
 
@@ -115,9 +116,7 @@ TEST(FontReader, ZeroByteInsideANameIsKeptButEndsTheText) {
     TempDir dir;
     std::string bytes = full_font(std::string("a\0bc\0de", 7), std::string("\0xyz", 4));
     Walk walked = walk(dir.write("zero.bin", bytes));
-    EXPECT_EQ(walked.folder, "a");
-    EXPECT_EQ(walked.name, "");
-    expect_records(walked, bytes, kHeaderSize);
+    expect_walk(walked, "a", "", bytes);
 }
 
 TEST(FontReader, OpensOnlyReadableFiles) {
