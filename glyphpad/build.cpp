@@ -14,6 +14,7 @@ constexpr char kNotAText[] = "not a glyphpad text (is it a font? build takes TEX
 // The font being built, and where in the text each of its parts was given.
 struct Build {
     TextLines& lines;
+    BaseFont* base;  // the font the text is built onto, if any
     unsigned char bytes[kFullFontSize] = {};
     long glyph_line[kGlyphCount] = {};  // 0 for a glyph not given
     long name_line[2] = {};             // the folder's, the name's
@@ -135,7 +136,10 @@ bool read_header(Build& build, int /*unused*/, const char* rest) {
     return true;
 }
 
+constexpr char kOntoKeepsTheEnd[] = "built onto a font, a text gives no length or tail: the font's own are kept";
+
 bool read_length(Build& build, int /*unused*/, const char* rest) {
+    if (build.base != nullptr) return build.lines.fail(kOntoKeepsTheEnd);
     if (build.length >= 0) return build.lines.fail("the length is given twice");
     if (!parse_number(rest, 0, kFullFontSize - 1, build.length))
         return fail(build, "a length from 0 to %ld, for a file shorter than a whole font", kFullFontSize - 1);
@@ -218,6 +222,7 @@ bool read_until_tail(Build& build, bool& at_tail) {
         cut_comment(line);
         const char* rest = nullptr;
         if (starts_with_word(line, word_text(Word::tail), &rest)) {
+            if (build.base != nullptr) return lines.fail(kOntoKeepsTheEnd);
             if (build.length >= 0) return lines.fail("a file with a length has no tail");
             at_tail = build.any_item = true;
             return true;
@@ -299,6 +304,43 @@ bool read_tail(Build& build, Destination* font) {
     return lines.input.error == 0 || fail_read(lines);
 }
 
+// Copies what the text gave, `count` bytes from `at`, onto the base font: false
+// if they lie past its end.
+bool copy_onto(Build& build, long at, long count, long line, const char* what) {
+    BaseFont& base = *build.base;
+    if (static_cast<std::size_t>(at + count) > base.size) {
+        char message[sizeof Failure::what];
+        std::snprintf(message, sizeof message, "%s lies past the end of the font built onto (length %zu)", what,
+                      base.size);
+        set_failure(build.lines.failure, line, message);
+        return false;
+    }
+    std::memcpy(base.bytes + at, build.bytes + at, static_cast<std::size_t>(count));
+    return true;
+}
+
+// The glyphs, names and header bytes the text gave, over the base font's.
+bool put_onto_base(Build& build) {
+    char what[32];
+    for (int index = 0; index < kGlyphCount; ++index) {
+        std::snprintf(what, sizeof what, "glyph %d", index);
+        if (build.glyph_line[index] != 0 &&
+            !copy_onto(build, kRecordsOffset + static_cast<long>(index) * kRecordLength, kRecordLength,
+                       build.glyph_line[index], what))
+            return false;
+    }
+    const long fields[] = {kFolderOffset, kNameOffset};
+    for (int which = 0; which < 2; ++which)
+        if (build.name_line[which] != 0 && !copy_onto(build, fields[which], kNameLength, build.name_line[which],
+                                                      which == 0 ? "the folder" : "the name"))
+            return false;
+    for (long at = 0; at < kRecordsOffset; ++at) {
+        std::snprintf(what, sizeof what, "header byte %ld", at);
+        if (build.header_line[at] != 0 && !copy_onto(build, at, 1, build.header_line[at], what)) return false;
+    }
+    return true;
+}
+
 // Goes back to the line that began at `offset`, numbered `number`, and reads it again.
 void read_again_from(TextLines& lines, long long offset, long number) {
     lines.input.seek(offset);
@@ -308,13 +350,18 @@ void read_again_from(TextLines& lines, long long offset, long number) {
 
 }  // namespace
 
-bool build_font(InputFile& text, const char* font_name, Destination& font, Failure& failure) {
+bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destination& font, Failure& failure) {
     TextLines lines{text, failure};
-    Build build{lines};
+    Build build{lines, base};
     bool at_tail = false;
     if (!read_until_tail(build, at_tail)) return false;
     finish_glyph(build);
     if (!check_length(build)) return false;
+    if (base != nullptr) {
+        if (!put_onto_base(build) || !font.open(font_name, OutputKind::binary, Content::known, failure)) return false;
+        font.put(reinterpret_cast<const char*>(base->bytes), base->size);
+        return true;
+    }
     long long tail_offset = lines.start;
     long tail_line = lines.number;
     // A text that can be read twice has its tail checked before the font is touched.

@@ -6,6 +6,7 @@
 #include "destination.h"
 #include "font_text.h"
 #include "input_file.h"
+#include "options.h"
 
 namespace {
 
@@ -88,12 +89,14 @@ void put_glyph(Destination& text, int index, const unsigned char* record) {
     }
 }
 
-void put_glyphs(Destination& text, unsigned char* bytes) {
+// Every glyph that is not blank (a glyph left out is blank), or every glyph
+// of a set, blank or not, to draw on.
+void put_glyphs(Destination& text, unsigned char* bytes, const GlyphSet& glyphs) {
     for (int index = 0; index < kGlyphCount; ++index) {
         const unsigned char* record = record_of(bytes, index);
         bool blank = true;
         for (int i = 0; i < kRecordLength; ++i) blank = blank && record[i] == 0;
-        if (!blank) put_glyph(text, index, record);  // a glyph left out is blank
+        if (glyphs.all ? !blank : glyphs.contains(index)) put_glyph(text, index, record);
     }
 }
 
@@ -108,11 +111,11 @@ void put_tail(Destination& text, InputFile& font) {
 
 }  // namespace
 
-bool dump_font(InputFile& font, const char* text_name, Destination& text, Failure& failure) {
+bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, Destination& text, Failure& failure) {
     unsigned char bytes[kFullFontSize] = {};
     std::size_t size = font.read(bytes, sizeof bytes);
     const unsigned char* ahead = nullptr;
-    bool has_tail = size == sizeof bytes && font.peek(&ahead) > 0;
+    bool has_tail = glyphs.all && size == sizeof bytes && font.peek(&ahead) > 0;
     if (font.error != 0) {
         set_failure(failure, 0, "cannot be read", font.error);
         return false;
@@ -122,6 +125,11 @@ bool dump_font(InputFile& font, const char* text_name, Destination& text, Failur
              "#   glyphpad build THIS-FILE FONT\n"
              "# Each glyph: its index, then 12 rows of 8 cells, '#' inked. Its Y offset,\n"
              "# width and height are those of its drawing unless given after the index.\n");
+    if (!glyphs.all) {
+        // Some glyphs only, to be put back with glyphpad build --onto.
+        put_glyphs(text, bytes, glyphs);
+        return true;
+    }
     put_name(text, Word::folder, bytes + kFolderOffset);
     put_name(text, Word::name, bytes + kNameOffset);
     put_header_bytes(text, bytes);
@@ -132,7 +140,7 @@ bool dump_font(InputFile& font, const char* text_name, Destination& text, Failur
         text.put_number(static_cast<int>(size));
         text.put('\n');
     }
-    put_glyphs(text, bytes);
+    put_glyphs(text, bytes, glyphs);
     if (has_tail) put_tail(text, font);
     if (font.error != 0) {
         set_failure(failure, 0, "cannot be read", font.error);

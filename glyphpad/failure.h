@@ -4,6 +4,7 @@
 
 struct Failure {
     bool of_output = false;  // else of the file being read
+    const char* file = nullptr;  // or of this one, another the command reads
     long line = 0;           // 0 for a failure of the whole file
     char what[160] = "";
     int error = 0;  // errno, when the system said why

@@ -50,13 +50,22 @@ bool looks_like_a_text(const unsigned char* bytes, std::size_t count);
 bool looks_binary(const unsigned char* bytes, std::size_t count);
 
 struct InputFile;  // input_file.h
+struct GlyphSet;   // options.h
 
 // Reads the font from `font`, standing at its first byte, and writes its text
-// to `text`, which it opens once the font's records are read.
-bool dump_font(InputFile& font, const char* text_name, Destination& text, Failure& failure);
+// to `text`, which it opens once the font's records are read. For a set of
+// glyphs, only those, blank or not, and nothing else of the font.
+bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, Destination& text, Failure& failure);
+
+// A font that a text is built onto: the text's glyphs, names and header bytes
+// replace its own, and the rest of it (its length and tail too) is kept.
+struct BaseFont {
+    unsigned char* bytes;
+    std::size_t size;
+};
 
 // Reads a text from `text` and writes the font it describes to `font_name`
 // through `font`, which it opens only once the text is known to be sound: read
 // to its end when it can be read twice (a file); from a pipe, the bytes after
 // the last record are written as they are read.
-bool build_font(InputFile& text, const char* font_name, Destination& font, Failure& failure);
+bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destination& font, Failure& failure);

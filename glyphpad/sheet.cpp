@@ -1,25 +1,6 @@
 #include "sheet.h"
 
-#include <cstring>
-
 namespace {
-
-// Text for the picture: printable ASCII as it is, with XML's special
-// characters escaped; any other byte as '?', so the file is always valid UTF-8.
-void put_xml_text(Destination& svg, const char* text) {
-    for (; *text != '\0'; ++text) {
-        auto byte = static_cast<unsigned char>(*text);
-        if (byte == '<') {
-            svg.put("&lt;");
-        } else if (byte == '>') {
-            svg.put("&gt;");
-        } else if (byte == '&') {
-            svg.put("&amp;");
-        } else {
-            svg.put(byte >= ' ' && byte < 0x7F ? static_cast<char>(byte) : '?');
-        }
-    }
-}
 
 // The box its numbers give, as far as it lies within the glyph's cell.
 void draw_box(Destination& svg, const GlyphRecord& glyph) {
@@ -33,40 +14,27 @@ void draw_box(Destination& svg, const GlyphRecord& glyph) {
     svg.put("\"/>");
 }
 
-// Its inked pixels: each run of them in a row is one rectangle of a path.
+// Its inked pixels.
 void draw_ink(Destination& svg, const GlyphRecord& glyph) {
-    bool any = false;
+    InkPath path;
     for (int row = 0; row < kRowCount; ++row) {
         for (int column = 0; column < kColumnCount;) {
-            if (!is_inked(glyph.rows[row], column)) {
-                ++column;
-                continue;
-            }
-            int run = 1;
+            int run = 0;
             while (column + run < kColumnCount && is_inked(glyph.rows[row], column + run)) ++run;
-            svg.put(any ? "M" : "<path class=\"ink\" d=\"M");
-            any = true;
-            svg.put_number(column);
-            svg.put(' ');
-            svg.put_number(row);
-            svg.put('h');
-            svg.put_number(run);
-            svg.put("v1h-");
-            svg.put_number(run);
-            svg.put('z');
-            column += run;
+            if (run > 0) path.add(svg, column, row, run);
+            column += run > 0 ? run : 1;
         }
     }
-    if (any) svg.put("\"/>");
+    path.end(svg);
 }
 
-// One glyph, in a group whose unit is one glyph pixel, with its index (and
-// character) below it.
-void draw_glyph(Destination& svg, int index, const GlyphRecord& glyph) {
+// One glyph, at `place` in the sheet, in a group whose unit is one glyph
+// pixel, with its index (and character) below it.
+void draw_glyph(Destination& svg, int place, int index, const GlyphRecord& glyph) {
     svg.put("<g transform=\"translate(");
-    svg.put_number(kSheetMargin + index % kSheetColumns * kSheetCellWidth);
+    svg.put_number(kSheetMargin + place % kSheetColumns * kSheetCellWidth);
     svg.put(' ');
-    svg.put_number(kSheetMargin + index / kSheetColumns * kSheetCellHeight);
+    svg.put_number(kSheetMargin + place / kSheetColumns * kSheetCellHeight);
     svg.put(") scale(");
     svg.put_number(kSheetPixel);
     svg.put(")\"><rect class=\"cell\" width=\"");
@@ -87,25 +55,64 @@ void draw_glyph(Destination& svg, int index, const GlyphRecord& glyph) {
 
 }  // namespace
 
-void read_sheet_font(FontFile& font, SheetFont& into) {
-    std::memcpy(into.folder, font.read_folder_part(), sizeof into.folder);
-    std::memcpy(into.name, font.read_name_part(), sizeof into.name);
-    for (GlyphRecord& glyph : into.glyphs) glyph = font.read_glyph();
+void put_xml_text(Destination& svg, const char* text) {
+    for (; *text != '\0'; ++text) {
+        auto byte = static_cast<unsigned char>(*text);
+        auto next = static_cast<unsigned char>(text[1]);
+        if (byte == '<') {
+            svg.put("&lt;");
+        } else if (byte == '>') {
+            svg.put("&gt;");
+        } else if (byte == '&') {
+            svg.put("&amp;");
+        } else if (byte >= 0xC2 && byte <= 0xC3 && next >= 0x80 && next <= 0xBF && (byte == 0xC3 || next >= 0xA0)) {
+            svg.put(text, 2);  // U+00A0 to U+00FF in UTF-8
+            ++text;
+        } else {
+            svg.put(byte >= ' ' && byte < 0x7F ? static_cast<char>(byte) : '?');
+        }
+    }
 }
 
-void draw_sheet(const SheetFont& font, Destination& svg) {
-    constexpr int kWidth = 2 * kSheetMargin + kSheetColumns * kSheetCellWidth;
-    constexpr int kHeight = 2 * kSheetMargin + (kGlyphCount + kSheetColumns - 1) / kSheetColumns * kSheetCellHeight;
+void begin_picture(Destination& svg, int width, int height, const char* title, const char* more_title) {
     svg.put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
-    svg.put_number(kWidth);
+    svg.put_number(width);
     svg.put("\" height=\"");
-    svg.put_number(kHeight);
+    svg.put_number(height);
     svg.put("\">\n<title>");
-    put_xml_text(svg, font.folder);
-    svg.put('/');
-    put_xml_text(svg, font.name);
+    put_xml_text(svg, title);
+    if (more_title != nullptr) {
+        svg.put('/');
+        put_xml_text(svg, more_title);
+    }
     svg.put("</title>\n<style>.cell{fill:none;stroke:#d0d0d0;stroke-width:.1}.box{fill:#dce8f5}.ink{fill:#000}"
             "text{font:2.5px sans-serif;fill:#555}</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
-    for (int index = 0; index < kGlyphCount; ++index) draw_glyph(svg, index, font.glyphs[index]);
+}
+
+void InkPath::add(Destination& svg, int column, int row, int run) {
+    svg.put(any ? "M" : "<path class=\"ink\" d=\"M");
+    any = true;
+    svg.put_number(column);
+    svg.put(' ');
+    svg.put_number(row);
+    svg.put('h');
+    svg.put_number(run);
+    svg.put("v1h-");
+    svg.put_number(run);
+    svg.put('z');
+}
+
+void InkPath::end(Destination& svg) {
+    if (any) svg.put("\"/>");
+}
+
+void draw_sheet(const WalkedFont& font, const GlyphSet& glyphs, Destination& svg) {
+    int count = 0;
+    for (int index = 0; index < kGlyphCount; ++index) count += glyphs.contains(index) ? 1 : 0;
+    int rows = (count + kSheetColumns - 1) / kSheetColumns;
+    begin_picture(svg, 2 * kSheetMargin + kSheetColumns * kSheetCellWidth, 2 * kSheetMargin + rows * kSheetCellHeight,
+                  font.folder, font.name);
+    for (int index = 0, place = 0; index < kGlyphCount; ++index)
+        if (glyphs.contains(index)) draw_glyph(svg, place++, index, font.glyphs[index]);
     svg.put("</svg>\n");
 }

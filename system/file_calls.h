@@ -16,6 +16,7 @@ long long current_offset(int descriptor);
 bool is_directory(int descriptor);
 bool is_regular_file(int descriptor);
 void read_as_binary(int descriptor);  // no line-end translation
+int duplicate_for_reading(int descriptor);
 
 // Writing a file (output_file.cpp holds the policy these serve).
 enum class OutputKind;  // output_file.h

@@ -219,9 +219,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
     };
     const std::string font = full_font();
     const std::string kText = "glyph 1\n";
-    const char* const kUsage = "usage: glyphpad dump FONT [TEXT]\n";
+    const char* const kUsage = "usage: glyphpad dump [--glyphs RANGES] FONT [TEXT]\n";
     const Case cases[] = {
-        {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump FONT [TEXT]\n"},
+        {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump [--glyphs RANGES] FONT [TEXT]\n"},
         {{"draw", "a"}, 2, "", "glyphpad: unknown command 'draw'\nusage: "},
         {{"--frobnicate"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
         {{"dump", "--frobnicate", "font.fnt"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
@@ -229,8 +229,18 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"dump", "a", "b", "c"}, 2, "", "glyphpad: too many files for 'dump'\nusage: "},
         {{"--help"}, 0, kUsage, ""},
         {{"-h"}, 0, kUsage, ""},
-        {{"build", "--help"}, 0, "usage: glyphpad build TEXT FONT\n", ""},
-        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet FONT SVG\n", ""},
+        {{"build", "--help"}, 0, "usage: glyphpad build [--onto BASE] TEXT FONT\n", ""},
+        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet [--glyphs RANGES] FONT SVG\n", ""},
+        // Options, each with what it takes.
+        {{"dump", "--onto", "x", "font.fnt"}, 2, "", "glyphpad: unknown option '--onto'\n"},
+        {{"dump", "--glyphs", "1-300", "font.fnt"}, 2, "", "glyphpad: --glyphs takes ranges such as 32-126,160-254 or 'A'-'Z', not '1-300'\n"},
+        {{"dump", "--glyphs"}, 2, "", "glyphpad: a value is needed after '--glyphs'\n"},
+        {{"import", "--codes=latin", "a", "b"}, 2, "", "glyphpad: --codes takes unicode or index, not 'latin'\n"},
+        {{"import", "--baseline", "13", "a", "b"}, 2, "", "glyphpad: --baseline takes a row from 1 to 12, not '13'\n"},
+        {{"export", "--spacing", "9", "a", "b"}, 2, "", "glyphpad: --spacing takes a number of columns from 0 to 8, not '9'\n"},
+        {{"import", "--name", "folder78/x", "a", "b"}, 2, "", "glyphpad: --name takes FOLDER/NAME, each of at most 7 printable characters, not 'folder78/x'\n"},
+        {{"import", "--clip=yes", "a", "b"}, 2, "", "glyphpad: --clip takes no value: '--clip=yes'\n"},
+        {{"export", "--baseline", "9", "font.fnt", "out.psf"}, 2, "", "glyphpad: out.psf: a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output\n"},
         {{"--version"}, 0, "glyphpad 0.5\n", ""},
         {{"dump", "--", "-font.fnt"}, 0, "# A calculator font as text", ""},
         {{"dump", "-", "-"}, 0, "# A calculator font as text", "", font},

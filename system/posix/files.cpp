@@ -34,3 +34,5 @@ bool is_regular_file(int descriptor) {
 }
 
 void read_as_binary(int /*descriptor*/) {}
+
+int duplicate_for_reading(int descriptor) { return fcntl(descriptor, F_DUPFD_CLOEXEC, 3); }

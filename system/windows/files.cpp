@@ -42,3 +42,9 @@ bool is_regular_file(int descriptor) {
 }
 
 void read_as_binary(int descriptor) { _setmode(descriptor, _O_BINARY); }
+
+int duplicate_for_reading(int descriptor) {
+    int duplicate = _dup(descriptor);
+    if (duplicate >= 0) _setmode(duplicate, _O_BINARY);
+    return duplicate;
+}

@@ -1,0 +1,18 @@
+// glyphpad's commands, each given its files and options, each returning the
+// exit status: 0, or 1 after a message.
+#pragma once
+
+#include "options.h"
+
+// The files a command is given, in order.
+struct Operands {
+    const char* names[3];
+    int count;
+};
+
+int run_dump(const Operands& operands, const Options& options);
+int run_build(const Operands& operands, const Options& options);
+int run_sheet(const Operands& operands, const Options& options);
+int run_import(const Operands& operands, const Options& options);
+int run_export(const Operands& operands, const Options& options);
+int run_sample(const Operands& operands, const Options& options);

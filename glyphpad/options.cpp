@@ -1,0 +1,119 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A glyph named by its index or by its character in quotes; `text` moves past it.
+bool parse_glyph(const char*& text, int& index) {
+    if (*text == '\'') {
+        auto lead = static_cast<unsigned char>(text[1]);
+        int length = lead >= 0xC2 && lead <= 0xC3 ? 2 : 1;  // U+0080 to U+00FF in UTF-8
+        index = length == 1 ? lead : (lead & 0x1F) << 6 | (static_cast<unsigned char>(text[2]) & 0x3F);
+        bool valid = length == 1 ? lead > ' ' && lead < 0x7F : (static_cast<unsigned char>(text[2]) & 0xC0) == 0x80;
+        if (!valid || text[1 + length] != '\'' || index >= kGlyphCount) return false;
+        text += length + 2;
+        return true;
+    }
+    if (*text < '0' || *text > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || value < 0 || value >= kGlyphCount) return false;
+    index = static_cast<int>(value);
+    text = end;
+    return true;
+}
+
+bool parse_number(const char* text, int low, int high, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(text, &end, 10);
+    if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || number < low || number > high) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// --name FOLDER/NAME: each part at most 7 bytes of printable ASCII.
+bool is_on_calculator_name(const char* text) {
+    const char* slash = std::strchr(text, '/');
+    if (slash == nullptr || slash - text > kNameLength || std::strlen(slash + 1) > kNameLength) return false;
+    for (const char* at = text; *at != '\0'; ++at)
+        if ((*at <= ' ' || *at >= 0x7F) || (*at == '/' && at != slash)) return false;
+    return true;
+}
+
+// Whether `allowed`, a text of blank-separated options, holds the `length`
+// first bytes of `option`.
+bool allows(const char* allowed, const char* option, std::size_t length) {
+    for (const char* at = allowed; *at != '\0';) {
+        std::size_t word = std::strcspn(at, " ");
+        if (word == length && std::strncmp(at, option, length) == 0) return true;
+        at += word + std::strspn(at + word, " ");
+    }
+    return false;
+}
+
+}  // namespace
+
+bool parse_glyph_ranges(const char* text, GlyphSet& set) {
+    set = GlyphSet{};
+    set.all = false;
+    for (;;) {
+        int first = 0;
+        if (!parse_glyph(text, first)) return false;
+        int last = first;
+        if (*text == '-' && (++text, !parse_glyph(text, last))) return false;
+        if (last < first) return false;
+        for (int index = first; index <= last; ++index) set.has[index] = true;
+        if (*text == '\0') return true;
+        if (*text++ != ',') return false;
+    }
+}
+
+bool take_option(OptionWords& words, const char* allowed, Options& options) {
+    const char* argument = words.argument;
+    const char* equals = std::strchr(argument, '=');
+    std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
+    auto is = [&](const char* name) { return std::strlen(name) == length && std::strncmp(argument, name, length) == 0; };
+    words.word = argument;
+    words.problem = "unknown option";
+    if (!allows(allowed, argument, length)) return false;
+    if (is("--clip")) {
+        options.clip = true;
+        words.problem = "--clip takes no value:";
+        return equals == nullptr;
+    }
+    const char* value = equals != nullptr ? equals + 1 : words.next;
+    words.problem = "a value is needed after";
+    if (value == nullptr) return false;
+    words.took_next = equals == nullptr;
+    words.word = value;
+    if (is("--glyphs")) {
+        words.problem = "--glyphs takes ranges such as 32-126,160-254 or 'A'-'Z', not";
+        return parse_glyph_ranges(value, options.glyphs);
+    }
+    if (is("--codes")) {
+        words.problem = "--codes takes unicode or index, not";
+        options.codes = std::strcmp(value, "index") == 0 ? Codes::index : Codes::unicode;
+        return std::strcmp(value, "index") == 0 || std::strcmp(value, "unicode") == 0;
+    }
+    if (is("--baseline")) {
+        words.problem = "--baseline takes a row from 1 to 12, not";
+        return parse_number(value, 1, kRowCount, options.baseline);
+    }
+    if (is("--spacing")) {
+        words.problem = "--spacing takes a number of columns from 0 to 8, not";
+        options.spacing_given = true;
+        return parse_number(value, 0, kColumnCount, options.spacing);
+    }
+    if (is("--name")) {
+        words.problem = "--name takes FOLDER/NAME, each of at most 7 printable characters, not";
+        options.name = value;
+        return is_on_calculator_name(value);
+    }
+    options.onto = value;  // --onto BASE
+    return true;
+}

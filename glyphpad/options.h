@@ -1,0 +1,42 @@
+// glyphpad's options, as each command takes them, and the glyph ranges of
+// --glyphs.
+#pragma once
+
+#include "cell_font.h"
+#include "fontfile.h"
+
+// The glyphs a command is limited to: all of them unless --glyphs names some.
+struct GlyphSet {
+    bool all = true;
+    bool has[kGlyphCount] = {};
+    bool contains(int index) const { return all || has[index]; }
+};
+
+// "32-126,160-254", "'A'-'Z'", "65": indexes or characters in quotes (one
+// byte of printable ASCII, or a UTF-8 character up to U+00FE), alone or as ranges.
+bool parse_glyph_ranges(const char* text, GlyphSet& set);
+
+struct Options {
+    GlyphSet glyphs;                // --glyphs
+    const char* onto = nullptr;     // --onto BASE
+    const char* name = nullptr;     // --name FOLDER/NAME
+    Codes codes = Codes::unicode;   // --codes
+    int baseline = 0;               // --baseline ROW, 0 for the font's own
+    int spacing = 1;                // --spacing N
+    bool spacing_given = false;
+    bool clip = false;              // --clip
+};
+
+// An option as the command line gives it: --option VALUE or --option=VALUE.
+struct OptionWords {
+    const char* argument;
+    const char* next;      // the argument after it, or nullptr
+    bool took_next = false;
+    // For a usage error: what is wrong, and the word it is wrong with.
+    const char* problem = "";
+    const char* word = "";
+};
+
+// Takes the option if the command's `allowed` options (a text such as
+// "--glyphs --onto") hold it; false, with the problem set, for a usage error.
+bool take_option(OptionWords& words, const char* allowed, Options& options);

@@ -1,0 +1,14 @@
+// A font as the viewer reads it, whole: its names from the header walk, then
+// its 255 records (-1 for a number past the end of the file, 255 for a row).
+// What sheet, sample and export show of a font.
+#pragma once
+
+#include "fontfile.h"
+
+struct WalkedFont {
+    char folder[kNameLength + 1];
+    char name[kNameLength + 1];
+    GlyphRecord glyphs[kGlyphCount];
+};
+
+void walk_font(FontFile& font, WalkedFont& into);

@@ -1,0 +1,29 @@
+// A file read forward that may be gzip-compressed, told by its content and not
+// its name: its bytes as they were before compression (zlib inflates them),
+// through a fixed buffer, as InputFile reads a plain file.
+#pragma once
+
+#include <cstddef>
+
+struct GzipInput {
+    void* file = nullptr;  // zlib's gzFile
+    unsigned char buffer[8192];
+    std::size_t filled = 0;
+    std::size_t next = 0;
+    bool ended = false;
+    // What went wrong, if anything: zlib's words for bad compressed data, or
+    // errno's for the file itself.
+    const char* error = nullptr;
+    int error_number = 0;
+
+    // Reads `descriptor` (which stays the caller's to close).
+    bool open(int descriptor);
+    int get() { return next < filled || fill() ? buffer[next++] : -1; }
+    std::size_t read(unsigned char* bytes, std::size_t count);
+    // What comes next, without taking it: up to one buffer's worth, none at the end.
+    std::size_t peek(const unsigned char** bytes);
+    void close();
+
+private:
+    bool fill();
+};

@@ -1,0 +1,392 @@
+// glyphpad's import, export and sample, as a user meets them: real processes,
+// fonts of the other formats made here byte by byte, real tools that read them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "font_bytes.h"
+#include "foreign_fonts.h"
+#include "process.h"
+#include "texts.h"
+
+namespace {
+
+const std::string kGlyphpad = GLYPHPAD_PATH;
+
+PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const std::string& input = "") {
+    Command command = {kGlyphpad};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_piped(command, dir.path, input);
+}
+
+bool has_tool(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0; }
+
+// A file squeezed by the real gzip.
+std::string gzipped(const TempDir& dir, const std::string& bytes) {
+    dir.write("plain", bytes);
+    EXPECT_EQ(std::system(("cd '" + dir.path.string() + "' && gzip -9 -c plain > plain.gz").c_str()), 0);
+    return read_file(dir.path / "plain.gz");
+}
+
+std::string rows_of(const GlyphRecord& glyph) { return std::string(glyph.rows, glyph.rows + 12); }
+std::string rows_of(const std::array<unsigned char, 12>& rows) { return std::string(rows.begin(), rows.end()); }
+
+// 256 glyphs of `width` x `height`, each a pattern of its own.
+std::vector<Bitmap> patterned(int width, int height) {
+    std::vector<Bitmap> glyphs;
+    for (int i = 0; i < 256; ++i) glyphs.push_back(pattern_bitmap(width, height, i));
+    return glyphs;
+}
+
+// A table that lists character U+00NN for glyph 255 - N (so that a font read
+// by position shows), and U+0100 and beyond for some.
+std::vector<std::vector<int>> reversed_table() {
+    std::vector<std::vector<int>> table(256);
+    for (int code = 0; code < 256; ++code) table[static_cast<std::size_t>(255 - code)].push_back(code);
+    table[3].push_back(0x2500);
+    return table;
+}
+
+// Where each calculator glyph must come from: the source glyph shown, and its
+// top-left in the cell.
+struct Expected {
+    int index;
+    const Bitmap* bitmap;  // nullptr for a glyph the source lacks: blank
+    int left;
+    int top;
+};
+
+struct ImportCase {
+    const char* what;
+    std::string source;
+    std::vector<std::string> options;
+    std::vector<Expected> glyphs;
+    const char* note = "";  // what standard error says
+};
+
+TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
+    TempDir scratch;
+    const std::vector<Bitmap> eight = patterned(8, 8);
+    const std::vector<Bitmap> six = patterned(6, 12);
+    // A BDF font whose box reaches left of the origin and below the baseline:
+    // 7 wide from x = -1, 11 high from y = -2, so its baseline is under row 8.
+    BdfFont bdf{{7, 11, -1, -2}, "ISO10646", "1", {}};
+    const Bitmap a = pattern_bitmap(5, 7, 1);
+    const Bitmap g = pattern_bitmap(4, 9, 2);  // a descender, from y = -2
+    const Bitmap wide = pattern_bitmap(7, 3, 3);  // from x = -1
+    bdf.glyphs = {{65, 6, 0, 0, a}, {103, 5, 1, -2, g}, {200, 7, -1, 5, wide}, {300, 6, 0, 0, a}};
+    BdfFont specific = bdf;
+    specific.registry = "FontSpecific";
+    specific.encoding = "0";
+    const char* kByPosition = "tells no characters of its glyphs: read by position\n";
+    const ImportCase cases[] = {
+        // Glyph N is the one whose table lists U+00NN; a sequence (glyph 0's lists A) does not count.
+        {"PSF 1 with a table", psf1_font(eight, reversed_table()), {},
+         {{65, &eight[255 - 65], 0, 0}, {0, &eight[255], 0, 0}, {254, &eight[1], 0, 0}}},
+        {"PSF 1 with a table, by position", psf1_font(eight, reversed_table()), {"--codes", "index"},
+         {{65, &eight[65], 0, 0}}},
+        {"PSF 1 without a table", psf1_font(eight, {}), {}, {{65, &eight[65], 0, 0}}, kByPosition},
+        {"PSF 2, 6x12, with a UTF-8 table", psf2_font(six, reversed_table()), {},
+         {{65, &six[255 - 65], 0, 0}, {233, &six[255 - 233], 0, 0}}},
+        {"PSF 2, gzip-compressed", gzipped(scratch, psf2_font(six, reversed_table())), {},
+         {{65, &six[255 - 65], 0, 0}, {254, &six[1], 0, 0}}},
+        {"BDF, its box's top-left at the cell's", bdf_text(bdf), {},
+         {{65, &a, 1, 2}, {103, &g, 2, 2}, {200, &wide, 0, 1}, {66, nullptr, 0, 0}}},
+        {"BDF, gzip-compressed", gzipped(scratch, bdf_text(bdf)), {}, {{65, &a, 1, 2}}},
+        {"BDF, its baseline under row 9", bdf_text(bdf), {"--baseline", "10"},
+         {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 0, 2}}},
+        {"BDF of another registry", bdf_text(specific), {}, {{65, &a, 1, 2}}, kByPosition},
+        {"BDF by ENCODING", bdf_text(specific), {"--codes", "index"}, {{65, &a, 1, 2}}},
+    };
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("source", c.source);
+        std::vector<std::string> arguments = {"import"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"source", "out.fnt"});
+        PipedRun run = glyphpad(arguments, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_EQ(run.errors, *c.note != '\0' ? "glyphpad: source: " + std::string(c.note) : "");
+        std::string font = read_file(dir.path / "out.fnt");
+        ASSERT_EQ(font.size(), kFullSize);
+        EXPECT_EQ(font.substr(kFolderField, 7), std::string("main\0\0\0", 7));
+        EXPECT_EQ(font.substr(kNameField, 7), std::string("out\0\0\0\0", 7));  // the font file's name
+        for (const Expected& expected : c.glyphs) {
+            SCOPED_TRACE("glyph " + std::to_string(expected.index));
+            GlyphRecord got = expected_glyph(font, kHeaderSize, expected.index);
+            std::array<unsigned char, 12> want{};
+            if (expected.bitmap != nullptr) want = cell_of(*expected.bitmap, expected.left, expected.top);
+            EXPECT_EQ(rows_of(got), rows_of(want));
+        }
+    }
+}
+
+// A glyph's numbers are its drawing's; a glyph without ink takes its advance,
+// less the spacing, as its width.
+TEST(Import, GivesEachGlyphTheNumbersOfItsDrawing) {
+    BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {}};
+    bdf.glyphs = {{65, 6, 0, 0, Bitmap{{".##.", "#..#", "####", "#..#"}}}, {32, 4, 0, 0, Bitmap{}}, {33, 12, 0, 0, Bitmap{}}};
+    struct Case {
+        const char* spacing;
+        int space_width;
+        int wide_space_width;  // an advance of 12, at most 8
+    };
+    for (const Case& c : {Case{"1", 3, 8}, Case{"0", 4, 8}, Case{"4", 0, 8}}) {
+        SCOPED_TRACE(c.spacing);
+        TempDir dir;
+        dir.write("f.bdf", bdf_text(bdf));
+        ASSERT_EQ(exit_code(glyphpad({"import", "--spacing", c.spacing, "f.bdf", "f.fnt"}, dir).status), 0);
+        std::string font = read_file(dir.path / "f.fnt");
+        GlyphRecord letter = expected_glyph(font, kHeaderSize, 65);
+        EXPECT_EQ(letter.y_offset, 4);  // the box's top, 8 rows above the baseline, at row 0: 4 over the glyph's
+        EXPECT_EQ(letter.width, 4);
+        EXPECT_EQ(letter.height, 4);
+        EXPECT_EQ(expected_glyph(font, kHeaderSize, 32).width, c.space_width);
+        EXPECT_EQ(expected_glyph(font, kHeaderSize, 33).width, c.wide_space_width);
+    }
+}
+
+TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
+    TempDir dir;
+    std::vector<Bitmap> tall = patterned(8, 14);  // rows 12 and 13 fall outside the cell
+    for (Bitmap& glyph : tall) glyph.rows[12] = glyph.rows[13] = "........";
+    tall[66].rows[13] = "#.......";
+    tall[67].rows[12] = "...#....";
+    dir.write("tall.psf", psf2_font(tall, {}));
+    dir.write("out.fnt", "what was there");
+    PipedRun run = glyphpad({"import", "tall.psf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: tall.psf: tells no characters of its glyphs: read by position\n"
+                          "glyphpad: tall.psf: glyph 66 (U+0042, 8x14) and 1 other glyphs do not fit the 8x12 cell: "
+                          "--clip cuts them at its edges\n");
+    EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
+
+    run = glyphpad({"import", "--clip", "tall.psf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.errors, "glyphpad: tall.psf: tells no characters of its glyphs: read by position\n"
+                          "glyphpad: tall.psf: glyph 66 (U+0042, 8x14): cut at the cell's edges\n"
+                          "glyphpad: tall.psf: glyph 67 (U+0043, 8x14): cut at the cell's edges\n");
+    GlyphRecord cut = expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, 66);
+    EXPECT_EQ(rows_of(cut), rows_of(cell_of(tall[66], 0, 0)));
+}
+
+TEST(Import, RefusesABadSourceAndWritesNothing) {
+    TempDir scratch;
+    std::string psf2 = psf2_font(patterned(6, 12), reversed_table());
+    std::string psf1 = psf1_font(patterned(8, 8), {});
+    BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {}};
+    bdf.glyphs = {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}};
+    std::string text = bdf_text(bdf);
+    std::string no_bitmap = text;
+    no_bitmap.replace(no_bitmap.find("BITMAP\n"), no_bitmap.find("ENDCHAR") - no_bitmap.find("BITMAP\n"), "");
+    std::string gzip = gzipped(scratch, psf2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> options;
+        const char* message;  // after "glyphpad: source"
+    };
+    const Case cases[] = {
+        {"a PSF 1 cut short", psf1.substr(0, 4 + 100 * 8), {}, ": a PSF font cut short: 256 glyphs of 8 bytes, but 800 bytes after its header"},
+        {"a PSF 2 cut short in its glyphs", psf2.substr(0, 32 + 10), {}, ": a PSF font cut short: 256 glyphs of 12 bytes, but 10 bytes after its header"},
+        {"a PSF 2 cut short in its table", psf2.substr(0, psf2.size() - 3), {}, ": a PSF font cut short in its Unicode table"},
+        {"a PSF 2 header cut short", psf2.substr(0, 20), {}, ": a PSF font cut short in its header"},
+        {"a PSF 2 of no sound size", psf2.substr(0, 20) + std::string(12, '\0') + psf2.substr(32), {},
+         ": a PSF header that gives no sound glyph size or count"},
+        {"a BDF glyph without a BITMAP", no_bitmap, {}, ":12: a glyph without a BITMAP"},
+        {"a BDF cut short", text.substr(0, text.size() - 8), {}, ":25: a BDF font cut short: no ENDFONT"},
+        {"a BDF cut short in a glyph", text.substr(0, text.find("ENDCHAR")), {}, ":24: a BDF font cut short inside a glyph"},
+        {"a BDF bitmap row not in hex", text.substr(0, text.find("BITMAP\n") + 7) + "zz\n" + text.substr(text.find("ENDCHAR")), {},
+         ":18: a bitmap row in hex, as wide as the glyph's BBX"},
+        {"a BDF without its box", text.substr(0, text.find("FONTBOUNDINGBOX")) + text.substr(text.find("STARTPROPERTIES")), {},
+         ":11: a glyph before the font's FONTBOUNDINGBOX"},
+        {"a gzip stream cut short", gzip.substr(0, gzip.size() / 2), {}, ": cannot be inflated: the gzip data is cut short"},
+        {"broken gzip data", gzip.substr(0, 10) + std::string(40, '\x55') + gzip.substr(50), {}, ": cannot be inflated: "},
+        {"no font at all", "just some words\n", {}, ": is neither a PSF font nor a BDF font"},
+        {"an empty file", "", {}, ": is neither a PSF font nor a BDF font"},
+        {"a text of glyphpad's", "glyph 'A'\n#.......\n", {}, ": is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)"},
+        {"a baseline for a PSF font", psf2, {"--baseline", "9"}, ": is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("source", c.bytes);
+        dir.write("out.fnt", "what was there");
+        std::vector<std::string> arguments = {"import"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"source", "out.fnt"});
+        PipedRun run = glyphpad(arguments, dir);
+        EXPECT_EQ(exit_code(run.status), 1);
+        std::string message = "glyphpad: source" + std::string(c.message);
+        EXPECT_EQ(run.errors.substr(0, message.size()), message);
+        EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "a file was left";
+    }
+}
+
+// A font whose numbers are its drawings', exported and imported again, comes
+// back whole, names and all, through glyphpad's own BDF and through the X
+// tools' (compiled to PCF and back to BDF).
+TEST(Export, ItsBdfReadsBackAsTheSameFont) {
+    TempDir dir;
+    const std::string demo = read_file(DEMO_FONT_PATH);
+    dir.write("demo.fnt", demo);
+    PipedRun run = glyphpad({"export", "demo.fnt", "demo.bdf"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string bdf = read_file(dir.path / "demo.bdf");
+    EXPECT_NE(bdf.find("\nFONTBOUNDINGBOX 8 12 0 -3\n"), std::string::npos);  // the capitals stand on row 8
+    EXPECT_NE(bdf.find("\nFONT_ASCENT 9\nFONT_DESCENT 3\n"), std::string::npos);
+    EXPECT_NE(bdf.find("\nCALCULATOR_FOLDER \"main\"\nCALCULATOR_NAME \"demo\"\n"), std::string::npos);
+    ASSERT_EQ(exit_code(glyphpad({"import", "demo.bdf", "back.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "back.fnt") == demo);
+
+    if (!has_tool("bdftopcf") || !has_tool("pcf2bdf")) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) and pcf2bdf";
+    run = run_piped({"/bin/sh", "-c", "bdftopcf -o demo.pcf demo.bdf && pcf2bdf -o again.bdf demo.pcf"}, dir.path, "");
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(run.output + run.errors, "") << "the X tools had something to say";
+    // pcf2bdf gives the box of the ink: the baseline is told again.
+    ASSERT_EQ(exit_code(glyphpad({"import", "--baseline", "9", "again.bdf", "again.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "again.fnt") == demo);
+}
+
+TEST(Export, WritesPsf2WithATableOfItsCharacters) {
+    TempDir dir;
+    const std::string demo = read_file(DEMO_FONT_PATH);
+    dir.write("demo.fnt", demo);
+    for (const char* codes : {"unicode", "index"}) {
+        SCOPED_TRACE(codes);
+        PipedRun run = glyphpad({"export", "--codes", codes, "demo.fnt", "demo.psf"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        PsfRead psf = read_psf2(read_file(dir.path / "demo.psf"));
+        ASSERT_TRUE(psf.ok);
+        EXPECT_EQ(psf.count, 256);
+        EXPECT_EQ(psf.width, 8);
+        EXPECT_EQ(psf.height, 12);
+        for (int index = 0; index < 255; ++index)
+            EXPECT_EQ(psf.glyphs[static_cast<std::size_t>(index)], rows_of(expected_glyph(demo, kHeaderSize, index)));
+        EXPECT_EQ(psf.glyphs[255], std::string(12, '\0'));
+        if (std::string(codes) == "index") {
+            EXPECT_TRUE(psf.first_character.empty());
+            continue;
+        }
+        ASSERT_EQ(psf.first_character.size(), 256U);
+        EXPECT_EQ(psf.first_character[10], -1);  // a control character
+        EXPECT_EQ(psf.first_character['A'], 'A');
+        EXPECT_EQ(psf.first_character[0xE9], 0xE9);  // é
+        EXPECT_EQ(psf.first_character[255], -1);
+        // And imported again, the drawings come back.
+        ASSERT_EQ(exit_code(glyphpad({"import", "demo.psf", "back.fnt"}, dir).status), 0);
+        std::string back = read_file(dir.path / "back.fnt");
+        for (int index : {int{'A'}, int{'g'}, 0xE9})
+            EXPECT_EQ(rows_of(expected_glyph(back, kHeaderSize, index)), rows_of(expected_glyph(demo, kHeaderSize, index)));
+    }
+}
+
+// The picture as the viewer draws a glyph, each pixel two cells, and the
+// glyphs side by side as wide as their widths say, one blank column between.
+TEST(Sample, SetsATextInTheFont) {
+    TempDir dir;
+    dir.write("hand.fnt", "");
+    ASSERT_EQ(exit_code(glyphpad({"build", FIXTURES "/hand.glyphs", "hand.fnt"}, dir).status), 0);
+    PipedRun run = glyphpad({"sample", "hand.fnt", "AB"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    const std::string X = "\xE2\x96\x88\xE2\x96\x88";
+    EXPECT_EQ(run.output, "  " + X + X + "\n" +                   // .##.  ....
+                          X + "    " + X + "  " + X + "\n" +     // #..#  #...
+                          X + X + X + X + "\n" +                 // ####  ....
+                          X + "    " + X + "\n"                   // #..#  ....
+                          "\n\n\n\n\n\n\n\n");
+    EXPECT_EQ(run.errors, "");
+
+    run = glyphpad({"sample", "--spacing", "0", "hand.fnt", "AB", "ab.svg"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string svg = read_file(dir.path / "ab.svg");
+    EXPECT_NE(svg.find("width=\"48\" height=\"64\""), std::string::npos) << svg;  // 8 columns, 12 rows, a margin
+    EXPECT_NE(svg.find("<title>AB</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<path class=\"ink\" d=\"M1 0h2v1h-2zM0 1h1v1h-1zM3 1h2v1h-2zM0 2h4v1h-4zM0 3h1v1h-1zM3 3h1v1h-1z"),
+              std::string::npos)
+        << svg;
+
+    for (const char* text : {"c\xC5\x93ur", "\xFF"}) {
+        run = glyphpad({"sample", "hand.fnt", text}, dir);
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.errors, std::string(text)[0] == 'c'
+                                  ? "glyphpad: '\xC5\x93' (U+0153) is not in the font: it holds U+0001 to U+00FE\n"
+                                  : "glyphpad: the text is not UTF-8\n");
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+// Some glyphs taken out, edited, and put back onto the font: the rest of it,
+// tail and all, stays as it was.
+TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
+    TempDir dir;
+    const std::string demo = read_file(DEMO_FONT_PATH);
+    const std::string font = demo + "and a tail";
+    dir.write("font.fnt", font);
+    PipedRun run = glyphpad({"dump", "--glyphs", "'A'-'B',0", "font.fnt", "some.txt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string text = read_file(dir.path / "some.txt");
+    EXPECT_EQ(text.find("folder"), std::string::npos);
+    EXPECT_EQ(text.find("glyph 67"), std::string::npos);
+    EXPECT_NE(text.find("\nglyph 0\n"), std::string::npos) << "a blank glyph of the set, to draw on";
+    std::size_t stroke = text.find("#####...", text.find("\nglyph 65"));
+    text.replace(stroke, 8, "#######.");
+    dir.write("some.txt", text);
+    run = glyphpad({"build", "--onto", "font.fnt", "some.txt", "font.fnt"}, dir);  // onto itself
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string built = read_file(dir.path / "font.fnt");
+    ASSERT_EQ(built.size(), font.size());
+    std::string expected = font;
+    expected[record_at('A') + 1] = 7;                          // its width follows the drawing
+    expected[record_at('A') + 3 + 5] = static_cast<char>(0xFE);  // the stroke, row 5
+    EXPECT_TRUE(built == expected);
+
+    dir.write("more.txt", "length 100\n");
+    run = glyphpad({"build", "--onto", "font.fnt", "more.txt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: more.txt:1: built onto a font, a text gives no length or tail: the font's own are kept\n");
+    dir.write("short.fnt", demo.substr(0, 100));
+    run = glyphpad({"build", "--onto", "short.fnt", "some.txt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_NE(run.errors.find(": glyph 0 lies past the end of the font built onto (length 100)"), std::string::npos)
+        << run.errors;
+
+    PipedRun sheet = glyphpad({"sheet", "--glyphs", "'A'-'C'", "font.fnt", "some.svg"}, dir);
+    ASSERT_EQ(exit_code(sheet.status), 0) << sheet.errors;
+    std::string svg = read_file(dir.path / "some.svg");
+    std::size_t glyphs = 0;
+    for (std::size_t at = svg.find("<g "); at != std::string::npos; at = svg.find("<g ", at + 1)) ++glyphs;
+    EXPECT_EQ(glyphs, 3U);
+    EXPECT_NE(svg.find(">65 A</text>"), std::string::npos);
+}
+
+// Real fonts from Debian's packages, where the machine has them.
+TEST(Import, ReadsTheConsoleFontsOfDebian) {
+    const std::filesystem::path terminus = "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz";
+    if (!std::filesystem::exists(terminus)) GTEST_SKIP() << "needs console-setup-linux";
+    TempDir dir;
+    PipedRun run = glyphpad({"import", terminus.string(), "t.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    std::string font = read_file(dir.path / "t.fnt");
+    EXPECT_EQ(font.substr(kNameField, 7), std::string("t\0\0\0\0\0\0", 7));
+    EXPECT_EQ(expected_glyph(font, kHeaderSize, ' ').width, 5);  // 6 wide, less the spacing
+    // Each letter is the glyph the font's own table gives it: 6 pixels wide, one byte a row.
+    ASSERT_EQ(std::system(("gzip -dc '" + terminus.string() + "' > '" + (dir.path / "t.psf").string() + "'").c_str()), 0);
+    PsfRead psf = read_psf2(read_file(dir.path / "t.psf"));
+    ASSERT_TRUE(psf.ok);
+    for (int letter : {int{'A'}, int{'g'}, 0xE9}) {
+        SCOPED_TRACE(letter);
+        auto glyph = std::find(psf.first_character.begin(), psf.first_character.end(), letter);
+        ASSERT_NE(glyph, psf.first_character.end());
+        EXPECT_EQ(rows_of(expected_glyph(font, kHeaderSize, letter)),
+                  psf.glyphs[static_cast<std::size_t>(glyph - psf.first_character.begin())]);
+    }
+}
+
+}  // namespace
