@@ -5,6 +5,7 @@
 #include "destination.h"
 #include "font_text.h"
 #include "input_file.h"
+#include "options.h"
 #include "scratch_file.h"
 
 namespace {
@@ -14,7 +15,7 @@ void dump(const char* font_name, const char* text_name) {
     static InputFile font;
     Destination text;
     Failure failure;
-    if (!font.open(font_name) || !dump_font(font, text_name, text, failure) || !text.finish()) std::abort();
+    if (!font.open(font_name) || !dump_font(font, text_name, GlyphSet{}, text, failure) || !text.finish()) std::abort();
     font.close();
 }
 
@@ -23,11 +24,14 @@ void dump(const char* font_name, const char* text_name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
     write_scratch_file("font", data, size);
+    // The last run's outputs go: a file of the other kind is never written over.
+    unlink("text");
+    unlink("back");
     dump("font", "text");
     static InputFile text;
     Destination back;
     Failure failure;
-    if (!text.open("text") || !build_font(text, "back", back, failure) || !back.finish()) std::abort();
+    if (!text.open("text") || !build_font(text, "back", nullptr, back, failure) || !back.finish()) std::abort();
     text.close();
     static std::uint8_t built[1 << 20];
     std::size_t built_size = 0;

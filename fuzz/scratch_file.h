@@ -13,7 +13,7 @@
 inline char scratch_folder[] = "/dev/shm/fontfile-fuzz-XXXXXX";
 
 inline void remove_scratch_folder() {
-    const char* const names[] = {"font", "answers", "output.h", "text", "back", "again"};
+    const char* const names[] = {"font", "answers", "output.h", "text", "back", "again"};  // and those the targets write
     for (const char* name : names) unlink(name);
     rmdir(scratch_folder);
 }

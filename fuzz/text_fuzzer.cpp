@@ -5,6 +5,7 @@
 #include "destination.h"
 #include "font_text.h"
 #include "input_file.h"
+#include "options.h"
 #include "scratch_file.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool build(const char* text_name, const char* font_name) {
     if (!text.open(text_name)) std::abort();
     Destination font;
     Failure failure;
-    bool built = build_font(text, font_name, font, failure);
+    bool built = build_font(text, font_name, nullptr, font, failure);
     text.close();
     if (!built) {
         font.abandon();
@@ -30,7 +31,9 @@ bool build(const char* text_name, const char* font_name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
     write_scratch_file("text", data, size);
+    // The last run's outputs go: a file of the other kind is never written over.
     unlink("back");
+    unlink("again");
     if (!build("text", "back")) {
         if (access("back", F_OK) == 0) std::abort();  // nothing written
         return 0;
@@ -38,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static InputFile font;
     Destination text;
     Failure failure;
-    if (!font.open("back") || !dump_font(font, "text", text, failure) || !text.finish()) std::abort();
+    if (!font.open("back") || !dump_font(font, "text", GlyphSet{}, text, failure) || !text.finish()) std::abort();
     font.close();
     if (!build("text", "again")) std::abort();
     static std::uint8_t first[1 << 20];

@@ -15,7 +15,9 @@ constexpr unsigned kVersion2HasTable = 0x01;
 constexpr std::size_t kVersion2HeaderSize = 32;
 
 unsigned little_endian(const unsigned char* bytes) {
-    return bytes[0] | bytes[1] << 8U | bytes[2] << 16U | static_cast<unsigned>(bytes[3]) << 24U;
+    unsigned value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8U | bytes[i];
+    return value;
 }
 
 void put_little_endian(Destination& out, unsigned value) {
@@ -92,7 +94,8 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
                 set_failure(failure, 0, "a PSF font cut short in its Unicode table");
                 return false;
             }
-            unsigned mark = layout.utf8_table ? bytes[at] : bytes[at] | bytes[at + 1] << 8U;
+            unsigned mark = bytes[at];
+            if (!layout.utf8_table) mark |= static_cast<unsigned>(bytes[at + 1]) << 8U;
             if (mark == end_mark || mark == sequence_mark) {
                 at += layout.utf8_table ? 1 : 2;
                 if (mark == end_mark) break;

@@ -210,6 +210,44 @@ TEST_F(WindowsGlyphpad, DumpsAndBuildsAsOnLinux) {
     EXPECT_TRUE(read_file(dir.path / "back.fnt") == bytes);
 }
 
+// Fonts in and out, and a text set in a font: the same as on Linux, with CR LF
+// line ends in text and code 219 for an inked cell.
+TEST_F(WindowsGlyphpad, ImportsExportsAndSetsTextAsOnLinux) {
+    TempDir dir;
+    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    Command windows = windows_program("glyphpad.exe");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* written;  // the file both write, or "" for standard output
+        bool text;            // CR LF on Windows
+    };
+    const Case cases[] = {
+        {{"export", "demo.fnt", "demo.bdf"}, "demo.bdf", true},
+        {{"export", "demo.fnt", "demo.psf"}, "demo.psf", false},
+        {{"import", "demo.bdf", "back.fnt"}, "back.fnt", false},
+        {{"sample", "demo.fnt", "Ab"}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        Command linux_command = {GLYPHPAD_PATH};
+        Command windows_command = windows;
+        for (const std::string& argument : c.arguments) {
+            linux_command.push_back(argument);
+            windows_command.push_back(argument == "demo.bdf" && c.arguments[0] == "import" ? "linux.bdf" : argument);
+        }
+        PipedRun on_linux = run_piped(linux_command, dir.path, "");
+        std::string linux_file = *c.written != '\0' ? read_file(dir.path / c.written) : on_linux.output;
+        if (std::string(c.written) == "demo.bdf") dir.write("linux.bdf", linux_file);
+        PipedRun on_windows = run_piped(windows_command, dir.path, "");
+        ASSERT_EQ(exit_code(on_windows.status), 0) << on_windows.errors;
+        std::string windows_file = *c.written != '\0' ? read_file(dir.path / c.written) : on_windows.output;
+        std::string expected = c.text ? crlf(linux_file) : linux_file;
+        for (std::size_t at = 0; (at = expected.find("\xE2\x96\x88", at)) != std::string::npos;)
+            expected.replace(at, 3, "\xDB");
+        EXPECT_TRUE(windows_file == expected) << testing::PrintToString(windows_file.substr(0, 200));
+    }
+}
+
 // The zip as a person gets it: unpacked, its exporter run on its demo font.
 TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     TempDir dir;
