@@ -2,7 +2,8 @@
 # The exporter's cost on the demo font, measured against `xxd -i` on the same
 # file and against /bin/true (a process that does nothing), and again on a font
 # that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read;
-# then glyphpad's dump of the demo font and its build back.
+# then glyphpad's dump of the demo font and its build back, and its import of a
+# 6x12 console font (gzip-compressed PSF 2, from Debian's console-setup-linux).
 #
 #   bash bench/run.sh [ROUNDS]
 #
@@ -17,6 +18,8 @@ need=()
 command -v xxd >/dev/null || need+=(xxd)
 command -v valgrind >/dev/null || need+=(valgrind)
 [ -x /usr/bin/time ] || need+=(time)
+console_font=/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz
+[ -f "$console_font" ] || need+=(console-setup-linux)
 if ((${#need[@]})); then
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
     $sudo apt-get update -qq
@@ -24,7 +27,7 @@ if ((${#need[@]})); then
 fi
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target brimlet glyphpad paired_time demo_font >/dev/null
+cmake --build --preset default -j "$(nproc)" --target brimlet glyphpad paired_time demo_font >/dev/null
 build=$PWD/build/default
 
 # In memory where there is a tmpfs, so that the disk's cost of creating and
@@ -40,6 +43,7 @@ truncate -s +1G tail.fnt
 echo "demo.fnt demo.h" > plain.answers
 echo "tail.fnt tail.h" > tail.answers
 "$build/glyphpad" dump demo.fnt demo.txt
+cp "$console_font" console.psf.gz
 echo "machine: $(nproc) cores, $(uname -r); work folder on $(df --output=fstype . | tail -1)"
 echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.fnt) bytes ($(du -k tail.fnt | cut -f1) KiB on disk)"
 
@@ -49,7 +53,8 @@ echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.f
     -- /bin/true \
     -- "$build/brimlet" "<tail.answers" \
     -- "$build/glyphpad" dump demo.fnt demo.txt \
-    -- "$build/glyphpad" build demo.txt back.fnt > times
+    -- "$build/glyphpad" build demo.txt back.fnt \
+    -- "$build/glyphpad" import console.psf.gz console.fnt > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
 
 # The median of five runs' peak resident size, in KiB.
@@ -64,7 +69,7 @@ instructions() {
 }
 
 brimlet_time=$(median 1) xxd_time=$(median 2) true_time=$(median 3) tail_time=$(median 4)
-dump_time=$(median 5) build_time=$(median 6)
+dump_time=$(median 5) build_time=$(median 6) import_time=$(median 7)
 brimlet_peak=$(input=plain.answers peak "$build/brimlet") xxd_peak=$(peak xxd -i demo.fnt demo.x)
 true_peak=$(peak /bin/true) tail_peak=$(input=tail.answers peak "$build/brimlet")
 brimlet_ir=$(instructions "$build/brimlet" < plain.answers) xxd_ir=$(instructions xxd -i demo.fnt demo.x)
@@ -72,6 +77,8 @@ true_ir=$(instructions /bin/true) tail_ir=$(instructions "$build/brimlet" < tail
 dump_peak=$(peak "$build/glyphpad" dump demo.fnt demo.txt) build_peak=$(peak "$build/glyphpad" build demo.txt back.fnt)
 dump_ir=$(instructions "$build/glyphpad" dump demo.fnt demo.txt)
 build_ir=$(instructions "$build/glyphpad" build demo.txt back.fnt)
+import_peak=$(peak "$build/glyphpad" import console.psf.gz console.fnt)
+import_ir=$(instructions "$build/glyphpad" import console.psf.gz console.fnt)
 cmp -s demo.fnt back.fnt || { echo "glyphpad did not build the font back"; exit 1; }
 cmp -s demo.h tail.h || { echo "the two headers differ"; exit 1; }
 
@@ -81,7 +88,8 @@ printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_p
     "/bin/true" "$true_time" "$true_peak" "$true_ir" \
     "brimlet, font with 1 GiB tail" "$tail_time" "$tail_peak" "$tail_ir" \
     "glyphpad dump, demo font" "$dump_time" "$dump_peak" "$dump_ir" \
-    "glyphpad build, demo font" "$build_time" "$build_peak" "$build_ir"
+    "glyphpad build, demo font" "$build_time" "$build_peak" "$build_ir" \
+    "glyphpad import, 6x12 console font" "$import_time" "$import_peak" "$import_ir"
 echo
 missed=0
 target() {  # name, value, limit
@@ -97,4 +105,5 @@ target "peak memory, brimlet / xxd -i" "$(ratio "$brimlet_peak" "$xxd_peak")" 1.
 target "time, 1 GiB tail / plain" "$(ratio "$tail_time" "$brimlet_time")" 1.1
 target "time, glyphpad dump / /bin/true" "$(ratio "$dump_time" "$true_time")" 1.5
 target "time, glyphpad build / /bin/true" "$(ratio "$build_time" "$true_time")" 1.5
+target "time, glyphpad import / /bin/true" "$(ratio "$import_time" "$true_time")" 2.0
 exit $missed

@@ -220,6 +220,11 @@ bool read_until_tail(Build& build, bool& at_tail) {
         char* line = lines.line + (skip_blanks(lines.line) - lines.line);
         if (*line == '\0' || is_comment(line)) continue;
         cut_comment(line);
+        if (line[0] == '#' || line[0] == '.') {
+            if (!read_row(build, line)) return false;
+            build.any_item = true;
+            continue;
+        }
         const char* rest = nullptr;
         if (starts_with_word(line, word_text(Word::tail), &rest)) {
             if (build.base != nullptr) return lines.fail(kOntoKeepsTheEnd);
@@ -228,10 +233,6 @@ bool read_until_tail(Build& build, bool& at_tail) {
             return true;
         }
         bool known = false;
-        if (line[0] == '#' || line[0] == '.') {
-            if (!read_row(build, line)) return false;
-            known = true;
-        }
         for (const LineKind& kind : kLineKinds) {
             if (known || !starts_with_word(line, word_text(kind.word), &rest)) continue;
             if (!kind.read(build, kind.which, rest)) return false;

@@ -13,10 +13,12 @@ constexpr int kLongestSample = 1000;  // characters
 // The text, laid out: each glyph's first `width` columns (at most 8), the
 // spacing's blank columns between two glyphs, 12 rows.
 struct Sample {
+    // Initialised, so that a static one is constant-initialised: no guard and
+    // no C++ runtime support.
     int count = 0;
-    unsigned char glyphs[kLongestSample];
-    int starts[kLongestSample];  // each glyph's first column
-    int widths[kLongestSample];
+    unsigned char glyphs[kLongestSample] = {};
+    int starts[kLongestSample] = {};  // each glyph's first column
+    int widths[kLongestSample] = {};
     int columns = 0;
 
     bool inked(const WalkedFont& font, int column, int row) const;

@@ -21,22 +21,33 @@ bool TextLines::next() {
     control_column = 0;
     non_ascii = false;
     start = input.offset();
-    int byte = input.get();
-    if (byte < 0) return false;
+    const unsigned char* bytes = nullptr;
+    std::size_t count = input.peek(&bytes);
+    if (count == 0) return false;
     ++number;
-    for (; byte >= 0 && byte != '\n'; byte = input.get()) {
-        if (length == sizeof line - 1) {
+    // The line a buffer's worth at a time, up to its line end, which is taken too.
+    for (bool ended = false; !ended && count > 0; count = input.peek(&bytes)) {
+        const void* end = std::memchr(bytes, '\n', count);
+        std::size_t part = end != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes) : count;
+        if (part > sizeof line - 1 - length) {
             too_long = true;  // the rest is left unread: the text fails here
-            break;
+            part = sizeof line - 1 - length;
+            end = nullptr;
+            ended = true;
         }
-        line[length++] = static_cast<char>(byte);
+        std::memcpy(line + length, bytes, part);
+        length += part;
+        input.next += part + (end != nullptr ? 1 : 0);
+        ended = ended || end != nullptr;
     }
     if (length > 0 && line[length - 1] == '\r') --length;  // a CR LF line end
     if (number == 1 && length >= 3 && std::memcmp(line, kByteOrderMark, 3) == 0) {
         std::memmove(line, line + 3, length - 3);
         length -= 3;
     }
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t plain = 0;  // printable ASCII, as nearly every line is throughout
+    while (plain < length && static_cast<unsigned char>(line[plain] - 0x20) < 0x5F) ++plain;
+    for (std::size_t i = plain; i < length; ++i) {
         auto at = static_cast<unsigned char>(line[i]);
         if (is_control(at) && control_column == 0) {
             control_column = static_cast<int>(i) + 1;
@@ -69,6 +80,7 @@ bool starts_with_word(const char* text, const char* keyword, const char** rest) 
 bool is_comment(const char* text) { return text[0] == '#' && (text[1] == '\0' || is_blank(text[1])); }
 
 void cut_comment(char* text) {
+    if (std::strpbrk(text, " \t") == nullptr) return;  // a row, most often
     for (char* at = text; *at != '\0'; ++at) {
         if (at != text && is_blank(at[-1]) && is_comment(at)) {
             *at = '\0';

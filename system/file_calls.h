@@ -34,8 +34,9 @@ struct ExistingFile {
 // False (errno set) when what the name stands for cannot be told.
 bool look_at(const char* name, ExistingFile& file);
 bool may_write(const char* name);
-// The file a link finally stands for, followed link after link.
-bool follow_links(const char* name, char* target, std::size_t capacity);
+// The file a link finally stands for, followed link after link; or the
+// descriptor one of them names (named_descriptor), -1 for none.
+bool follow_links(const char* name, char* target, std::size_t capacity, int& descriptor);
 // A file the user may write but not replace by a rename (POSIX's sticky folders).
 bool rename_refused(const char* path, const ExistingFile& file);
 // The longest file name the folder of `path` takes.

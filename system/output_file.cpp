@@ -118,6 +118,9 @@ bool output_open(OutputFile& out, const char* name, OutputKind kind, Content con
     if (named >= 0) return (out.descriptor = duplicate_for_writing(named, kind)) >= 0;
     ExistingFile existing;
     if (!look_at(name, existing)) return false;
+    int linked = -1;
+    if (existing.is_link && !follow_links(name, out.path, sizeof out.path, linked)) return false;
+    if (linked >= 0) return (out.descriptor = duplicate_for_writing(linked, kind)) >= 0;
     if (existing.exists && !existing.is_regular) return open_in_place(out, name, true, kind);
     // Replacing a file needs only the folder's permission: a file the user may
     // not write stays refused, as writing it in place would be.
@@ -125,7 +128,7 @@ bool output_open(OutputFile& out, const char* name, OutputKind kind, Content con
 
     PathText path;
     path.add(name);
-    if (existing.is_link ? !follow_links(name, out.path, sizeof out.path) : !path.copy_to(out.path)) return false;
+    if (!existing.is_link && !path.copy_to(out.path)) return false;
     if (existing.exists && rename_refused(out.path, existing)) return open_in_place(out, name, true, kind);
     // A new output gets the mode any new file gets (0666 less the umask), as
     // writing it in place would give it; a replaced one keeps its mode, set below.

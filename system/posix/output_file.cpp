@@ -14,6 +14,42 @@
 
 const char kFolderSeparators[] = "/";
 
+namespace {
+
+// The descriptor a name's text stands for, its "//" and "/./" taken out:
+// /dev/stdout, /dev/fd/3, /proc/self/fd/3 and the like; -1 for any other.
+int descriptor_in_name(const char* name) {
+    char path[64];
+    std::size_t length = 0;
+    for (const char* at = name; *at != '\0'; ++at) {
+        if (at[0] == '/' && at[1] == '/') continue;
+        if (at[0] == '/' && at[1] == '.' && (at[2] == '/' || at[2] == '\0')) {
+            ++at;
+            continue;
+        }
+        if (length == sizeof path - 1) return -1;
+        path[length++] = *at;
+    }
+    path[length] = '\0';
+    const char* const standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+    for (int descriptor = 0; descriptor < 3; ++descriptor)
+        if (std::strcmp(path, standard[descriptor]) == 0) return descriptor;
+    const char* number = nullptr;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"})
+        if (std::strncmp(path, prefix, std::strlen(prefix)) == 0) number = path + std::strlen(prefix);
+    // "/proc/<this process>/fd/"
+    char* after = nullptr;
+    if (number == nullptr && std::strncmp(path, "/proc/", 6) == 0 &&
+        std::strtol(path + 6, &after, 10) == static_cast<long>(getpid()) && std::strncmp(after, "/fd/", 4) == 0)
+        number = after + 4;
+    if (number == nullptr || *number == '\0' || std::strspn(number, "0123456789") != std::strlen(number) ||
+        std::strlen(number) > 6)
+        return -1;
+    return static_cast<int>(std::strtol(number, nullptr, 10));
+}
+
+}  // namespace
+
 bool look_at(const char* name, ExistingFile& file) {
     struct stat status {};
     file = ExistingFile{};
@@ -30,7 +66,7 @@ bool look_at(const char* name, ExistingFile& file) {
 
 bool may_write(const char* name) { return access(name, W_OK) == 0; }
 
-bool follow_links(const char* name, char* target, std::size_t capacity) {
+bool follow_links(const char* name, char* target, std::size_t capacity, int& descriptor) {
     if (std::strlen(name) >= capacity) {
         errno = ENAMETOOLONG;
         return false;
@@ -38,7 +74,9 @@ bool follow_links(const char* name, char* target, std::size_t capacity) {
     std::strcpy(target, name);
     for (int hops = 0; hops < 40; ++hops) {
         struct stat status {};
-        if (lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+        // A link to a descriptor's name (as /dev/stdout is to /proc/self/fd/1) stands for it too.
+        descriptor = descriptor_in_name(target);
+        if (descriptor >= 0 || lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
         char link[kPathCapacity];
         ssize_t length = readlink(target, link, sizeof link - 1);
         if (length < 0) return false;
@@ -75,59 +113,8 @@ std::size_t longest_file_name(const char* folder) {
     return longest < 0 ? 255 : static_cast<std::size_t>(longest);
 }
 
-namespace {
 
-// The descriptor a name's text stands for, its "//" and "/./" taken out:
-// /dev/stdout, /dev/fd/3, /proc/self/fd/3 and the like; -1 for any other.
-int descriptor_in_name(const char* name) {
-    char path[64];
-    std::size_t length = 0;
-    for (const char* at = name; *at != '\0'; ++at) {
-        if (at[0] == '/' && at[1] == '/') continue;
-        if (at[0] == '/' && at[1] == '.' && (at[2] == '/' || at[2] == '\0')) {
-            ++at;
-            continue;
-        }
-        if (length == sizeof path - 1) return -1;
-        path[length++] = *at;
-    }
-    path[length] = '\0';
-    const char* const standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
-    for (int descriptor = 0; descriptor < 3; ++descriptor)
-        if (std::strcmp(path, standard[descriptor]) == 0) return descriptor;
-    char own[32];
-    std::snprintf(own, sizeof own, "/proc/%ld/fd/", static_cast<long>(getpid()));
-    const char* number = nullptr;
-    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/", static_cast<const char*>(own)})
-        if (std::strncmp(path, prefix, std::strlen(prefix)) == 0) number = path + std::strlen(prefix);
-    if (number == nullptr || *number == '\0' || std::strspn(number, "0123456789") != std::strlen(number) ||
-        std::strlen(number) > 6)
-        return -1;
-    return static_cast<int>(std::strtol(number, nullptr, 10));
-}
-
-}  // namespace
-
-// A link to such a name (as /dev/stdout is to /proc/self/fd/1) stands for it too.
-int named_descriptor(const char* name) {
-    char path[kPathCapacity];
-    if (std::strlen(name) >= sizeof path) return -1;
-    std::strcpy(path, name);
-    for (int hops = 0; hops < 40; ++hops) {
-        int descriptor = descriptor_in_name(path);
-        struct stat status {};
-        if (descriptor >= 0 || lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) return descriptor;
-        char link[kPathCapacity];
-        ssize_t length = readlink(path, link, sizeof link - 1);
-        if (length < 0) return -1;
-        link[length] = '\0';
-        const char* slash = std::strrchr(path, '/');
-        std::size_t folder = link[0] == '/' || slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
-        if (folder + static_cast<std::size_t>(length) >= sizeof path) return -1;
-        std::memcpy(path + folder, link, static_cast<std::size_t>(length) + 1);
-    }
-    return -1;
-}
+int named_descriptor(const char* name) { return descriptor_in_name(name); }
 
 // Written at its own offset (appending where it was opened to append): opening
 // its name again would truncate the file behind it.

@@ -52,7 +52,8 @@ bool look_at(const char* name, ExistingFile& file) {
 
 bool may_write(const char* name) { return _waccess(WideName(name).text, 2) == 0; }
 
-bool follow_links(const char* name, char* target, std::size_t capacity) {
+bool follow_links(const char* name, char* target, std::size_t capacity, int& descriptor) {
+    descriptor = -1;
     if (std::strlen(name) >= capacity) {
         errno = ENAMETOOLONG;
         return false;
