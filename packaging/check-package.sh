@@ -31,15 +31,17 @@ same_header() {
 }
 check "the package's exporter makes the build's header from the package's demo font" same_header
 
-# Its start-up is most of what a run costs.
+# Their start-up is most of what a run costs. glyphpad reads gzip-compressed fonts through zlib.
 only_the_c_library() {
     for program in "${programs[@]}"; do
-        if ldd "build/default/$program" | grep -v -e libc.so -e linux-vdso -e ld-linux | grep -q .; then
-            ldd "build/default/$program"; echo "$program loads more than the C library"; return 1
+        allowed=(-e libc.so -e linux-vdso -e ld-linux)
+        [ "$program" = glyphpad ] && allowed+=(-e libz.so)
+        if ldd "build/default/$program" | grep -v "${allowed[@]}" | grep -q .; then
+            ldd "build/default/$program"; echo "$program loads more than it should"; return 1
         fi
     done
 }
-check "the programs load the C library only" only_the_c_library
+check "the programs load the C library only (and glyphpad zlib)" only_the_c_library
 
 reproducible() {
     export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 1766361600)}
