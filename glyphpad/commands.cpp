@@ -92,7 +92,8 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     InputFile input;
     if (!open_input(input, name)) return set_failure(failure, 0, "cannot be opened", errno), false;
     const unsigned char* start = nullptr;
-    bool is_text = looks_like_a_text(start, input.peek(&start));
+    std::size_t ahead = input.peek(&start);
+    bool is_text = looks_like_a_text(start, ahead);
     base = {bytes, input.read(bytes, sizeof bytes)};
     bool larger = input.peek(&start) > 0;
     input.close();

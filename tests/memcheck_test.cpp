@@ -25,7 +25,16 @@ const Font kFonts[] = {
     {"empty", ""},
 };
 
-TEST(Memcheck, Exporter) {
+// The programs under memcheck, where the machine has valgrind (the test command
+// installs it; a distribution's build may not).
+class Memcheck : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists("/usr/bin/valgrind")) GTEST_SKIP() << "needs valgrind";
+    }
+};
+
+TEST_F(Memcheck, Exporter) {
     for (const Font& font : kFonts) {
         SCOPED_TRACE(font.what);
         TempDir dir;
@@ -36,7 +45,7 @@ TEST(Memcheck, Exporter) {
     }
 }
 
-TEST(Memcheck, Viewer) {
+TEST_F(Memcheck, Viewer) {
     for (const Font& font : kFonts) {
         SCOPED_TRACE(font.what);
         TempDir dir;

@@ -28,7 +28,7 @@ Command windows_program(const char* name) { return {kWine, (kWindowsPrograms / n
 class WindowsPrograms : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(kWindowsPrograms.empty()) << "WINDOWS_PROGRAMS names no folder: run these through ctest --preset wine";
+        if (kWindowsPrograms.empty()) GTEST_SKIP() << "WINDOWS_PROGRAMS names no Windows build: ctest --preset wine does";
         for (const char* program : {"skarvel.exe", "brimlet.exe", "glyphpad.exe"})
             ASSERT_TRUE(std::filesystem::exists(kWindowsPrograms / program))
                 << kWindowsPrograms / program << " is missing: build the windows preset first";
@@ -258,13 +258,31 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "brimlet.exe", "demo.fnt", "glyphpad.exe",
-                                               "skarvel.exe"}));
-    std::string readme = read_file(folder / "README.txt");
-    std::string without_returns;
-    std::copy_if(readme.begin(), readme.end(), std::back_inserter(without_returns), [](char c) { return c != '\r'; });
-    EXPECT_EQ(readme, crlf(without_returns)) << "CR LF line ends";
+    EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "brimlet.1.html",
+                                               "brimlet.exe", "demo.fnt", "glyphpad.1.html", "glyphpad.exe",
+                                               "skarvel.1.html", "skarvel.exe"}));
+    for (const char* text : {"README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"}) {
+        SCOPED_TRACE(text);
+        std::string bytes = read_file(folder / text);
+        std::string without_returns;
+        std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(without_returns), [](char c) { return c != '\r'; });
+        EXPECT_EQ(bytes, crlf(without_returns)) << "CR LF line ends";
+    }
     EXPECT_NE(read_file(folder / "LICENSE.txt").find("MIT License\r\n"), std::string::npos);
+    std::string notices = read_file(folder / "THIRD-PARTY-NOTICES.txt");
+    for (const char* part : {"the mingw-w64 project", "Lucent Technologies", "Jean-loup Gailly and Mark Adler"})
+        EXPECT_NE(notices.find(part), std::string::npos) << part;
+    // The README: its title underlined to its length, short lines, and no step
+    // that would write over the demo font.
+    std::string readme = read_file(folder / "README.txt");
+    std::size_t title_end = readme.find("\r\n");
+    EXPECT_EQ(readme.substr(0, title_end), "skarvel, brimlet and glyphpad 0.5 for Windows");
+    EXPECT_EQ(readme.substr(title_end + 2, title_end), std::string(title_end, '='));
+    for (std::size_t at = 0, end; (end = readme.find("\r\n", at)) != std::string::npos; at = end + 2)
+        EXPECT_LE(end - at, 79U) << readme.substr(at, end - at);
+    EXPECT_EQ(readme.find(" demo.fnt\r\n   Notepad; glyphpad build demo.txt demo.fnt"), std::string::npos);
+    EXPECT_NE(readme.find("Extract All"), std::string::npos);
+    EXPECT_NE(read_file(folder / "glyphpad.1.html").find("<html"), std::string::npos);
 
     PipedRun run = run_piped({kWine, (folder / "brimlet.exe").string()}, folder, "demo.fnt demo.h\n");
     EXPECT_EQ(exit_code(run.status), 0);

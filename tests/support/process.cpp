@@ -125,7 +125,7 @@ int wait_for_end(pid_t pid, const std::function<void(int timeout_ms)>& read_outp
     });
     if (!ended) {
         ADD_FAILURE() << "the program did not end; it showed " << testing::PrintToString(shown);
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);  // its whole group: a program a shell started too
         waitpid(pid, &status, 0);
     }
     read_output(0);
@@ -245,7 +245,7 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
 
 PtySession::~PtySession() {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
@@ -412,11 +412,22 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
 
 PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std::function<void(pid_t, int&)>& act) {
     std::filesystem::path marker = folder.parent_path() / (folder.filename().string() + ".paused");
+    // A copy of the shim beside the folder, where a program run as nobody can
+    // load it too (the build folder may be out of its reach).
+    std::filesystem::path shim = folder.parent_path() / (folder.filename().string() + ".shim.so");
+    std::filesystem::copy_file(PAUSE_WRITE_PATH, shim, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(shim, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     PipedOptions options;
-    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, "PAUSE_WRITE_MARKER=" + marker.string(),
+    options.environment = {"LD_PRELOAD=" + shim.string(), "PAUSE_WRITE_MARKER=" + marker.string(),
                            "ASAN_OPTIONS=verify_asan_link_order=0"};
-    options.meanwhile = [marker, act](pid_t pid, int& output) {
-        while (!std::filesystem::exists(marker)) usleep(2000);
+    options.meanwhile = [marker, shim, act](pid_t pid, int& output) {
+        bool paused = keep_trying([&] { return std::filesystem::exists(marker); });
+        std::filesystem::remove(shim);  // loaded, or never to be
+        if (!paused) {
+            ADD_FAILURE() << "the program never paused in its write";
+            return;
+        }
         act(pid, output);
         std::filesystem::remove(marker);
     };
