@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <cstring>
 
+#include "buffered_reading.h"
 #include "file_calls.h"
 
 bool GzipInput::open(int descriptor) {
@@ -44,22 +44,9 @@ bool GzipInput::fill() {
     return false;
 }
 
-std::size_t GzipInput::read(unsigned char* bytes, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count && (next < filled || fill())) {
-        std::size_t part = filled - next < count - done ? filled - next : count - done;
-        std::memcpy(bytes + done, buffer + next, part);
-        next += part;
-        done += part;
-    }
-    return done;
-}
+std::size_t GzipInput::read(unsigned char* bytes, std::size_t count) { return read_buffered(*this, bytes, count); }
 
-std::size_t GzipInput::peek(const unsigned char** bytes) {
-    if (next == filled) fill();
-    *bytes = buffer + next;
-    return filled - next;
-}
+std::size_t GzipInput::peek(const unsigned char** bytes) { return peek_buffered(*this, bytes); }
 
 void GzipInput::close() {
     if (file != nullptr) gzclose_r(static_cast<gzFile>(file));

@@ -23,7 +23,6 @@ struct GzipInput {
     // What comes next, without taking it: up to one buffer's worth, none at the end.
     std::size_t peek(const unsigned char** bytes);
     void close();
-
-private:
+    // Refills the buffer (buffered_reading.h): false at the end or after an error.
     bool fill();
 };

@@ -1,8 +1,8 @@
 #include "input_file.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "buffered_reading.h"
 #include "file_calls.h"
 
 void InputFile::start_reading(int opened) {
@@ -51,22 +51,9 @@ bool InputFile::fill() {
     return true;
 }
 
-std::size_t InputFile::read(unsigned char* bytes, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count && (next < filled || fill())) {
-        std::size_t part = filled - next < count - done ? filled - next : count - done;
-        std::memcpy(bytes + done, buffer + next, part);
-        next += part;
-        done += part;
-    }
-    return done;
-}
+std::size_t InputFile::read(unsigned char* bytes, std::size_t count) { return read_buffered(*this, bytes, count); }
 
-std::size_t InputFile::peek(const unsigned char** bytes) {
-    if (next == filled) fill();
-    *bytes = buffer + next;
-    return filled - next;
-}
+std::size_t InputFile::peek(const unsigned char** bytes) { return peek_buffered(*this, bytes); }
 
 bool InputFile::seek(long long to) {
     // Only a regular file is read twice for sure: a device may take a seek and

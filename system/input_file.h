@@ -32,7 +32,9 @@ struct InputFile {
     bool seek(long long to);
     void close();
 
+    // Refills the buffer (buffered_reading.h): false at the end or after an error.
+    bool fill();
+
 private:
     void start_reading(int opened);
-    bool fill();
 };
