@@ -2,24 +2,8 @@
 // those bytes.
 #include <cstring>
 
-#include "destination.h"
-#include "font_text.h"
-#include "input_file.h"
-#include "options.h"
+#include "scratch_dump.h"
 #include "scratch_file.h"
-
-namespace {
-
-// Dumps the scratch file `font` into the scratch file `text`.
-void dump(const char* font_name, const char* text_name) {
-    static InputFile font;
-    Destination text;
-    Failure failure;
-    if (!font.open(font_name) || !dump_font(font, text_name, GlyphSet{}, text, failure) || !text.finish()) std::abort();
-    font.close();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
@@ -27,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The last run's outputs go: a file of the other kind is never written over.
     unlink("text");
     unlink("back");
-    dump("font", "text");
+    dump_scratch_font("font", "text");
     static InputFile text;
     Destination back;
     Failure failure;

@@ -2,10 +2,7 @@
 // whose text builds back into that same font.
 #include <cstring>
 
-#include "destination.h"
-#include "font_text.h"
-#include "input_file.h"
-#include "options.h"
+#include "scratch_dump.h"
 #include "scratch_file.h"
 
 namespace {
@@ -38,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (access("back", F_OK) == 0) std::abort();  // nothing written
         return 0;
     }
-    static InputFile font;
-    Destination text;
-    Failure failure;
-    if (!font.open("back") || !dump_font(font, "text", GlyphSet{}, text, failure) || !text.finish()) std::abort();
-    font.close();
+    dump_scratch_font("back", "text");
     if (!build("text", "again")) std::abort();
     static std::uint8_t first[1 << 20];
     static std::uint8_t second[1 << 20];

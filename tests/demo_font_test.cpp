@@ -54,8 +54,7 @@ TEST(DemoFont, ThePicturesInTheReadmeAreTheFonts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         TempDir dir;
-        Command command = {GLYPHPAD_PATH};
-        command.insert(command.end(), c.command.begin(), c.command.end());
+        Command command = with_arguments(GLYPHPAD_PATH, c.command);
         command.push_back("picture.svg");
         PipedRun run = run_piped(command, dir.path, "");
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;

@@ -17,9 +17,7 @@ namespace {
 const std::string kGlyphpad = GLYPHPAD_PATH;
 
 PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const std::string& input = "") {
-    Command command = {kGlyphpad};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_piped(command, dir.path, input);
+    return run_piped(with_arguments(kGlyphpad, arguments), dir.path, input);
 }
 
 bool has_tool(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0; }

@@ -23,9 +23,7 @@ namespace {
 const std::string kGlyphpad = GLYPHPAD_PATH;
 
 PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const std::string& input = "") {
-    Command command = {kGlyphpad};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_piped(command, dir.path, input);
+    return run_piped(with_arguments(kGlyphpad, arguments), dir.path, input);
 }
 
 // Every file of a folder with its bytes: what a refused command must leave as it was.
@@ -396,8 +394,7 @@ TEST(Glyphpad, ASignalWhileItReadsEndsItAtOnce) {
             }
             close(writer);
         };
-        Command command = {kGlyphpad};
-        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        Command command = with_arguments(kGlyphpad, c.arguments);
         PipedRun run = run_piped(command, dir.path, "", options);
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGTERM) << run.status << run.errors;
         EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{})) << "a file was written";
@@ -470,8 +467,7 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
                                                                                    std::filesystem::perms::others_exec));
             std::filesystem::permissions(dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
         }
-        Command command = {kGlyphpad};
-        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        Command command = with_arguments(kGlyphpad, c.arguments);
         PipedOptions options;
         options.unprivileged = true;
         PipedRun run = run_piped(command, dir.path, "", options);

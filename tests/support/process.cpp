@@ -358,6 +358,12 @@ std::string PtySession::pending_input() const {
     return pending;
 }
 
+Command with_arguments(const std::string& program, const std::vector<std::string>& arguments) {
+    Command command = {program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
 PipedRun run_piped(const Command& command, const std::filesystem::path& folder, const std::string& input,
                    const PipedOptions& options) {
     bool drop = runs_unprivileged(options.unprivileged);

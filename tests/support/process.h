@@ -16,6 +16,8 @@ std::string crlf(const std::string& text);
 // A program and its arguments; the first is the program's path.
 using Command = std::vector<std::string>;
 
+Command with_arguments(const std::string& program, const std::vector<std::string>& arguments);
+
 // Where a program under a terminal writes its standard output.
 enum class Output {
     terminal,
