@@ -37,8 +37,9 @@ bool may_write(const char* name);
 // The file a link finally stands for, followed link after link; or the
 // descriptor one of them names (named_descriptor), -1 for none.
 bool follow_links(const char* name, char* target, std::size_t capacity, int& descriptor);
-// A file the user may write but not replace by a rename (POSIX's sticky folders).
-bool rename_refused(const char* path, const ExistingFile& file);
+// A file in `folder` the user may write but not replace by a rename (POSIX's
+// sticky folders).
+bool rename_refused(const char* folder, const ExistingFile& file);
 // The longest file name the folder of `path` takes.
 std::size_t longest_file_name(const char* folder);
 extern const char kFolderSeparators[];  // "/", or "/\\" on Windows
@@ -63,7 +64,7 @@ void remove_file(const char* path);
 // exists beside its output (nothing on a platform without them). Holding them
 // makes them wait; releasing lets those that came take effect. A file to
 // remove is removed by any of them that comes while they are not held, which
-// then ends the program as it would have.
+// then ends the program as it would have; its name must last until it is forgotten.
 void hold_ending_signals();
 void release_ending_signals();
 void remove_on_ending_signals(const char* path);

@@ -54,13 +54,18 @@ bool name_beside(const char* path, std::size_t room, char (&temporary)[kPathCapa
     return name.copy_to(temporary);
 }
 
-// The room for the name in a temporary's name, when the whole would be too
-// long for the folder's file names.
-std::size_t room_for_name(const char* path) {
+// The folder `path` is in, its final separator kept ("." for none).
+PathText folder_of(const char* path) {
     PathText folder;
     std::size_t length = folder_length(path);
     folder.add(length == 0 ? "." : path, length == 0 ? 1 : length);
-    std::size_t longest = longest_file_name(folder.text);
+    return folder;
+}
+
+// The room for the name in a temporary's name, when the whole would be too
+// long for the folder's file names.
+std::size_t room_for_name(const char* path) {
+    std::size_t longest = longest_file_name(folder_of(path).text);
     return longest > 10 ? longest - 10 : 1;
 }
 
@@ -129,7 +134,7 @@ bool output_open(OutputFile& out, const char* name, OutputKind kind, Content con
     PathText path;
     path.add(name);
     if (!existing.is_link && !path.copy_to(out.path)) return false;
-    if (existing.exists && rename_refused(out.path, existing)) return open_in_place(out, name, true, kind);
+    if (existing.exists && rename_refused(folder_of(out.path).text, existing)) return open_in_place(out, name, true, kind);
     // A new output gets the mode any new file gets (0666 less the umask), as
     // writing it in place would give it; a replaced one keeps its mode, set below.
     if (!create_pending_temporary(out, existing.exists ? 0600 : 0666, kind, content)) {

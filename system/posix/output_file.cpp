@@ -96,14 +96,9 @@ bool follow_links(const char* name, char* target, std::size_t capacity, int& des
 
 // In a sticky folder (such as /tmp) only the file's or the folder's owner may
 // rename over the file; anyone else may only write it.
-bool rename_refused(const char* path, const ExistingFile& file) {
+bool rename_refused(const char* folder, const ExistingFile& file) {
     uid_t user = geteuid();
     if (file.owner == user || user == 0) return false;
-    char folder[kPathCapacity];
-    const char* slash = std::strrchr(path, '/');
-    std::size_t length = slash == nullptr ? 0 : static_cast<std::size_t>(slash - path) + 1;
-    std::memcpy(folder, length == 0 ? "." : path, length == 0 ? 2 : length);
-    folder[length == 0 ? 1 : length] = '\0';
     struct stat status {};
     return stat(folder, &status) == 0 && (status.st_mode & S_ISVTX) != 0 && status.st_uid != user;
 }
@@ -112,7 +107,6 @@ std::size_t longest_file_name(const char* folder) {
     long longest = pathconf(folder, _PC_NAME_MAX);
     return longest < 0 ? 255 : static_cast<std::size_t>(longest);
 }
-
 
 int named_descriptor(const char* name) { return descriptor_in_name(name); }
 

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <unistd.h>
 
-#include <cstring>
 
 #include "file_calls.h"
 #include "output_file.h"
@@ -44,8 +43,9 @@ bool is_fault(int signal_number) {
 
 namespace {
 
-// These programs write one output at a time.
-char file_to_remove[kPathCapacity];
+// These programs write one output at a time. The name is its OutputFile's,
+// which outlives the removal's arming (output_close forgets it).
+const char* file_to_remove = nullptr;
 volatile std::sig_atomic_t removing = 0;
 int holds = 0;
 sigset_t mask_before;  // the signal mask from before the first hold
@@ -89,7 +89,7 @@ void release_ending_signals() {
 
 // A signal ignored from the start (nohup) stays ignored.
 void remove_on_ending_signals(const char* path) {
-    std::memcpy(file_to_remove, path, std::strlen(path) + 1);
+    file_to_remove = path;
     removing = 1;
     struct sigaction action {};
     action.sa_handler = remove_and_end;

@@ -62,7 +62,7 @@ bool follow_links(const char* name, char* target, std::size_t capacity, int& des
     return true;
 }
 
-bool rename_refused(const char* /*path*/, const ExistingFile& /*file*/) { return false; }
+bool rename_refused(const char* /*folder*/, const ExistingFile& /*file*/) { return false; }
 
 std::size_t longest_file_name(const char* /*folder*/) { return 255; }
 
