@@ -26,6 +26,11 @@ bool read_whole(GzipInput& source, std::size_t& size, Failure& failure) {
     return true;
 }
 
+// A folder or name into its field of zeros, which it never fills past.
+void put_name(unsigned char* field, const char* name) {
+    for (int i = 0; i < kNameLength && name[i] != '\0'; ++i) field[i] = static_cast<unsigned char>(name[i]);
+}
+
 }  // namespace
 
 bool read_foreign_font(GzipInput& source, const Placement& placement, CellFont& font, Failure& failure) {
@@ -46,8 +51,8 @@ bool read_foreign_font(GzipInput& source, const Placement& placement, CellFont& 
 
 void write_imported_font(const CellFont& font, const char* folder, const char* name, int spacing, Destination& out) {
     unsigned char bytes[kFullFontSize] = {};
-    std::memcpy(bytes + kFolderOffset, folder, std::strlen(folder));
-    std::memcpy(bytes + kNameOffset, name, std::strlen(name));
+    put_name(bytes + kFolderOffset, folder);
+    put_name(bytes + kNameOffset, name);
     for (int index = 0; index < kGlyphCount; ++index) {
         const CellGlyph& glyph = font.glyphs[index];
         unsigned char* record = record_of(bytes, index);
