@@ -56,41 +56,15 @@ bool allows(const char* allowed, const char* option, std::size_t length) {
     return false;
 }
 
-}  // namespace
-
-bool parse_glyph_ranges(const char* text, GlyphSet& set) {
-    set = GlyphSet{};
-    set.all = false;
-    for (;;) {
-        int first = 0;
-        if (!parse_glyph(text, first)) return false;
-        int last = first;
-        if (*text == '-' && (++text, !parse_glyph(text, last))) return false;
-        if (last < first) return false;
-        for (int index = first; index <= last; ++index) set.has[index] = true;
-        if (*text == '\0') return true;
-        if (*text++ != ',') return false;
-    }
+// Whether the `length` first bytes of `option` are `name`.
+bool option_is(const char* option, std::size_t length, const char* name) {
+    return std::strlen(name) == length && std::strncmp(option, name, length) == 0;
 }
 
-bool take_option(OptionWords& words, const char* allowed, Options& options) {
-    const char* argument = words.argument;
-    const char* equals = std::strchr(argument, '=');
-    std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
-    auto is = [&](const char* name) { return std::strlen(name) == length && std::strncmp(argument, name, length) == 0; };
-    words.word = argument;
-    words.problem = "unknown option";
-    if (!allows(allowed, argument, length)) return false;
-    if (is("--clip")) {
-        options.clip = true;
-        words.problem = "--clip takes no value:";
-        return equals == nullptr;
-    }
-    const char* value = equals != nullptr ? equals + 1 : words.next;
-    words.problem = "a value is needed after";
-    if (value == nullptr) return false;
-    words.took_next = equals == nullptr;
-    words.word = value;
+// An option that takes a value, `option` (its first `length` bytes) one that
+// the command allows.
+bool take_value(const char* option, std::size_t length, const char* value, OptionWords& words, Options& options) {
+    auto is = [&](const char* name) { return option_is(option, length, name); };
     if (is("--glyphs")) {
         words.problem = "--glyphs takes ranges such as 32-126,160-254 or 'A'-'Z', not";
         return parse_glyph_ranges(value, options.glyphs);
@@ -116,4 +90,41 @@ bool take_option(OptionWords& words, const char* allowed, Options& options) {
     }
     options.onto = value;  // --onto BASE
     return true;
+}
+
+}  // namespace
+
+bool parse_glyph_ranges(const char* text, GlyphSet& set) {
+    set = GlyphSet{};
+    set.all = false;
+    for (;;) {
+        int first = 0;
+        if (!parse_glyph(text, first)) return false;
+        int last = first;
+        if (*text == '-' && (++text, !parse_glyph(text, last))) return false;
+        if (last < first) return false;
+        for (int index = first; index <= last; ++index) set.has[index] = true;
+        if (*text == '\0') return true;
+        if (*text++ != ',') return false;
+    }
+}
+
+bool take_option(OptionWords& words, const char* allowed, Options& options) {
+    const char* argument = words.argument;
+    const char* equals = std::strchr(argument, '=');
+    std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - argument) : std::strlen(argument);
+    words.word = argument;
+    words.problem = "unknown option";
+    if (!allows(allowed, argument, length)) return false;
+    if (option_is(argument, length, "--clip")) {
+        options.clip = true;
+        words.problem = "--clip takes no value:";
+        return equals == nullptr;
+    }
+    const char* value = equals != nullptr ? equals + 1 : words.next;
+    words.problem = "a value is needed after";
+    if (value == nullptr) return false;
+    words.took_next = equals == nullptr;
+    words.word = value;
+    return take_value(argument, length, value, words, options);
 }

@@ -16,7 +16,6 @@ bool is_control(int byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F
 }  // namespace
 
 bool TextLines::next() {
-    std::size_t length = 0;
     too_long = false;
     control_column = 0;
     non_ascii = false;
@@ -25,26 +24,41 @@ bool TextLines::next() {
     std::size_t count = input.peek(&bytes);
     if (count == 0) return false;
     ++number;
-    // The line a buffer's worth at a time, up to its line end, which is taken too.
-    for (bool ended = false; !ended && count > 0; count = input.peek(&bytes)) {
-        const void* end = std::memchr(bytes, '\n', count);
-        std::size_t part = end != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes) : count;
-        if (part > sizeof line - 1 - length) {
-            too_long = true;  // the rest is left unread: the text fails here
-            part = sizeof line - 1 - length;
-            end = nullptr;
-            ended = true;
-        }
-        std::memcpy(line + length, bytes, part);
-        length += part;
-        input.next += part + (end != nullptr ? 1 : 0);
-        ended = ended || end != nullptr;
-    }
+    std::size_t length = take_line(bytes, count);
     if (length > 0 && line[length - 1] == '\r') --length;  // a CR LF line end
     if (number == 1 && length >= 3 && std::memcmp(line, kByteOrderMark, 3) == 0) {
         std::memmove(line, line + 3, length - 3);
         length -= 3;
     }
+    mark_what_is_not_plain(length);
+    while (length > 0 && is_blank(line[length - 1])) --length;
+    line[length] = '\0';
+    return true;
+}
+
+// The line a buffer's worth at a time, from the `count` bytes the input shows
+// first, up to its line end, which is taken too: its length.
+std::size_t TextLines::take_line(const unsigned char* bytes, std::size_t count) {
+    std::size_t length = 0;
+    for (; count > 0; count = input.peek(&bytes)) {
+        const void* end = std::memchr(bytes, '\n', count);
+        std::size_t part = end != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes) : count;
+        if (part > sizeof line - 1 - length) {
+            too_long = true;  // the rest is left unread: the text fails here
+            std::memcpy(line + length, bytes, sizeof line - 1 - length);
+            input.next += sizeof line - 1 - length;
+            return sizeof line - 1;
+        }
+        std::memcpy(line + length, bytes, part);
+        length += part;
+        input.next += part + (end != nullptr ? 1 : 0);
+        if (end != nullptr) break;
+    }
+    return length;
+}
+
+// The first control byte and its column, and whether any byte is not ASCII.
+void TextLines::mark_what_is_not_plain(std::size_t length) {
     std::size_t plain = 0;  // printable ASCII, as nearly every line is throughout
     while (plain < length && static_cast<unsigned char>(line[plain] - 0x20) < 0x5F) ++plain;
     for (std::size_t i = plain; i < length; ++i) {
@@ -55,9 +69,6 @@ bool TextLines::next() {
         }
         if (at >= 0x80) non_ascii = true;
     }
-    while (length > 0 && is_blank(line[length - 1])) --length;
-    line[length] = '\0';
-    return true;
 }
 
 bool TextLines::fail(const char* what) {

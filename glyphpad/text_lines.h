@@ -28,6 +28,10 @@ struct TextLines {
     bool next();
     // Fails the text at the line read last.
     bool fail(const char* what);
+
+private:
+    std::size_t take_line(const unsigned char* bytes, std::size_t count);
+    void mark_what_is_not_plain(std::size_t length);
 };
 
 const char* skip_blanks(const char* text);
