@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Destination out;
-    if (!out.open("back", OutputKind::binary, Content::known, failure)) std::abort();
+    if (!out.open("back", Writes::font, Content::known, failure)) std::abort();
     write_imported_font(font, "main", "fuzz", 1, out);
     if (!out.finish()) std::abort();
     std::uint8_t back[kFullFontSize + 1];

@@ -50,15 +50,21 @@ struct BdfLines {
         set_failure(failure, number, what);
         return false;
     }
-    // The line's numbers after its keyword, `wanted` of them.
-    bool numbers(int wanted, long* values) {
+    // The line's numbers after its keyword, `wanted` of them, each from -`limit`
+    // to `limit`: sizes and offsets far beyond any cell, or a code up to 2^31 - 1.
+    bool numbers(int wanted, long* values, long limit = 100000) {
         for (int i = 0; i < wanted; ++i) {
             char* end = nullptr;
             errno = 0;
             values[i] = i + 1 < count ? std::strtol(words[i + 1], &end, 10) : 0;
-            if (i + 1 >= count || *end != '\0' || errno != 0 || values[i] < -100000 || values[i] > 100000) {
-                char what[sizeof Failure::what];
-                std::snprintf(what, sizeof what, "%s takes %d numbers", words[0], wanted);
+            char what[sizeof Failure::what];
+            if (i + 1 >= count || *end != '\0') {
+                std::snprintf(what, sizeof what, "%s takes %d number%s", words[0], wanted, wanted > 1 ? "s" : "");
+                return fail(what);
+            }
+            if (errno != 0 || values[i] < -limit || values[i] > limit) {
+                std::snprintf(what, sizeof what, "%s: %.24s is out of range (from -%ld to %ld)", words[0], words[i + 1],
+                              limit, limit);
                 return fail(what);
             }
         }
@@ -81,8 +87,8 @@ void property_value(const BdfLines& lines, char* value, std::size_t capacity) {
     value[length] = '\0';
 }
 
-// A name of at most 7 bytes as export writes it: printable ASCII, any other
-// byte (and the backslash) as \xNN.
+// A name of at most 7 bytes as export writes it (its quotes are undoubled by
+// then): printable ASCII, any other byte (and the backslash) as \xNN.
 void decode_name(const char* text, char (&name)[kNameLength + 1]) {
     int length = 0;
     for (; *text != '\0' && length < kNameLength; ++text) {
@@ -172,7 +178,7 @@ bool read_glyph(BdfLines& lines, BdfReading& reading, CellFont& font) {
     long start = lines.number;
     while (lines.next() && !lines.is("ENDCHAR")) {
         long values[4];
-        if (lines.is("ENCODING") && !lines.numbers(1, &reading.glyph_encoding)) return false;
+        if (lines.is("ENCODING") && !lines.numbers(1, &reading.glyph_encoding, 0x7FFFFFFF)) return false;
         if (lines.is("DWIDTH") && !lines.numbers(1, &reading.advance)) return false;
         if (lines.is("BBX") && !lines.numbers(4, values)) return false;
         if (lines.is("BBX")) {
@@ -265,14 +271,16 @@ void put_line(Destination& out, const char* keyword, long a, long b = -999999, l
     out.put('\n');
 }
 
-// A name as a property's string: printable ASCII but for the quote and the
-// backslash, any other byte as \xNN.
+// A name as a property's string: printable ASCII but for the backslash, a
+// quote doubled, any other byte as \xNN.
 void put_name_property(Destination& out, const char* keyword, const char* name) {
     out.put(keyword);
     out.put(" \"");
     for (; *name != '\0'; ++name) {
         auto byte = static_cast<unsigned char>(*name);
-        if (byte >= ' ' && byte < 0x7F && byte != '"' && byte != '\\') {
+        if (byte == '"') {
+            out.put("\"\"");  // a BDF string's own quote
+        } else if (byte >= ' ' && byte < 0x7F && byte != '\\') {
             out.put(static_cast<char>(byte));
         } else {
             out.put("\\x");

@@ -359,7 +359,7 @@ bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destinat
     finish_glyph(build);
     if (!check_length(build)) return false;
     if (base != nullptr) {
-        if (!put_onto_base(build) || !font.open(font_name, OutputKind::binary, Content::known, failure)) return false;
+        if (!put_onto_base(build) || !font.open(font_name, Writes::font, Content::known, failure)) return false;
         font.put(reinterpret_cast<const char*>(base->bytes), base->size);
         return true;
     }
@@ -372,7 +372,7 @@ bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destinat
         read_again_from(lines, tail_offset, tail_line);
     }
 
-    if (!font.open(font_name, OutputKind::binary, at_tail ? Content::streamed : Content::known, failure)) return false;
+    if (!font.open(font_name, Writes::font, at_tail ? Content::streamed : Content::known, failure)) return false;
     font.put(reinterpret_cast<const char*>(build.bytes),
              build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes);
     return !at_tail || read_tail(build, &font);

@@ -8,6 +8,7 @@
 #include "destination.h"
 #include "font_text.h"
 #include "gzip_input.h"
+#include "gzip_output.h"
 #include "import.h"
 #include "input_file.h"
 #include "messages.h"
@@ -23,13 +24,26 @@ bool open_input(InputFile& input, const char* name) {
     return true;
 }
 
-// A text given where a font belongs, or the output named as the input itself:
-// slips that would lose a file, refused before anything is written.
-int refuse_a_text(InputFile& font, const char* font_name) {
+// Why what begins with `bytes` is not a calculator font, when it is plainly not.
+const char* not_a_font(const unsigned char* bytes, std::size_t count) {
+    if (looks_like_a_text(bytes, count)) return "is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)";
+    const char* kind = foreign_font_kind(bytes, count);
+    if (kind == nullptr) return nullptr;
+    static char reason[96];
+    std::snprintf(reason, sizeof reason, "is %s, not a calculator font (did you mean glyphpad import SOURCE FONT?)",
+                  kind);
+    return reason;
+}
+
+// A text or another format's font given where a font belongs, or the output
+// named as the input itself: slips that would lose a file or make nonsense,
+// refused before anything is written.
+int refuse_what_is_not_a_font(InputFile& font, const char* font_name) {
     const unsigned char* start = nullptr;
     std::size_t count = font.peek(&start);
-    if (!looks_like_a_text(start, count)) return 0;
-    say(shown_input(font_name), 0, "is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)");
+    const char* reason = not_a_font(start, count);
+    if (reason == nullptr) return 0;
+    say(shown_input(font_name), 0, reason);
     return end_message(1);
 }
 
@@ -45,7 +59,7 @@ int refuse_the_input_as_output(const InputFile& input, const char* output_name) 
 int walk_input(const char* font_name, const char* output_name, WalkedFont& glyphs) {
     FontFile font;
     if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
-    int refused = refuse_a_text(font.input, font_name);
+    int refused = refuse_what_is_not_a_font(font.input, font_name);
     if (refused == 0 && output_name != nullptr) refused = refuse_the_input_as_output(font.input, output_name);
     if (refused == 0) walk_font(font, glyphs);
     font.close();
@@ -64,7 +78,7 @@ int convert(const char* input_name, const char* output_name, bool reads_a_font, 
             Conversion conversion) {
     InputFile input;
     if (!open_input(input, input_name)) return cannot(input_name, "cannot be opened");
-    int refused = reads_a_font ? refuse_a_text(input, input_name) : 0;
+    int refused = reads_a_font ? refuse_what_is_not_a_font(input, input_name) : 0;
     if (refused == 0) refused = refuse_the_input_as_output(input, output_name);
     if (refused != 0) {
         input.close();
@@ -93,12 +107,13 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     if (!open_input(input, name)) return set_failure(failure, 0, "cannot be opened", errno), false;
     const unsigned char* start = nullptr;
     std::size_t ahead = input.peek(&start);
-    bool is_text = looks_like_a_text(start, ahead);
+    const char* not_font = looks_like_a_text(start, ahead) ? "is a glyphpad text, not a font to build onto"
+                                                           : not_a_font(start, ahead);
     base = {bytes, input.read(bytes, sizeof bytes)};
     bool larger = input.peek(&start) > 0;
     input.close();
     if (input.error != 0) return set_failure(failure, 0, "cannot be read", input.error), false;
-    if (is_text) return set_failure(failure, 0, "is a glyphpad text, not a font to build onto"), false;
+    if (not_font != nullptr) return set_failure(failure, 0, not_font), false;
     if (larger) return set_failure(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds"), false;
     failure.file = nullptr;
     return true;
@@ -111,14 +126,23 @@ bool build(InputFile& text, const char* font_name, const Options& options, Desti
 }
 
 // The on-calculator name part an imported font takes by default: the font's
-// file name without its folder and extension, cut to 7 bytes.
+// file name without its folder and extension, cut to 7 bytes but never inside
+// a UTF-8 character, a control character as '_'.
 void name_from_file(const char* file, char (&name)[kNameLength + 1]) {
     const char* base = file;
     for (const char* at = file; *at != '\0'; ++at)
         if (*at == '/' || *at == '\\') base = at + 1;
     const char* dot = std::strrchr(base, '.');
     std::size_t length = dot != nullptr && dot != base ? static_cast<std::size_t>(dot - base) : std::strlen(base);
-    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(length < kNameLength ? length : kNameLength), base);
+    if (length > kNameLength) {
+        length = kNameLength;
+        while (length > 0 && (static_cast<unsigned char>(base[length]) & 0xC0) == 0x80) --length;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        auto byte = static_cast<unsigned char>(base[i]);
+        name[i] = byte < 0x20 || byte == 0x7F ? '_' : base[i];
+    }
+    name[length] = '\0';
 }
 
 // "glyph 103 (U+0067, 8x16)": a source's glyph, for a message.
@@ -157,9 +181,37 @@ int fit_the_cell(const char* source, const CellFont& font, const Options& option
     return end_message(say(source, 0, what));
 }
 
-bool ends_in_psf(const char* name) {
+// What export writes, told by the output's name.
+enum class Exported { bdf, psf, gzipped_psf };
+
+bool ends_in(const char* name, const char* ending) {
     std::size_t length = std::strlen(name);
-    return length >= 4 && (std::strcmp(name + length - 4, ".psf") == 0 || std::strcmp(name + length - 4, ".PSF") == 0);
+    std::size_t ending_length = std::strlen(ending);
+    if (length < ending_length) return false;
+    for (std::size_t i = 0; i < ending_length; ++i)
+        if ((name[length - ending_length + i] | 0x20) != ending[i]) return false;  // either case
+    return true;
+}
+
+Exported exported_as(const char* name) {
+    if (ends_in(name, ".psf")) return Exported::psf;
+    if (ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
+    return Exported::bdf;
+}
+
+// The PSF font, gzip-compressed when asked.
+bool put_psf(const WalkedFont& glyphs, Codes codes, bool gzipped, Destination& out) {
+    static PsfBytes psf;
+    psf = PsfBytes{};
+    write_psf(glyphs, codes, psf);
+    if (!gzipped) {
+        out.put(psf.bytes, psf.length);
+        return true;
+    }
+    static unsigned char packed[sizeof psf.bytes + 1024];
+    std::size_t size = gzip_bytes(reinterpret_cast<const unsigned char*>(psf.bytes), psf.length, packed, sizeof packed);
+    out.put(reinterpret_cast<const char*>(packed), size);
+    return size > 0;
 }
 
 }  // namespace
@@ -178,7 +230,7 @@ int run_sheet(const Operands& operands, const Options& options) {
     if (int status = walk_input(operands.names[0], svg_name, glyphs); status != 0) return status;
     Destination svg;
     Failure failure;
-    if (!svg.open(svg_name, OutputKind::text, Content::known, failure))
+    if (!svg.open(svg_name, Writes::other_text, Content::known, failure))
         return report(failure, operands.names[0], svg_name, svg);
     draw_sheet(glyphs, options.glyphs, svg);
     return finish(svg, svg_name);
@@ -217,14 +269,15 @@ int run_import(const Operands& operands, const Options& options) {
         std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - options.name), options.name);
         std::snprintf(name, sizeof name, "%s", slash + 1);
     }
-    if (!out.open(font_name, OutputKind::binary, Content::known, failure)) return report(failure, source_name, font_name, out);
+    if (!out.open(font_name, Writes::font, Content::known, failure)) return report(failure, source_name, font_name, out);
     write_imported_font(font, folder, name, options.spacing, out);
     return finish(out, font_name);
 }
 
 int run_export(const Operands& operands, const Options& options) {
     const char* output_name = operands.names[1];
-    bool psf = ends_in_psf(output_name);
+    Exported format = exported_as(output_name);
+    bool psf = format != Exported::bdf;
     if (psf && (options.baseline > 0 || options.spacing_given)) {
         say(shown_output(output_name), 0, "a PSF font has neither a baseline nor spacing: --baseline and --spacing are "
                                           "for a BDF output");
@@ -234,11 +287,13 @@ int run_export(const Operands& operands, const Options& options) {
     if (int status = walk_input(operands.names[0], output_name, glyphs); status != 0) return status;
     Destination out;
     Failure failure;
-    if (!out.open(output_name, psf ? OutputKind::binary : OutputKind::text, Content::known, failure))
+    if (!out.open(output_name, psf ? Writes::font : Writes::other_text, Content::known, failure))
         return report(failure, operands.names[0], output_name, out);
-    if (psf) {
-        write_psf(glyphs, options.codes, out);
-    } else {
+    if (psf && !put_psf(glyphs, options.codes, format == Exported::gzipped_psf, out)) {
+        out.abandon();
+        return end_message(say(shown_output(output_name), 0, "cannot be compressed: zlib has no memory for it"));
+    }
+    if (!psf) {
         write_bdf(glyphs, options.codes, options.baseline > 0 ? options.baseline : baseline_of_capitals(glyphs),
                   options.spacing, out);
     }
@@ -260,7 +315,7 @@ int run_sample(const Operands& operands, const Options& options) {
     }
     Destination svg;
     Failure failure;
-    if (!svg.open(svg_name, OutputKind::text, Content::known, failure))
+    if (!svg.open(svg_name, Writes::other_text, Content::known, failure))
         return report(failure, operands.names[0], svg_name, svg);
     draw_sample(glyphs, sample, text, svg);
     return finish(svg, svg_name);

@@ -49,6 +49,13 @@ bool read_foreign_font(GzipInput& source, const Placement& placement, CellFont& 
     return false;
 }
 
+const char* foreign_font_kind(const unsigned char* bytes, std::size_t count) {
+    if (is_psf(bytes, count)) return "a PSF font";
+    if (is_bdf(bytes, count)) return "a BDF font";
+    if (count >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B) return "gzip-compressed";
+    return nullptr;
+}
+
 void write_imported_font(const CellFont& font, const char* folder, const char* name, int spacing, Destination& out) {
     unsigned char bytes[kFullFontSize] = {};
     put_name(bytes + kFolderOffset, folder);

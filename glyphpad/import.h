@@ -1,6 +1,8 @@
 // import: a PSF or BDF font, gzip-compressed or not, into a calculator font.
 #pragma once
 
+#include <cstddef>
+
 #include "cell_font.h"
 #include "failure.h"
 
@@ -10,6 +12,10 @@ struct GzipInput;    // gzip_input.h
 // The largest source read: a font of this many bytes (once inflated) is far
 // beyond any of 8x12 glyphs.
 constexpr unsigned long kLargestSource = 16UL << 20;
+
+// What import reads, told by its first bytes: "a PSF font", "a BDF font" or
+// "gzip-compressed"; nullptr for anything else, such as a calculator font.
+const char* foreign_font_kind(const unsigned char* bytes, std::size_t count);
 
 // Reads the whole source, tells its format by its content, and brings its
 // glyphs into `font`'s cells.

@@ -34,8 +34,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"dump", "[--glyphs RANGES] FONT [TEXT]", 1, 2, "--glyphs",
      "Writes the font as an editable text, to TEXT or standard output. With --glyphs\n"
-     "(such as 32-126,160-254 or 'A'-'Z'), those glyphs only, blank ones too, to draw\n"
-     "on and put back with build --onto.\n",
+     "(such as 32-126,160-254 or \"'A'-'Z'\"), those glyphs only, blank ones too, to\n"
+     "draw on and put back with build --onto.\n",
      run_dump},
     {"build", "[--onto BASE] TEXT FONT", 2, 2, "--onto",
      "Makes the font from such a text: byte for byte the font that dump was given.\n"
@@ -49,7 +49,7 @@ constexpr Command kCommands[] = {
     {"import", "[--name FOLDER/NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--clip] SOURCE FONT", 2, 2,
      "--name --codes --baseline --spacing --clip",
      "Makes a new font of a PSF (1 or 2) or BDF font, gzip-compressed or not. Glyph N\n"
-     "is the character U+00NN (--codes index: the source's glyph N). A BDF font is\n"
+     "is the character of code N (--codes index: the source's glyph N). A BDF font is\n"
      "placed by its bounding box, its baseline under row ROW-1 with --baseline. A\n"
      "glyph that does not fit the 8x12 cell is refused, or cut with --clip. A glyph\n"
      "without ink gets its advance less N (--spacing, 1) as its width.\n",
@@ -58,7 +58,7 @@ constexpr Command kCommands[] = {
      "--codes --baseline --spacing",
      "Writes the font as BDF 2.1, each glyph's advance its width and N (--spacing,\n"
      "1), the baseline below the capitals' ink unless given; or, for an OUTPUT that\n"
-     "ends in .psf, as PSF 2.\n",
+     "ends in .psf, as PSF 2 (in .psf.gz, gzip-compressed).\n",
      run_export},
     {"sample", "[--spacing N] FONT TEXT [SVG]", 2, 3, "--spacing",
      "Sets TEXT (UTF-8, characters U+0001 to U+00FE) in the font, each glyph's first\n"
@@ -138,6 +138,7 @@ int run(const Command& command, int count, char** arguments) {
 
 int main(int argc, char** argv) {
     make_write_failures_errors();
+    hold_closed_standard_descriptors();
     if (argc < 2) return usage_error("a command is needed", nullptr, nullptr);
     if (is_help(argv[1])) return show_help(nullptr);
     if (std::strcmp(argv[1], "--version") == 0) {

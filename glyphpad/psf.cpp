@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "destination.h"
 
 namespace {
 
@@ -20,10 +19,10 @@ unsigned little_endian(const unsigned char* bytes) {
     return value;
 }
 
-void put_little_endian(Destination& out, unsigned value) {
+void put_little_endian(PsfBytes& out, unsigned value) {
     const char bytes[] = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF),
                           static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 24 & 0xFF)};
-    out.put(bytes, sizeof bytes);
+    out.append(bytes, sizeof bytes);
 }
 
 // What the header says: the glyphs, their size, and where the table begins.
@@ -146,23 +145,23 @@ bool read_psf(const unsigned char* bytes, std::size_t size, Codes codes, CellFon
     return true;
 }
 
-void write_psf(const WalkedFont& font, Codes codes, Destination& out) {
+void write_psf(const WalkedFont& font, Codes codes, PsfBytes& out) {
     constexpr unsigned kGlyphs = 256;  // the console takes 256 or 512
-    out.put(reinterpret_cast<const char*>(kVersion2Magic), sizeof kVersion2Magic);
+    out.append(reinterpret_cast<const char*>(kVersion2Magic), sizeof kVersion2Magic);
     const unsigned header[] = {0, kVersion2HeaderSize, codes == Codes::unicode ? kVersion2HasTable : 0, kGlyphs,
                                kRowCount, kRowCount, kColumnCount};
     for (unsigned value : header) put_little_endian(out, value);
-    for (const GlyphRecord& glyph : font.glyphs) out.put(reinterpret_cast<const char*>(glyph.rows), kRowCount);
+    for (const GlyphRecord& glyph : font.glyphs) out.append(reinterpret_cast<const char*>(glyph.rows), kRowCount);
     const char blank[kRowCount] = {};
-    out.put(blank, sizeof blank);
+    out.append(blank, sizeof blank);
     if (codes != Codes::unicode) return;
     for (unsigned index = 0; index < kGlyphs; ++index) {
         bool printable = (index >= 0x20 && index < 0x7F) || (index >= 0xA0 && index < kGlyphCount);
-        if (printable && index < 0x80) out.put(static_cast<char>(index));
+        if (printable && index < 0x80) out.append(static_cast<char>(index));
         if (printable && index >= 0x80) {
             const char utf8[] = {static_cast<char>(0xC0 | index >> 6), static_cast<char>(0x80 | (index & 0x3F))};
-            out.put(utf8, sizeof utf8);
+            out.append(utf8, sizeof utf8);
         }
-        out.put('\xFF');
+        out.append('\xFF');
     }
 }

@@ -6,9 +6,9 @@
 
 #include "cell_font.h"
 #include "failure.h"
+#include "text_buffer.h"
 #include "walked_font.h"
 
-struct Destination;  // destination.h
 
 bool is_psf(const unsigned char* bytes, std::size_t size);
 
@@ -17,6 +17,10 @@ bool is_psf(const unsigned char* bytes, std::size_t size);
 // table is read by position.
 bool read_psf(const unsigned char* bytes, std::size_t size, Codes codes, CellFont& font, Failure& failure);
 
+// A whole PSF 2 font as export writes it: its header, 256 glyphs of 12 bytes and
+// a table of at most 3 bytes a glyph.
+using PsfBytes = TextBuffer<4096>;
+
 // PSF 2: 256 glyphs of 8x12 (the last blank). Under Codes::unicode, with a table
 // in which glyph N lists U+00NN for each printable N.
-void write_psf(const WalkedFont& font, Codes codes, Destination& out);
+void write_psf(const WalkedFont& font, Codes codes, PsfBytes& out);

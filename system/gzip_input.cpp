@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "buffered_reading.h"
 #include "file_calls.h"
@@ -40,6 +41,9 @@ bool GzipInput::fill() {
     } else if (status != Z_OK) {
         // Z_BUF_ERROR at the end: the compressed data stops short of its end.
         error = status == Z_BUF_ERROR ? "the gzip data is cut short" : message;
+        // zlib names the file it was given as "<fd:N>: ", which says nothing to a user.
+        const char* named = std::strstr(error, ">: ");
+        if (std::strncmp(error, "<fd:", 4) == 0 && named != nullptr) error = named + 3;
     }
     return false;
 }

@@ -28,6 +28,11 @@ struct OutputFile {
 // back as an error to report, rather than ending the program.
 void make_write_failures_errors();
 
+// A standard descriptor the program started without (as after ">&-") is taken
+// by one that refuses its use: no file the program opens lands on it, and a
+// write to standard output fails as on a closed one.
+void hold_closed_standard_descriptors();
+
 // A text file gets the platform's line ends (CR LF on Windows); a binary one
 // the bytes as they are.
 enum class OutputKind { text, binary };

@@ -29,6 +29,11 @@ std::string gzipped(const TempDir& dir, const std::string& bytes) {
     return read_file(dir.path / "plain.gz");
 }
 
+// `text` with the first `from` in it made `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
 std::string rows_of(const GlyphRecord& glyph) { return std::string(glyph.rows, glyph.rows + 12); }
 std::string rows_of(const std::array<unsigned char, 12>& rows) { return std::string(rows.begin(), rows.end()); }
 
@@ -75,7 +80,7 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     const Bitmap a = pattern_bitmap(5, 7, 1);
     const Bitmap g = pattern_bitmap(4, 9, 2);  // a descender, from y = -2
     const Bitmap wide = pattern_bitmap(7, 3, 3);  // from x = -1
-    bdf.glyphs = {{65, 6, 0, 0, a}, {103, 5, 1, -2, g}, {200, 7, -1, 5, wide}, {300, 6, 0, 0, a}};
+    bdf.glyphs = {{65, 6, 0, 0, a}, {103, 5, 1, -2, g}, {200, 7, -1, 5, wide}, {0x1F600, 6, 0, 0, a}};
     BdfFont specific = bdf;
     specific.registry = "FontSpecific";
     specific.encoding = "0";
@@ -120,6 +125,23 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
             if (expected.bitmap != nullptr) want = cell_of(*expected.bitmap, expected.left, expected.top);
             EXPECT_EQ(rows_of(got), rows_of(want));
         }
+    }
+}
+
+// The name part comes from the font's file name, cut to 7 bytes but not inside
+// a character, with no control character in it.
+TEST(Import, NamesTheFontAfterItsFile) {
+    TempDir dir;
+    dir.write("source.psf", psf2_font(patterned(6, 12), {}));
+    const std::pair<std::string, std::string> cases[] = {
+        {"Terminus12.fnt", "Terminu"},
+        {"\xC3\xBCn\xC3\xAF\x63\xC3\xB8" "de.fnt", "\xC3\xBCn\xC3\xAF\x63"},  // "ünïcøde": ø would be cut
+        {"a\x1B[2Jb.fnt", "a_[2Jb"},
+    };
+    for (const auto& [file, name] : cases) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(exit_code(glyphpad({"import", "source.psf", file}, dir).status), 0);
+        EXPECT_EQ(read_file(dir.path / file).substr(kNameField, 7), name + std::string(7 - name.size(), '\0'));
     }
 }
 
@@ -204,6 +226,10 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":11: a glyph before the font's FONTBOUNDINGBOX"},
         {"a gzip stream cut short", gzip.substr(0, gzip.size() / 2), {}, ": cannot be inflated: the gzip data is cut short"},
         {"broken gzip data", gzip.substr(0, 10) + std::string(40, '\x55') + gzip.substr(50), {}, ": cannot be inflated: "},
+        {"a gzip stream whose check fails", gzip.substr(0, gzip.size() - 8) + std::string(8, '\0'), {},
+         ": cannot be inflated: incorrect data check\n"},
+        {"a BDF number beyond any font's", replaced(text, "DWIDTH 6 0", "DWIDTH 99999999999 0"), {},
+         ":15: DWIDTH: 99999999999 is out of range (from -100000 to 100000)\n"},
         {"no font at all", "just some words\n", {}, ": is neither a PSF font nor a BDF font"},
         {"an empty file", "", {}, ": is neither a PSF font nor a BDF font"},
         {"a text of glyphpad's", "glyph 'A'\n#.......\n", {}, ": is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)"},
@@ -221,6 +247,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         EXPECT_EQ(exit_code(run.status), 1);
         std::string message = "glyphpad: source" + std::string(c.message);
         EXPECT_EQ(run.errors.substr(0, message.size()), message);
+        EXPECT_EQ(run.errors.find("<fd:"), std::string::npos) << "zlib's own name for the file";
         EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "a file was left";
     }
@@ -241,6 +268,13 @@ TEST(Export, ItsBdfReadsBackAsTheSameFont) {
     EXPECT_NE(bdf.find("\nCALCULATOR_FOLDER \"main\"\nCALCULATOR_NAME \"demo\"\n"), std::string::npos);
     ASSERT_EQ(exit_code(glyphpad({"import", "demo.bdf", "back.fnt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "back.fnt") == demo);
+    // A quote in a name is doubled, as in any BDF string; a backslash is escaped.
+    ASSERT_EQ(exit_code(glyphpad({"import", "--name", "a\"b/c\\d", "demo.bdf", "named.fnt"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"export", "named.fnt", "named.bdf"}, dir).status), 0);
+    EXPECT_NE(read_file(dir.path / "named.bdf").find("\nCALCULATOR_FOLDER \"a\"\"b\"\nCALCULATOR_NAME \"c\\x5cd\"\n"),
+              std::string::npos);
+    ASSERT_EQ(exit_code(glyphpad({"import", "named.bdf", "named-back.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "named-back.fnt") == read_file(dir.path / "named.fnt"));
 
     if (!has_tool("bdftopcf") || !has_tool("pcf2bdf")) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) and pcf2bdf";
     run = run_piped({"/bin/sh", "-c", "bdftopcf -o demo.pcf demo.bdf && pcf2bdf -o again.bdf demo.pcf"}, dir.path, "");
@@ -267,6 +301,11 @@ TEST(Export, WritesPsf2WithATableOfItsCharacters) {
         for (int index = 0; index < 255; ++index)
             EXPECT_EQ(psf.glyphs[static_cast<std::size_t>(index)], rows_of(expected_glyph(demo, kHeaderSize, index)));
         EXPECT_EQ(psf.glyphs[255], std::string(12, '\0'));
+        // Named .psf.gz, the same font, gzip-compressed.
+        ASSERT_EQ(exit_code(glyphpad({"export", "--codes", codes, "demo.fnt", "demo.psf.gz"}, dir).status), 0);
+        PipedRun gunzip = run_piped({"/bin/sh", "-c", "gzip -d -c demo.psf.gz"}, dir.path, "");
+        EXPECT_EQ(exit_code(gunzip.status), 0) << gunzip.errors;
+        EXPECT_TRUE(gunzip.output == read_file(dir.path / "demo.psf"));
         if (std::string(codes) == "index") {
             EXPECT_TRUE(psf.first_character.empty());
             continue;
@@ -330,6 +369,8 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     std::string text = read_file(dir.path / "some.txt");
     EXPECT_EQ(text.find("folder"), std::string::npos);
+    EXPECT_NE(text.find("\n#   glyphpad build --onto FONT THIS-FILE FONT\n"), std::string::npos)
+        << "built alone, the glyphs would make a font of nothing else";
     EXPECT_EQ(text.find("glyph 67"), std::string::npos);
     EXPECT_NE(text.find("\nglyph 0\n"), std::string::npos) << "a blank glyph of the set, to draw on";
     std::size_t stroke = text.find("#####...", text.find("\nglyph 65"));
@@ -364,6 +405,33 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
 }
 
 // Real fonts from Debian's packages, where the machine has them.
+// A PSF or BDF font given where a calculator font belongs would be read as one,
+// and make nonsense: it is refused, and nothing is written.
+TEST(Import, AFontOfAnotherFormatIsNoCalculatorFont) {
+    TempDir dir;
+    dir.write("f.psf", psf2_font(patterned(6, 12), {}));
+    dir.write("f.psf1", psf1_font(patterned(8, 8), {}));
+    BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}};
+    dir.write("f.bdf", bdf_text(bdf));
+    dir.write("f.psf.gz", gzipped(dir, read_file(dir.path / "f.psf")));
+    dir.write("glyph.txt", "glyph 65\n");
+    const char* const kImport = "(did you mean glyphpad import SOURCE FONT?)\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"dump", "f.psf", "out"}, "glyphpad: f.psf: is a PSF font, not a calculator font " + std::string(kImport)},
+        {{"sheet", "f.bdf", "out"}, "glyphpad: f.bdf: is a BDF font, not a calculator font " + std::string(kImport)},
+        {{"export", "f.psf.gz", "out"}, "glyphpad: f.psf.gz: is gzip-compressed, not a calculator font " + std::string(kImport)},
+        {{"sample", "f.psf1", "Hi", "out"}, "glyphpad: f.psf1: is a PSF font, not a calculator font " + std::string(kImport)},
+        {{"build", "--onto", "f.bdf", "glyph.txt", "out"}, "glyphpad: f.bdf: is a BDF font, not a calculator font " + std::string(kImport)},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        PipedRun run = glyphpad(arguments, dir);
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.errors, message);
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "out"));
+    }
+}
+
 TEST(Import, ReadsTheConsoleFontsOfDebian) {
     const std::filesystem::path terminus = "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz";
     if (!std::filesystem::exists(terminus)) GTEST_SKIP() << "needs console-setup-linux";

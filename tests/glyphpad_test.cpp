@@ -265,10 +265,15 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"sheet", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: holds binary data, as a font does: a text "},
         {{"build", "text.txt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a font would be written over "
                                                   "it (remove it first, if that is what you want)\n"},
+        {{"sheet", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text, which only dump writes over "
+                                                  "(remove it first, if that is what you want)\n"},
+        {{"export", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text, which only dump writes over"},
         {{"sheet", "-", "out.svg"}, 1, "", "glyphpad: standard input: is a glyphpad text, not a font", kText},
         {{"dump", "font.fnt", "font.fnt"}, 1, "", "glyphpad: font.fnt: is also the input: the output needs a name of its own\n"},
         {{"sheet", "font.fnt", "link.fnt"}, 1, "", "glyphpad: link.fnt: is also the input: "},
         {{"build", "text.txt", "text.txt"}, 1, "", "glyphpad: text.txt: is also the input: "},
+        // Started without standard output, it says so: the font opened is not taken for it.
+        {{"-c", "exec \"$0\" dump font.fnt >&-", kGlyphpad}, 1, "", "glyphpad: standard output: cannot be written: Bad file descriptor\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -280,7 +285,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         dir.write("bom.txt", "\xEF\xBB\xBF" + kText);
         dir.write("copy.fnt", font);
         std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
-        PipedRun run = glyphpad(c.arguments, dir, c.input);
+        bool through_a_shell = !c.arguments.empty() && c.arguments.front() == "-c";
+        PipedRun run = through_a_shell ? run_piped(with_arguments("/bin/sh", c.arguments), dir.path, c.input)
+                                       : glyphpad(c.arguments, dir, c.input);
         EXPECT_EQ(exit_code(run.status), c.status);
         EXPECT_EQ(run.output.substr(0, std::strlen(c.output)), c.output);
         EXPECT_EQ(run.errors.substr(0, std::strlen(c.errors)), c.errors);

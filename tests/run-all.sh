@@ -19,7 +19,7 @@ step() {
 }
 trap 'status=$?; printf "\nFAILED: %s (status %s, at: %s)\n" "$step_name" "$status" "$BASH_COMMAND" >&2' ERR
 
-packages=(cmake g++ gcc make zlib1g-dev libgtest-dev dpkg-dev debhelper file lintian mandoc librsvg2-bin netpbm valgrind clang
+packages=(build-essential cmake g++ gcc make zlib1g-dev libgtest-dev dpkg-dev debhelper file lintian mandoc librsvg2-bin netpbm valgrind clang
           clang-tidy libclang-rt-14-dev g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
           xfonts-utils pcf2bdf console-setup-linux)  # the last: tools and fonts of the formats glyphpad reads
 missing=()

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "file_calls.h"
+#include "output_file.h"
 
 int open_for_reading(const char* name) { return open(name, O_RDONLY | O_CLOEXEC); }
 
@@ -34,5 +37,15 @@ bool is_regular_file(int descriptor) {
 }
 
 void read_as_binary(int /*descriptor*/) {}
+
+void hold_closed_standard_descriptors() {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
+        // Open the other way round: standard input for writing, the others for
+        // reading. Being the lowest free descriptor, it is this one.
+        int taken = open("/dev/null", (descriptor == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+        if (taken > descriptor) close(taken);
+    }
+}
 
 int duplicate_for_reading(int descriptor) { return fcntl(descriptor, F_DUPFD_CLOEXEC, 3); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "file_calls.h"
+#include "output_file.h"
 #include "wide_names.h"
 
 int open_for_reading(const char* name) {
@@ -40,6 +41,9 @@ bool is_regular_file(int descriptor) {
     struct _stat64 status {};
     return _fstat64(descriptor, &status) == 0 && (status.st_mode & _S_IFREG) != 0;
 }
+
+// A console program's runtime gives it its three standard streams, closed or not.
+void hold_closed_standard_descriptors() {}
 
 void read_as_binary(int descriptor) { _setmode(descriptor, _O_BINARY); }
 
