@@ -19,6 +19,8 @@ constexpr int kRecordYOffset = 0;
 constexpr int kRecordWidth = 1;
 constexpr int kRecordHeight = 2;
 constexpr int kRecordRows = 3;
+// The three numbers, in the order the record holds them.
+constexpr int kRecordNumbers[] = {kRecordYOffset, kRecordWidth, kRecordHeight};
 constexpr int kRecordLength = kRecordRows + kRowCount;
 // A whole font; the bytes after it are never read.
 constexpr int kFullFontSize = kRecordsOffset + kGlyphCount * kRecordLength;

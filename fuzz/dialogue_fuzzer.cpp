@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     render_header(opening.font, header);
     opening.font.close();
     OutputFile out;
-    if (header.overflowed || !output_open(out, "output.h", OutputKind::text, Content::known) || !output_write(out, header.bytes, header.length) ||
-        !output_close(out))
+    if (header.overflowed || !output_open(out, "output.h", OutputKind::text, Content::known) ||
+        !output_write(out, header.bytes, header.length) || !output_close(out))
         std::abort();
     return 0;
 }

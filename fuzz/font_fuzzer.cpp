@@ -1,9 +1,9 @@
 // Arbitrary font file bytes through the reader, the header and the glyph frames.
 #include <cstring>
 
+#include "console_output.h"
 #include "glyph_view.h"
 #include "header_text.h"
-#include "console_output.h"
 #include "scratch_file.h"
 
 namespace {

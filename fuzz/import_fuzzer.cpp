@@ -1,41 +1,24 @@
-// Arbitrary bytes as a font to import: read as PSF or BDF (or gzip-compressed
-// either), refused with a message, or brought into the cell and written as a
-// calculator font; nothing is written for a source that is refused.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstring>
-
-#include "destination.h"
-#include "gzip_input.h"
-#include "import.h"
+// Arbitrary bytes as a font to import, through the import command itself: read
+// as PSF or BDF (or gzip-compressed either), refused with a message and nothing
+// written, or brought into the cell as a whole calculator font.
+#include "scratch_dump.h"
 #include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
     write_scratch_file("font", data, size);
     unlink("back");
-    int descriptor = open("font", O_RDONLY);
-    static GzipInput source;
-    static CellFont font;
-    font = CellFont{};
-    if (descriptor < 0 || !source.open(descriptor)) std::abort();
-    Failure failure;
-    // The first byte's low bits choose how: by character or by position, and a baseline.
-    Placement placement{size > 0 && (data[0] & 1) != 0 ? Codes::index : Codes::unicode, size > 0 ? data[0] % 13 : 0};
-    bool read = read_foreign_font(source, placement, font, failure);
-    source.close();
-    close(descriptor);
-    if (!read) {
-        if (*failure.what == '\0') std::abort();  // a refusal says why
-        return 0;
-    }
-    Destination out;
-    if (!out.open("back", Writes::font, Content::known, failure)) std::abort();
-    write_imported_font(font, "main", "fuzz", 1, out);
-    if (!out.finish()) std::abort();
-    std::uint8_t back[kFullFontSize + 1];
+    // The first byte's low bits choose how: by character or by position, a
+    // baseline, and whether glyphs that do not fit are cut.
+    Options options;
+    options.codes = size > 0 && (data[0] & 1) != 0 ? Codes::index : Codes::unicode;
+    options.baseline = size > 0 ? data[0] % 13 : 0;
+    options.clip = size > 0 && (data[0] & 2) != 0;
+    static Said said;
+    int status = run_on_scratch(run_import, "font", "back", said, options);
+    static std::uint8_t back[kFullFontSize + 1];
     std::size_t back_size = 0;
-    if (!read_scratch_file("back", back, sizeof back, back_size) || back_size != kFullFontSize) std::abort();
+    bool written = read_scratch_file("back", back, sizeof back, back_size);
+    if (status == 0 ? !written || back_size != kFullFontSize : written || said.length == 0) std::abort();
     return 0;
 }

@@ -2,18 +2,19 @@
 // to a file in it, and the dialogue looks names up in it.
 #pragma once
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 // In memory where the machine has a tmpfs: a file is written for every run.
 inline char scratch_folder[] = "/dev/shm/fontfile-fuzz-XXXXXX";
 
 inline void remove_scratch_folder() {
-    const char* const names[] = {"font", "answers", "output.h", "text", "back", "again"};  // and those the targets write
+    // The font and the dialogue's answers, and what the targets write.
+    const char* const names[] = {"font", "answers", "output.h", "text", "back", "again", "dumped"};
     for (const char* name : names) unlink(name);
     rmdir(scratch_folder);
 }

@@ -1,42 +1,28 @@
-// Arbitrary text through glyphpad's build: it fails cleanly, or it makes a font
-// whose text builds back into that same font.
+// Arbitrary text through glyphpad's build: it is refused, naming the line at
+// fault and writing nothing, or it makes a font whose dump builds back into
+// that same font.
 #include <cstring>
 
 #include "scratch_dump.h"
 #include "scratch_file.h"
 
-namespace {
-
-bool build(const char* text_name, const char* font_name) {
-    static InputFile text;
-    if (!text.open(text_name)) std::abort();
-    Destination font;
-    Failure failure;
-    bool built = build_font(text, font_name, nullptr, font, failure);
-    text.close();
-    if (!built) {
-        font.abandon();
-        if (failure.line <= 0 || *failure.what == '\0') std::abort();  // a text error names its line
-        return false;
-    }
-    if (!font.finish()) std::abort();
-    return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
     write_scratch_file("text", data, size);
-    // The last run's outputs go: a file of the other kind is never written over.
+    // The last run's outputs go: a file of another kind is never written over.
     unlink("back");
     unlink("again");
-    if (!build("text", "back")) {
-        if (access("back", F_OK) == 0) std::abort();  // nothing written
+    unlink("dumped");
+    static Said said;
+    if (run_on_scratch(run_build, "text", "back", said) != 0) {
+        constexpr char kAtALine[] = "glyphpad: text:";
+        bool names_a_line = said.length > sizeof kAtALine && std::memcmp(said.text, kAtALine, sizeof kAtALine - 1) == 0 &&
+                            said.text[sizeof kAtALine - 1] >= '1' && said.text[sizeof kAtALine - 1] <= '9';
+        if (!names_a_line || access("back", F_OK) == 0) std::abort();
         return 0;
     }
-    dump_scratch_font("back", "text");
-    if (!build("text", "again")) std::abort();
+    if (run_on_scratch(run_dump, "back", "dumped", said) != 0 || run_on_scratch(run_build, "dumped", "again", said) != 0)
+        std::abort();
     static std::uint8_t first[1 << 20];
     static std::uint8_t second[1 << 20];
     std::size_t first_size = 0;

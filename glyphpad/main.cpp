@@ -1,20 +1,12 @@
-// glyphpad: a calculator font as text to edit and back, a picture of it, and
-// fonts of other formats brought in and taken out.
-//
-//   glyphpad dump FONT [TEXT]     the font as text
-//   glyphpad build TEXT FONT      the font from such a text
-//   glyphpad sheet FONT SVG       all 255 glyphs in one picture
-//   glyphpad import SOURCE FONT   a PSF or BDF font as a calculator font
-//   glyphpad export FONT OUTPUT   the font as BDF, or PSF
-//   glyphpad sample FONT TEXT     a text set in the font
-//
-// Any file may be -, standard input or output.
+// glyphpad: a calculator font as text to edit and back, pictures of it, and
+// fonts of other formats brought in and taken out. kCommands below is the list
+// of its commands, and drives its usage and help.
 #include <cstdio>
 #include <cstring>
 
-#include "commands.h"
+#include "base/messages.h"
+#include "commands/commands.h"
 #include "identity.h"
-#include "messages.h"
 #include "output_file.h"
 
 namespace {
@@ -78,13 +70,14 @@ int show_help(const Command* only) {
     if (only == nullptr) put_usage(stdout);
     for (const Command& command : kCommands) {
         if (only != nullptr && &command != only) continue;
-        std::printf(only != nullptr ? "usage: glyphpad %s %s\n\n%s" : "\nglyphpad %s %s\n%s", command.name, command.usage,
-                    command.help);
+        std::printf(only != nullptr ? "usage: glyphpad %s %s\n\n%s" : "\nglyphpad %s %s\n%s", command.name,
+                    command.usage, command.help);
     }
-    std::fputs("\nA file given as - is standard input or standard output; -- ends the options.\n"
-               "An output file is replaced only once it is whole: on any failure it keeps what\n"
-               "it held. See glyphpad(1) for the text's form.\n",
-               stdout);
+    std::fputs(
+        "\nA file given as - is standard input or standard output; -- ends the options.\n"
+        "An output file is replaced only once it is whole: on any failure it keeps what\n"
+        "it held. See glyphpad(1) for the text's form.\n",
+        stdout);
     return finish_standard_output();
 }
 
@@ -146,6 +139,7 @@ int main(int argc, char** argv) {
         return finish_standard_output();
     }
     const Command* command = command_named(argv[1]);
-    if (command == nullptr) return usage_error(argv[1][0] == '-' ? "unknown option" : "unknown command", argv[1], nullptr);
+    if (command == nullptr)
+        return usage_error(argv[1][0] == '-' ? "unknown option" : "unknown command", argv[1], nullptr);
     return run(*command, argc - 2, argv + 2);
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/digits.h"
+
 namespace {
 
 // A glyph named by its index or by its character in quotes; `text` moves past it.
@@ -27,11 +29,10 @@ bool parse_glyph(const char*& text, int& index) {
     return true;
 }
 
-bool parse_number(const char* text, int low, int high, int& value) {
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(text, &end, 10);
-    if (*text < '0' || *text > '9' || *end != '\0' || errno != 0 || number < low || number > high) return false;
+// A number option's value, from `low` to `high`.
+bool parse_count(const char* text, int low, int high, int& value) {
+    long number = 0;
+    if (!parse_number(text, low, high, number)) return false;
     value = static_cast<int>(number);
     return true;
 }
@@ -76,12 +77,12 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
     }
     if (is("--baseline")) {
         words.problem = "--baseline takes a row from 1 to 12, not";
-        return parse_number(value, 1, kRowCount, options.baseline);
+        return parse_count(value, 1, kRowCount, options.baseline);
     }
     if (is("--spacing")) {
         words.problem = "--spacing takes a number of columns from 0 to 8, not";
         options.spacing_given = true;
-        return parse_number(value, 0, kColumnCount, options.spacing);
+        return parse_count(value, 0, kColumnCount, options.spacing);
     }
     if (is("--name")) {
         words.problem = "--name takes FOLDER/NAME, each of at most 7 printable characters, not";

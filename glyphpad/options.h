@@ -2,8 +2,8 @@
 // --glyphs.
 #pragma once
 
-#include "cell_font.h"
 #include "fontfile.h"
+#include "formats/cell_font.h"
 
 // The glyphs a command is limited to: all of them unless --glyphs names some.
 struct GlyphSet {
@@ -17,20 +17,20 @@ struct GlyphSet {
 bool parse_glyph_ranges(const char* text, GlyphSet& set);
 
 struct Options {
-    GlyphSet glyphs;                // --glyphs
-    const char* onto = nullptr;     // --onto BASE
-    const char* name = nullptr;     // --name FOLDER/NAME
-    Codes codes = Codes::unicode;   // --codes
-    int baseline = 0;               // --baseline ROW, 0 for the font's own
-    int spacing = 1;                // --spacing N
+    GlyphSet glyphs;               // --glyphs
+    const char* onto = nullptr;    // --onto BASE
+    const char* name = nullptr;    // --name FOLDER/NAME
+    Codes codes = Codes::unicode;  // --codes
+    int baseline = 0;              // --baseline ROW, 0 for the font's own
+    int spacing = 1;               // --spacing N
     bool spacing_given = false;
-    bool clip = false;              // --clip
+    bool clip = false;  // --clip
 };
 
 // An option as the command line gives it: --option VALUE or --option=VALUE.
 struct OptionWords {
     const char* argument;
-    const char* next;      // the argument after it, or nullptr
+    const char* next;  // the argument after it, or nullptr
     bool took_next = false;
     // For a usage error: what is wrong, and the word it is wrong with.
     const char* problem = "";

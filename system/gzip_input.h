@@ -18,7 +18,6 @@ struct GzipInput {
 
     // Reads `descriptor` (which stays the caller's to close).
     bool open(int descriptor);
-    int get() { return next < filled || fill() ? buffer[next++] : -1; }
     std::size_t read(unsigned char* bytes, std::size_t count);
     // What comes next, without taking it: up to one buffer's worth, none at the end.
     std::size_t peek(const unsigned char** bytes);

@@ -1,6 +1,6 @@
-// A fixed buffer that a whole text is rendered into before it is written at once,
-// so the text can be checked without a terminal or a file: the viewer's frames,
-// the exporter's header.
+// A fixed buffer that a text, or bytes, is rendered into before it is written at
+// once: the viewer's frames and the exporter's header whole (so they can be
+// checked without a terminal or a file), glyphpad's outputs a buffer at a time.
 #pragma once
 
 #include <cstddef>

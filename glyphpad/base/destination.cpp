@@ -1,0 +1,91 @@
+#include "base/destination.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "input_file.h"
+#include "text/font_text.h"
+
+namespace {
+
+// Why the regular file `name` may not be written over with `what`, if it may not.
+const char* reason_to_keep(const char* name, Writes what) {
+    InputFile existing;
+    if (!existing.open_if_regular(name)) return nullptr;
+    const unsigned char* start = nullptr;
+    std::size_t count = existing.peek(&start);
+    const char* reason = nullptr;
+    if (what != Writes::font && looks_binary(start, count))
+        reason =
+            "holds binary data, as a font does: a text would be written over it (remove it first, if that is "
+            "what you want)";
+    else if (what == Writes::font && looks_like_a_text(start, count))
+        reason = "is a glyphpad text: a font would be written over it (remove it first, if that is what you want)";
+    else if (what == Writes::other_text && looks_like_a_text(start, count))
+        reason = "is a glyphpad text, which only dump writes over (remove it first, if that is what you want)";
+    existing.close();
+    return reason;
+}
+
+}  // namespace
+
+bool Destination::open(const char* name, Writes what, Content content, Failure& failure) {
+    bool standard = std::strcmp(name, "-") == 0;
+    if (const char* reason = standard ? nullptr : reason_to_keep(name, what); reason != nullptr) {
+        set_output_failure(failure, reason, 0);
+        return false;
+    }
+    OutputKind kind = what == Writes::font ? OutputKind::binary : OutputKind::text;
+    bool opened = standard ? output_open_standard(file, kind) : output_open(file, name, kind, content);
+    if (!opened) set_output_failure(failure, "cannot be written", errno);
+    in_place = opened && !file.beside;
+    return opened;
+}
+
+void Destination::write_pending() {
+    if (pending.length == 0 || failed) return;
+    failed = !output_write(file, pending.bytes, pending.length);
+    pending.length = 0;
+}
+
+void Destination::put(const char* text, std::size_t length) {
+    while (length > 0 && !failed) {
+        if (pending.length + 64 > sizeof pending.bytes) write_pending();
+        std::size_t room = sizeof pending.bytes - pending.length;
+        std::size_t part = length < room ? length : room;
+        pending.append(text, part);
+        text += part;
+        length -= part;
+    }
+}
+
+void Destination::put(const char* text) { put(text, std::strlen(text)); }
+
+void Destination::put(char c) { put(&c, 1); }
+
+void Destination::put_number(int value) {
+    if (pending.length + 64 > sizeof pending.bytes) write_pending();
+    pending.append_int(value);
+}
+
+void Destination::put_hex(unsigned char byte) {
+    const char digits[] = "0123456789abcdef";
+    char hex[2] = {digits[byte >> 4], digits[byte & 15]};
+    put(hex, 2);
+}
+
+bool Destination::finish() {
+    output_content_known(file);
+    write_pending();
+    if (failed) {
+        int reason = file.error;
+        output_abandon(file);
+        errno = reason;
+        return false;
+    }
+    return output_close(file);
+}
+
+void Destination::abandon() {
+    if (file.descriptor >= 0) output_abandon(file);
+}

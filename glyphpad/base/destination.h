@@ -1,0 +1,44 @@
+// Where one of glyphpad's commands writes: a file, written whole or not at all
+// (output_file.h), or standard output. Text is gathered in a fixed buffer and
+// written a buffer at a time.
+#pragma once
+
+#include <cstddef>
+
+#include "base/failure.h"
+#include "output_file.h"
+#include "text_buffer.h"
+
+// What a command writes, which decides the existing files it refuses to write
+// over: a glyphpad text is written over only by a glyphpad text, binary data
+// (a font) only by a font.
+enum class Writes { glyphpad_text, other_text, font };
+
+struct Destination {
+    OutputFile file;
+    TextBuffer<8192> pending;
+    bool failed = false;  // a write failed: nothing more is written
+    // Standard output, a device or a file written in place: what reached it
+    // (file.written bytes) stays there, whatever happens after.
+    bool in_place = false;
+
+    // "-" is standard output. An existing file of another kind is refused, a
+    // slip that would lose it.
+    bool open(const char* name, Writes what, Content content, Failure& failure);
+
+    // Appends, writing out what is pending when the buffer is nearly full.
+    void put(const char* text, std::size_t length);
+    void put(const char* text);
+    void put(char c);
+    void put_number(int value);
+    void put_hex(unsigned char byte);
+
+    // Writes what is pending, then puts the file in place: false (errno set) if
+    // anything was lost.
+    bool finish();
+    // On a failure of the command: the file stays as it was.
+    void abandon();
+
+private:
+    void write_pending();
+};

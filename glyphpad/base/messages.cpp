@@ -1,0 +1,76 @@
+#include "base/messages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "shown_text.h"
+
+namespace {
+
+std::FILE* message_stream = nullptr;  // standard error unless sent elsewhere
+
+std::FILE* messages() { return message_stream != nullptr ? message_stream : stderr; }
+
+}  // namespace
+
+void send_messages_to(std::FILE* stream) { message_stream = stream; }
+
+void put_shown(const char* text) {
+    while (*text != '\0') {
+        std::size_t control = control_length(text);
+        std::fputc(control > 0 ? '?' : *text, messages());
+        text += control > 0 ? control : 1;
+    }
+}
+
+const char* shown_input(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardInput : name; }
+const char* shown_output(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardOutput : name; }
+
+int say(const char* file, long line, const char* what, int error) {
+    std::fputs("glyphpad: ", messages());
+    put_shown(file);
+    if (line > 0) std::fprintf(messages(), ":%ld", line);
+    std::fprintf(messages(), ": %s", what);
+    if (error != 0) std::fprintf(messages(), ": %s", std::strerror(error));
+    return 1;
+}
+
+int end_message(int status) {
+    std::fputc('\n', messages());
+    return status;
+}
+
+int cannot(const char* file, const char* what) { return end_message(say(file, 0, what, errno)); }
+
+void note(const char* file, const char* what) { end_message(say(file, 0, what)); }
+
+int complain(const char* what) {
+    std::fprintf(messages(), "glyphpad: %s\n", what);
+    return 1;
+}
+
+int report(const Failure& failure, const char* input, const char* output, const Destination& out) {
+    const char* file = failure.file != nullptr ? shown_input(failure.file)
+                       : failure.of_output     ? shown_output(output)
+                                               : shown_input(input);
+    say(file, failure.line, failure.what, failure.error);
+    if (out.in_place && out.file.written > 0) {
+        std::fprintf(messages(), "; %lld bytes had already been written to ", out.file.written);
+        put_shown(shown_output(output));
+    }
+    return end_message(1);
+}
+
+int finish(Destination& out, const char* output) {
+    if (out.finish()) return 0;
+    Failure failure;
+    set_output_failure(failure, "cannot be written", errno);
+    return report(failure, "", output, out);
+}
+
+int finish_standard_output() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    if (errno == 0) errno = EIO;
+    return cannot(kStandardOutput, "cannot be written");
+}

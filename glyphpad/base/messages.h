@@ -1,0 +1,38 @@
+// glyphpad's messages on standard error: "glyphpad: FILE[:LINE]: what", with
+// "-" named as standard input or output and control characters shown as '?'.
+#pragma once
+
+#include <cstdio>
+
+#include "base/destination.h"
+#include "base/failure.h"
+
+constexpr char kStandardInput[] = "standard input";
+constexpr char kStandardOutput[] = "standard output";
+
+const char* shown_input(const char* name);
+const char* shown_output(const char* name);
+
+// Begins a message (ended by end_message), its status 1.
+int say(const char* file, long line, const char* what, int error = 0);
+int end_message(int status);
+// A whole message, with what errno says.
+int cannot(const char* file, const char* what);
+// A message about no file: "glyphpad: what".
+int complain(const char* what);
+// A note that fails nothing.
+void note(const char* file, const char* what);
+
+// A failure, and what a failed output written in place already holds.
+int report(const Failure& failure, const char* input, const char* output, const Destination& out);
+// The output put in place whole, or why it could not be.
+int finish(Destination& out, const char* output);
+// What was written to standard output through the C library (the help, a sample).
+int finish_standard_output();
+
+// Where the messages go: standard error, or a stream that a fuzz target reads
+// them from.
+void send_messages_to(std::FILE* stream);
+
+// Writes text from outside, its control characters shown as '?'.
+void put_shown(const char* text);

@@ -1,0 +1,74 @@
+// export: a calculator font as BDF, or as PSF (gzip-compressed or not), told by
+// the output's name.
+#include <cstring>
+
+#include "base/destination.h"
+#include "base/messages.h"
+#include "commands/commands.h"
+#include "commands/files.h"
+#include "formats/bdf.h"
+#include "formats/psf.h"
+#include "gzip_output.h"
+
+namespace {
+
+enum class Exported { bdf, psf, gzipped_psf };
+
+bool ends_in(const char* name, const char* ending) {
+    std::size_t length = std::strlen(name);
+    std::size_t ending_length = std::strlen(ending);
+    if (length < ending_length) return false;
+    for (std::size_t i = 0; i < ending_length; ++i)
+        if ((name[length - ending_length + i] | 0x20) != ending[i]) return false;  // either case
+    return true;
+}
+
+Exported exported_as(const char* name) {
+    if (ends_in(name, ".psf")) return Exported::psf;
+    if (ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
+    return Exported::bdf;
+}
+
+// The PSF font, gzip-compressed when asked.
+bool put_psf(const WalkedFont& glyphs, Codes codes, bool gzipped, Destination& out) {
+    static PsfBytes psf;
+    psf = PsfBytes{};
+    write_psf(glyphs, codes, psf);
+    if (!gzipped) {
+        out.put(psf.bytes, psf.length);
+        return true;
+    }
+    static unsigned char packed[sizeof psf.bytes + 1024];
+    std::size_t size = gzip_bytes(reinterpret_cast<const unsigned char*>(psf.bytes), psf.length, packed, sizeof packed);
+    out.put(reinterpret_cast<const char*>(packed), size);
+    return size > 0;
+}
+
+}  // namespace
+
+int run_export(const Operands& operands, const Options& options) {
+    const char* output_name = operands.names[1];
+    Exported format = exported_as(output_name);
+    bool psf = format != Exported::bdf;
+    if (psf && (options.baseline > 0 || options.spacing_given)) {
+        say(shown_output(output_name), 0,
+            "a PSF font has neither a baseline nor spacing: --baseline and --spacing are "
+            "for a BDF output");
+        return end_message(2);
+    }
+    static WalkedFont glyphs;
+    if (int status = walk_input(operands.names[0], output_name, glyphs); status != 0) return status;
+    Destination out;
+    Failure failure;
+    if (!out.open(output_name, psf ? Writes::font : Writes::other_text, Content::known, failure))
+        return report(failure, operands.names[0], output_name, out);
+    if (psf && !put_psf(glyphs, options.codes, format == Exported::gzipped_psf, out)) {
+        out.abandon();
+        return end_message(say(shown_output(output_name), 0, "cannot be compressed: zlib has no memory for it"));
+    }
+    if (!psf) {
+        write_bdf(glyphs, options.codes, options.baseline > 0 ? options.baseline : baseline_of_capitals(glyphs),
+                  options.spacing, out);
+    }
+    return finish(out, output_name);
+}

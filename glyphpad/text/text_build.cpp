@@ -1,0 +1,384 @@
+// A text back into the font's bytes, one function for each kind of line.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "base/destination.h"
+#include "base/digits.h"
+#include "text/font_text.h"
+#include "text/text_lines.h"
+
+namespace {
+
+constexpr char kNotAText[] = "not a glyphpad text (is it a font? build takes TEXT then FONT)";
+
+// The font being built, and where in the text each of its parts was given.
+struct Build {
+    TextLines& lines;
+    BaseFont* base;  // the font the text is built onto, if any
+    unsigned char bytes[kFullFontSize] = {};
+    long glyph_line[kGlyphCount] = {};  // 0 for a glyph not given
+    long name_line[2] = {};             // the folder's, the name's
+    long header_line[kRecordsOffset] = {};
+    long length = -1;  // of a file shorter than a whole font
+    long length_line = 0;
+    bool any_item = false;  // a line other than a blank or a comment has been read
+    // The glyph being read: its index, which numbers it gave, its rows so far.
+    int glyph = -1;
+    bool given[3] = {};
+    int rows = 0;
+
+    unsigned char* record() { return record_of(bytes, glyph); }
+};
+
+bool fail(Build& build, const char* format, long a = 0, long b = 0, long c = 0) {
+    char what[sizeof Failure::what];
+    std::snprintf(what, sizeof what, format, a, b, c);
+    return build.lines.fail(what);
+}
+
+// The numbers the glyph left out, from its drawing.
+void finish_glyph(Build& build) {
+    if (build.glyph < 0) return;
+    GlyphNumbers drawn = numbers_from_drawing(build.record() + kRecordRows);
+    for (int i = 0; i < 3; ++i)
+        if (!build.given[i]) build.record()[kRecordNumbers[i]] = static_cast<unsigned char>(drawn.values[i]);
+}
+
+bool read_glyph_line(Build& build, int /*unused*/, const char* rest) {
+    finish_glyph(build);
+    long index = -1;
+    if (rest[0] == '\'' && rest[1] > ' ' && rest[1] < 0x7F && rest[2] == '\'' && rest[3] == '\0') {
+        index = static_cast<unsigned char>(rest[1]);
+    } else if (!parse_number(rest, 0, kGlyphCount - 1, index)) {
+        return fail(build, "a glyph is named by its index, 0 to %ld, or its character in quotes, as 'A'",
+                    kGlyphCount - 1);
+    }
+    if (build.glyph_line[index] != 0) return build.lines.fail("this glyph is given twice");
+    build.glyph_line[index] = build.lines.number;
+    build.glyph = static_cast<int>(index);
+    build.given[0] = build.given[1] = build.given[2] = false;
+    build.rows = 0;
+    return true;
+}
+
+bool read_number_line(Build& build, int which, const char* rest) {
+    long number = 0;
+    if (build.glyph < 0) return build.lines.fail("a glyph's number outside a glyph");
+    if (!parse_number(rest, 0, 255, number)) return build.lines.fail("a number from 0 to 255");
+    if (build.given[which]) return build.lines.fail("this number is given twice");
+    build.given[which] = true;
+    build.record()[kRecordNumbers[which]] = static_cast<unsigned char>(number);
+    return true;
+}
+
+bool parse_name(const char* text, unsigned char* field) {
+    int length = 0;
+    for (; *text != '\0'; ++text) {
+        int byte = static_cast<unsigned char>(*text);
+        if (byte == '\\') {
+            if (text[1] == '\\') {
+                ++text;
+            } else if (text[1] == 'x' && hex_digit(text[2]) >= 0 && hex_digit(text[3]) >= 0) {
+                byte = hex_digit(text[2]) * 16 + hex_digit(text[3]);
+                text += 3;
+            } else {
+                return false;
+            }
+        } else if (byte <= ' ' || byte >= 0x7F) {
+            return false;
+        }
+        if (length == kNameLength) return false;
+        field[length++] = static_cast<unsigned char>(byte);
+    }
+    return true;
+}
+
+bool read_name_line(Build& build, int which, const char* rest) {
+    if (build.name_line[which] != 0)
+        return build.lines.fail(which == 0 ? "the folder is given twice" : "the name is given twice");
+    build.name_line[which] = build.lines.number;
+    if (!parse_name(rest, build.bytes + (which == 0 ? kFolderOffset : kNameOffset)))
+        return fail(build, "a name of at most %ld bytes: printable characters, \\\\ or \\xNN", kNameLength);
+    return true;
+}
+
+bool is_skipped(long offset) {
+    for (const ByteRange& range : kSkippedBytes)
+        if (offset >= range.first && offset < range.end) return true;
+    return false;
+}
+
+bool fail_header_place(Build& build) {
+    const ByteRange* r = kSkippedBytes;
+    char what[sizeof Failure::what];
+    std::snprintf(what, sizeof what, "header bytes lie at %d-%d, %d-%d and %d-%d only", r[0].first, r[0].end - 1,
+                  r[1].first, r[1].end - 1, r[2].first, r[2].end - 1);
+    return build.lines.fail(what);
+}
+
+bool read_header_line(Build& build, int /*unused*/, const char* rest) {
+    // The offset is a few digits: a longer run of them is no offset at all.
+    char offset[8] = "";
+    std::size_t digits = std::strspn(rest, "0123456789");
+    if (digits > 0 && digits < sizeof offset) std::memcpy(offset, rest, digits);
+    long at = -1;
+    unsigned char hex[kLineCapacity / 2];
+    int count = -1;
+    if (parse_number(offset, 0, kRecordsOffset - 1, at))
+        count = parse_hex_bytes(rest + digits, hex, static_cast<int>(sizeof hex));
+    if (digits > 0 && at < 0) return fail_header_place(build);
+    if (count <= 0) return build.lines.fail("header OFFSET, then bytes in hex");
+    for (int i = 0; i < count; ++i) {
+        if (!is_skipped(at + i)) return fail_header_place(build);
+        build.bytes[at + i] = hex[i];
+        build.header_line[at + i] = build.lines.number;
+    }
+    return true;
+}
+
+constexpr char kOntoKeepsTheEnd[] = "built onto a font, a text gives no length or tail: the font's own are kept";
+
+bool read_length_line(Build& build, int /*unused*/, const char* rest) {
+    if (build.base != nullptr) return build.lines.fail(kOntoKeepsTheEnd);
+    if (build.length >= 0) return build.lines.fail("the length is given twice");
+    if (!parse_number(rest, 0, kFullFontSize - 1, build.length))
+        return fail(build, "a length from 0 to %ld, for a file shorter than a whole font", kFullFontSize - 1);
+    build.length_line = build.lines.number;
+    return true;
+}
+
+// A row of 8 cells, '#' inked and '.' blank.
+bool read_row(Build& build, const char* cells) {
+    if (build.glyph < 0) return build.lines.fail("a row of cells outside a glyph");
+    int count = 0;
+    unsigned char bits = 0;
+    for (; cells[count] != '\0'; ++count) {
+        auto cell = static_cast<unsigned char>(cells[count]);
+        if (cell == '#' && count < kColumnCount) bits = static_cast<unsigned char>(bits | inked_pixel(count));
+        if (cell == '#' || cell == '.') continue;
+        char stray[16];
+        std::snprintf(stray, sizeof stray,
+                      cell == ' ' || cell == '\t' ? "a blank"
+                      : cell < 0x80               ? "'%c'"
+                                                  : "byte 0x%02x",
+                      cell);
+        char what[sizeof Failure::what];
+        std::snprintf(what, sizeof what, "%s in column %d: a row's cells are '#' (inked) or '.' (blank)", stray,
+                      count + 1);
+        return build.lines.fail(what);
+    }
+    if (count != kColumnCount)
+        return fail(build, "a row of %ld cells: a row has %ld, each '#' (inked) or '.' (blank)", count, kColumnCount);
+    if (build.rows == kRowCount) return fail(build, "a glyph has at most %ld rows", kRowCount);
+    build.record()[kRecordRows + build.rows++] = bits;
+    return true;
+}
+
+// The kinds of line, by their first word.
+struct LineKind {
+    Word word;
+    bool (*read)(Build& build, int which, const char* rest);
+    int which;
+};
+constexpr LineKind kLineKinds[] = {
+    {Word::folder, read_name_line, 0},   {Word::name, read_name_line, 1},     {Word::header, read_header_line, 0},
+    {Word::length, read_length_line, 0}, {Word::glyph, read_glyph_line, 0},   {Word::y_offset, read_number_line, 0},
+    {Word::width, read_number_line, 1},  {Word::height, read_number_line, 2},
+};
+
+bool fail_read(TextLines& lines) {
+    set_failure(lines.failure, 0, "cannot be read", lines.input.error);
+    return false;
+}
+
+bool starts_like_an_item(const char* line) {
+    const char* rest = nullptr;
+    for (const char* word : kWords)
+        if (starts_with_word(line, word, &rest)) return true;
+    return line[0] == '#' || line[0] == '.';
+}
+
+// A control byte: a slip inside a text, or a file that is no text at all.
+bool fail_control(Build& build) {
+    TextLines& lines = build.lines;
+    const char* line = skip_blanks(lines.line);  // as far as its first zero byte
+    if (!build.any_item && !starts_like_an_item(line)) return lines.fail(kNotAText);
+    if (lines.control_byte == 0)
+        return fail(build, "a zero byte in column %ld: a text holds none", lines.control_column);
+    return fail(build, "a control byte (0x%02lx) in column %ld: a text holds none", lines.control_byte,
+                lines.control_column);
+}
+
+// A line that is no line of a text: one with a control byte, or too long.
+bool check_line(Build& build) {
+    if (build.lines.control_column > 0) return fail_control(build);
+    if (build.lines.too_long) return fail(build, "the line is too long: at most %ld bytes", kLineCapacity - 1);
+    return true;
+}
+
+// Reads lines up to the first tail line, or the end of the text.
+bool read_until_tail(Build& build, bool& at_tail) {
+    TextLines& lines = build.lines;
+    while (lines.next()) {
+        if (!check_line(build)) return false;
+        char* line = lines.line + (skip_blanks(lines.line) - lines.line);
+        if (*line == '\0' || is_comment(line)) continue;
+        cut_comment(line);
+        if (line[0] == '#' || line[0] == '.') {
+            if (!read_row(build, line)) return false;
+            build.any_item = true;
+            continue;
+        }
+        const char* rest = nullptr;
+        if (starts_with_word(line, word_text(Word::tail), &rest)) {
+            if (build.base != nullptr) return lines.fail(kOntoKeepsTheEnd);
+            if (build.length >= 0) return lines.fail("a file with a length has no tail");
+            at_tail = build.any_item = true;
+            return true;
+        }
+        bool known = false;
+        for (const LineKind& kind : kLineKinds) {
+            if (known || !starts_with_word(line, word_text(kind.word), &rest)) continue;
+            if (!kind.read(build, kind.which, rest)) return false;
+            known = true;
+        }
+        if (!known) return lines.fail(!build.any_item && lines.non_ascii ? kNotAText : "an unknown line");
+        build.any_item = true;
+    }
+    if (lines.input.error != 0) return fail_read(lines);
+    // An empty file, or blank lines: a slip (the wrong file, /dev/null) rather
+    // than the all-zero font it would make.
+    if (!build.any_item) {
+        set_failure(lines.failure, lines.number > 0 ? lines.number : 1,
+                    "the text gives nothing to build: no name, header byte, length or glyph");
+        return false;
+    }
+    return true;
+}
+
+// A byte given past the end of a short file would be lost: which part it
+// belongs to, and the line that gave it.
+bool check_length(Build& build) {
+    for (long at = build.length < 0 ? kFullFontSize : build.length; at < kFullFontSize; ++at) {
+        if (build.bytes[at] == 0) continue;
+        char what[sizeof Failure::what];
+        long line = 0;
+        if (at >= kRecordsOffset) {
+            long index = (at - kRecordsOffset) / kRecordLength;
+            line = build.glyph_line[index];
+            std::snprintf(what, sizeof what, "glyph %ld has bytes past the end of the file (length %ld)", index,
+                          build.length);
+        } else if (at >= kNameOffset && at < kNameOffset + kNameLength) {
+            line = build.name_line[1];
+            std::snprintf(what, sizeof what, "the name has bytes past the end of the file (length %ld)", build.length);
+        } else if (at >= kFolderOffset && at < kFolderOffset + kNameLength) {
+            line = build.name_line[0];
+            std::snprintf(what, sizeof what, "the folder has bytes past the end of the file (length %ld)",
+                          build.length);
+        } else {
+            line = build.header_line[at];
+            std::snprintf(what, sizeof what, "header byte %ld lies past the end of the file (length %ld)", at,
+                          build.length);
+        }
+        set_failure(build.lines.failure, line > build.length_line ? line : build.length_line, what);
+        return false;
+    }
+    return true;
+}
+
+// The tail's lines, from the one read last to the end of the text, each
+// written to `font` if there is one. A write that fails ends the reading: the
+// destination reports it.
+bool read_tail(Build& build, Destination* font) {
+    TextLines& lines = build.lines;
+    for (bool first = true;; first = false) {
+        if (!check_line(build)) return false;
+        char* line = lines.line + (skip_blanks(lines.line) - lines.line);
+        if (*line != '\0' && !is_comment(line)) {
+            cut_comment(line);
+            const char* rest = nullptr;
+            unsigned char tail[kLineCapacity / 2];
+            int count = starts_with_word(line, word_text(Word::tail), &rest)
+                            ? parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail))
+                            : -1;
+            if (count < 0) return lines.fail(first ? "tail, then bytes in hex" : "after the tail, only tail lines");
+            if (font != nullptr) font->put(reinterpret_cast<const char*>(tail), static_cast<std::size_t>(count));
+            if (font != nullptr && font->failed) return true;
+        }
+        if (!lines.next()) break;
+    }
+    return lines.input.error == 0 || fail_read(lines);
+}
+
+// Copies what the text gave, `count` bytes from `at`, onto the base font: false
+// if they lie past its end.
+bool copy_onto(Build& build, long at, long count, long line, const char* what) {
+    BaseFont& base = *build.base;
+    if (static_cast<std::size_t>(at + count) > base.size) {
+        char message[sizeof Failure::what];
+        std::snprintf(message, sizeof message, "%s lies past the end of the font built onto (length %zu)", what,
+                      base.size);
+        set_failure(build.lines.failure, line, message);
+        return false;
+    }
+    std::memcpy(base.bytes + at, build.bytes + at, static_cast<std::size_t>(count));
+    return true;
+}
+
+// The glyphs, names and header bytes the text gave, over the base font's.
+bool put_onto_base(Build& build) {
+    char what[32];
+    for (int index = 0; index < kGlyphCount; ++index) {
+        std::snprintf(what, sizeof what, "glyph %d", index);
+        if (build.glyph_line[index] != 0 && !copy_onto(build, kRecordsOffset + static_cast<long>(index) * kRecordLength,
+                                                       kRecordLength, build.glyph_line[index], what))
+            return false;
+    }
+    const long fields[] = {kFolderOffset, kNameOffset};
+    for (int which = 0; which < 2; ++which)
+        if (build.name_line[which] != 0 && !copy_onto(build, fields[which], kNameLength, build.name_line[which],
+                                                      which == 0 ? "the folder" : "the name"))
+            return false;
+    for (long at = 0; at < kRecordsOffset; ++at) {
+        std::snprintf(what, sizeof what, "header byte %ld", at);
+        if (build.header_line[at] != 0 && !copy_onto(build, at, 1, build.header_line[at], what)) return false;
+    }
+    return true;
+}
+
+// Goes back to the line that began at `offset`, numbered `number`, and reads it again.
+void read_again_from(TextLines& lines, long long offset, long number) {
+    lines.input.seek(offset);
+    lines.number = number - 1;
+    lines.next();
+}
+
+}  // namespace
+
+bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destination& font, Failure& failure) {
+    TextLines lines{text, failure};
+    Build build{lines, base};
+    bool at_tail = false;
+    if (!read_until_tail(build, at_tail)) return false;
+    finish_glyph(build);
+    if (!check_length(build)) return false;
+    if (base != nullptr) {
+        if (!put_onto_base(build) || !font.open(font_name, Writes::font, Content::known, failure)) return false;
+        font.put(reinterpret_cast<const char*>(base->bytes), base->size);
+        return true;
+    }
+    long long tail_offset = lines.start;
+    long tail_line = lines.number;
+    // A text that can be read twice has its tail checked before the font is touched.
+    if (at_tail && text.seek(tail_offset)) {
+        read_again_from(lines, tail_offset, tail_line);
+        if (!read_tail(build, nullptr)) return false;
+        read_again_from(lines, tail_offset, tail_line);
+    }
+
+    if (!font.open(font_name, Writes::font, at_tail ? Content::streamed : Content::known, failure)) return false;
+    font.put(reinterpret_cast<const char*>(build.bytes),
+             build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes);
+    return !at_tail || read_tail(build, &font);
+}
