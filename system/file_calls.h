@@ -63,8 +63,9 @@ void remove_file(const char* path);
 // The signals that would end the program from outside, while a new file
 // exists beside its output (nothing on a platform without them). Holding them
 // makes them wait; releasing lets those that came take effect. A file to
-// remove is removed by any of them that comes while they are not held, which
-// then ends the program as it would have; its name must last until it is forgotten.
+// remove is removed by any of them still at its default action that comes while
+// they are not held, which then ends the program as it would have; one ignored
+// or caught keeps its own action. The name must last until it is forgotten.
 void hold_ending_signals();
 void release_ending_signals();
 void remove_on_ending_signals(const char* path);

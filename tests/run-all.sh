@@ -26,10 +26,25 @@ missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
-install() {  # apt-get's own words only when it fails
-    local sudo
+# Another apt at work (an unattended upgrade on a fresh machine) holds its locks
+# for a while: apt-get waits for the package system's (DPkg::Lock::Timeout), and
+# is run again while it finds the package lists or the downloads locked, which
+# it does not wait for.
+apt_get() {
+    local sudo log status started=$SECONDS
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
-    $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "$@"
+    while :; do
+        status=0
+        log=$($sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1) ||
+            status=$?
+        ((status != 0)) && grep -q '^E: Could not get lock' <<<"$log" && ((SECONDS - started < 600)) || break
+        sleep 5
+    done
+    printf '%s\n' "$log"
+    return "$status"
+}
+install() {  # apt-get's own words only when it fails
+    apt_get update && apt_get install -y --no-install-recommends "$@"
 }
 if ((${#missing[@]})); then
     step_name="installing ${missing[*]} with apt-get"

@@ -49,8 +49,7 @@ const char* file_to_remove = nullptr;
 volatile std::sig_atomic_t removing = 0;
 int holds = 0;
 sigset_t mask_before;  // the signal mask from before the first hold
-sigset_t handled;      // the signals whose handler now removes the file
-struct sigaction handlers_before[NSIG];
+sigset_t taken_over;   // the signals whose handler now removes the file
 
 // The signals sent from outside that would end the program (SIGKILL aside,
 // which nothing can hold or catch).
@@ -87,7 +86,9 @@ void release_ending_signals() {
     sigprocmask(SIG_SETMASK, &mask_before, nullptr);
 }
 
-// A signal ignored from the start (nohup) stays ignored.
+// Only a signal still at its default action is taken over: one ignored from
+// the start (nohup) stays ignored, and one the process already catches keeps
+// its handler (a host such as libFuzzer keeps its timer, SIGALRM).
 void remove_on_ending_signals(const char* path) {
     file_to_remove = path;
     removing = 1;
@@ -95,16 +96,13 @@ void remove_on_ending_signals(const char* path) {
     action.sa_handler = remove_and_end;
     action.sa_mask = ending_signals();
     action.sa_flags = SA_RESTART;
-    sigemptyset(&handled);
+    sigemptyset(&taken_over);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        if (sigismember(&action.sa_mask, signal_number) != 1) continue;
-        struct sigaction& before = handlers_before[signal_number];
-        if (sigaction(signal_number, &action, &before) != 0) continue;
-        if (before.sa_handler == SIG_IGN) {
-            sigaction(signal_number, &before, nullptr);
-        } else {
-            sigaddset(&handled, signal_number);
-        }
+        struct sigaction before {};
+        if (sigismember(&action.sa_mask, signal_number) != 1 || sigaction(signal_number, nullptr, &before) != 0 ||
+            (before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)
+            continue;
+        if (sigaction(signal_number, &action, nullptr) == 0) sigaddset(&taken_over, signal_number);
     }
 }
 
@@ -112,5 +110,5 @@ void forget_the_file_to_remove() {
     if (removing == 0) return;
     removing = 0;
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)
-        if (sigismember(&handled, signal_number) == 1) sigaction(signal_number, &handlers_before[signal_number], nullptr);
+        if (sigismember(&taken_over, signal_number) == 1) std::signal(signal_number, SIG_DFL);
 }
