@@ -194,6 +194,28 @@ TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
     }
 }
 
+// The new file's name is drawn at random. Were it foretold, a link planted
+// there is never followed: the exporter writes nothing through it.
+TEST(Exporter, NeverWritesThroughALinkPlantedAtItsNewFilesName) {
+    for (bool target_exists : {true, false}) {
+        SCOPED_TRACE(target_exists ? "a link to a file" : "a link to no file yet");
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        const std::filesystem::path out = dir.path / "out";
+        std::filesystem::create_directory(out);
+        dir.write("out/out.h", "the old header");
+        if (target_exists) dir.write("out/victim", "the victim's text");
+        // Every random byte 0: every name drawn is this one.
+        std::filesystem::create_symlink("victim", out / ".out.h.aaaaaaaa");
+        auto before = contents_of(out);
+        PipedRun run = run_piped(kExporter, dir.path, "font.fnt out/out.h\n", fixed_random_bytes(0));
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.output, kWriteFailed);
+        EXPECT_EQ(contents_of(out), before);
+        EXPECT_TRUE(std::filesystem::is_symlink(out / ".out.h.aaaaaaaa"));
+    }
+}
+
 TEST(Exporter, AnOutputPipeWithNoReaderIsAWriteError) {
     TempDir dir;
     dir.write("font.fnt", full_font());

@@ -121,8 +121,9 @@ int duplicate_for_writing(int descriptor, OutputKind /*kind*/) {
     return fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
 }
 
+// Never through a link planted at the name.
 int create_exclusive(const char* path, unsigned mode, OutputKind /*kind*/) {
-    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
 }
 
 // No O_CREAT for a file that is there: in a sticky folder the kernel may refuse

@@ -5,6 +5,8 @@
 //   (send a signal, close a pipe), then removes the file to let the write go on.
 // - FAIL_AFTER_WRITE=fsync or =close: that call fails with EIO on a descriptor
 //   that has been written (close closes it all the same).
+// - FIXED_RANDOM_BYTE=N: every byte getentropy gives is N, so the names a
+//   program draws for its new files are known beforehand.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,4 +64,12 @@ extern "C" int close(int descriptor) {
     if (!failing) return closed;
     errno = EIO;
     return -1;
+}
+
+extern "C" int getentropy(void* bytes, size_t count) {
+    static auto real_getentropy = real<int (*)(void*, size_t)>("getentropy");
+    const char* fixed = std::getenv("FIXED_RANDOM_BYTE");
+    if (fixed == nullptr) return real_getentropy(bytes, count);
+    std::memset(bytes, std::atoi(fixed), count);
+    return 0;
 }

@@ -446,3 +446,10 @@ PipedOptions failing_after_write(const char* call) {
                            "ASAN_OPTIONS=verify_asan_link_order=0"};
     return options;
 }
+
+PipedOptions fixed_random_bytes(int byte) {
+    PipedOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, "FIXED_RANDOM_BYTE=" + std::to_string(byte),
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
+    return options;
+}

@@ -120,6 +120,10 @@ PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std:
 // program has written.
 PipedOptions failing_after_write(const char* call);
 
+// Options under which every random byte the program draws is `byte`: the name
+// of each new file it makes is known beforehand.
+PipedOptions fixed_random_bytes(int byte);
+
 // The exit code of a normal end, or -1 for a death by signal.
 int exit_code(int status);
 
