@@ -439,6 +439,35 @@ TEST(Glyphpad, ASignalDuringTheWriteLeavesTheOldFileOrTheNewOne) {
     }
 }
 
+// While glyphpad streams a text's tail into a font, a hang-up removes the new
+// file and ends it; started with the hang-up ignored (nohup), it keeps it
+// ignored and writes the font whole.
+TEST(Glyphpad, AHangUpIgnoredFromTheStartStaysIgnoredWhileItStreams) {
+    TempDir reference;
+    // A tail longer than glyphpad's write buffer: the font is written while the text is still being read.
+    std::string font = full_font();
+    for (int i = 0; i < 24; ++i) font += every_byte();
+    reference.write("font.fnt", font);
+    glyphpad({"dump", "font.fnt", "font.txt"}, reference);
+    const std::string text = read_file(reference.path / "font.txt");
+    for (bool ignored : {true, false}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored from the start" : "SIGHUP at its default action");
+        TempDir dir;
+        PipedOptions options = paused_in_its_write(dir.path, [](pid_t pid, int&) { kill(pid, SIGHUP); });
+        std::string nohup = ignored ? "trap '' HUP; " : "";
+        PipedRun run =
+            run_piped({"/bin/sh", "-c", nohup + "exec '" + kGlyphpad + "' build - font.fnt"}, dir.path, text, options);
+        if (ignored) {
+            EXPECT_EQ(exit_code(run.status), 0) << run.status << run.errors;
+            EXPECT_TRUE(contents_of(dir.path) == (std::map<std::string, std::string>{{"font.fnt", font}}))
+                << "the font is not whole, or a file was left beside it";
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGHUP) << run.status;
+            EXPECT_TRUE(contents_of(dir.path).empty()) << "a file was left";
+        }
+    }
+}
+
 // A file the user may write but not replace is written in place; as the input
 // itself it is refused, since writing it would destroy what is being read.
 TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
