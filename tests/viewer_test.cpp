@@ -224,22 +224,25 @@ TEST(Viewer, RestoresTheTerminalWhenKilledDuringTheWait) {
     }
 }
 
-TEST(Viewer, AStopRestoresTheTerminalAndContinuingTakesKeysAgain) {
+TEST(Viewer, EachStopRestoresTheTerminalAndContinuingTakesKeysAgain) {
     for (int signal_number : {SIGTSTP, SIGSTOP}) {
         SCOPED_TRACE(strsignal(signal_number));
         Viewer viewer;
         viewer.start(full_font(), "font.fnt", under_a_shell());
         viewer.show();
-        viewer.session->send_signal(signal_number);
-        viewer.session->wait_stopped();
-        if (signal_number == SIGTSTP) {
-            EXPECT_NE(viewer.session->mode().c_lflag & ICANON, 0U) << "the terminal was left in key mode";
-        } else {
-            // SIGSTOP cannot be caught: the shell puts the terminal back in line mode.
-            viewer.session->set_mode(viewer.session->initial_mode);
+        for (const char* stop : {"the first stop", "a second stop, after the continue"}) {
+            SCOPED_TRACE(stop);
+            viewer.session->send_signal(signal_number);
+            viewer.session->wait_stopped();
+            if (signal_number == SIGTSTP) {
+                EXPECT_NE(viewer.session->mode().c_lflag & ICANON, 0U) << "the terminal was left in key mode";
+            } else {
+                // SIGSTOP cannot be caught: the shell puts the terminal back in line mode.
+                viewer.session->set_mode(viewer.session->initial_mode);
+            }
+            viewer.session->send_signal(SIGCONT);
+            viewer.session->wait_for_line_mode(false);
         }
-        viewer.session->send_signal(SIGCONT);
-        viewer.session->wait_for_line_mode(false);
         viewer.session->type("q");  // one key, without Enter, echoed once
         EXPECT_EQ(exit_code(viewer.finish()), 0);
         // the last cell of glyph 0 is blank, then "q" echoed once

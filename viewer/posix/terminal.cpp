@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "keys.h"
 #include "signal_kinds.h"
@@ -19,6 +20,7 @@ termios saved_mode;
 termios key_mode;
 volatile std::sig_atomic_t wants_key_mode = 0;  // from keys_open to the end
 volatile std::sig_atomic_t in_key_mode = 0;     // the terminal is in key mode now
+volatile std::sig_atomic_t stopping = 0;        // from a stop signal until it is caught again
 
 // Changing the terminal's mode from the background would stop the viewer
 // (SIGTTOU): held off, so that restoring never stops it on its way out.
@@ -49,10 +51,14 @@ void enter_key_mode_again() {
     }
 }
 
+// The stop signals are held while one is handled: another coming meanwhile
+// waits for the terminal to be restored, or taken again, whole.
 void catch_signal(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    if (default_action(signal_number) == DefaultAction::stops)
+        for (int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&action.sa_mask, stop);
     action.sa_flags = SA_RESTART;
     sigaction(signal_number, &action, nullptr);
 }
@@ -63,8 +69,12 @@ void restore_and_end(int signal_number) {
     std::raise(signal_number);  // ends the viewer as the handler returns
 }
 
+// Stops the way the signal would have, the terminal restored first. Key mode
+// is taken again only once the signal is caught again: a second stop that came
+// between the two would stop the viewer with the terminal left in key mode.
 void restore_and_stop(int signal_number) {
     int saved_errno = errno;
+    stopping = 1;
     restore_terminal();
     std::signal(signal_number, SIG_DFL);
     sigset_t this_one;
@@ -72,14 +82,18 @@ void restore_and_stop(int signal_number) {
     sigaddset(&this_one, signal_number);
     sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
     std::raise(signal_number);  // stopped here until continued
+    sigprocmask(SIG_BLOCK, &this_one, nullptr);
     catch_signal(signal_number, restore_and_stop);
+    stopping = 0;
     enter_key_mode_again();
     errno = saved_errno;
 }
 
+// After SIGSTOP, which cannot be caught; after a caught stop, restore_and_stop
+// takes key mode itself.
 void key_mode_after_continue(int /*signal_number*/) {
     int saved_errno = errno;
-    enter_key_mode_again();
+    if (stopping == 0) enter_key_mode_again();
     errno = saved_errno;
 }
 
