@@ -113,13 +113,35 @@ TEST(Viewer, AnyKeyButEnterEndsAtOnce) {
     }
 }
 
+// Each Enter shows the next glyph; the key that ends the viewer is echoed after it.
 TEST(Viewer, EachEnterShowsTheNextGlyph) {
-    Viewer viewer;
-    viewer.start(full_font());
-    for (int i = 0; i < 3; ++i) viewer.show();
-    viewer.session->type("x");
-    EXPECT_EQ(exit_code(viewer.finish()), 0);
-    expect_screen(viewer.session->output, opening_screen("font.fnt"), golden_glyphs(3), "x");
+    std::vector<std::string> short_font_glyphs = golden_glyphs(10);
+    short_font_glyphs.push_back("{10,210,245,{71,255,255,255,255,255,255,255,255,255,255,255}}");  // its first row only
+    short_font_glyphs.push_back("{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}");
+    short_font_glyphs.push_back("{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}");
+    struct Case {
+        const char* what;
+        std::string font;
+        std::string typed;                // the answer to the question
+        std::vector<std::string> glyphs;  // one for each Enter
+        const char* key;                  // that ends the viewer
+    };
+    const Case cases[] = {
+        {"a whole font", full_font(), "font.fnt", golden_glyphs(3), "x"},
+        {"a font that ends inside record 10: missing numbers are -1, missing rows inked",
+         full_font().substr(0, kHeaderSize + 10 * kRecordSize + 4), "font.fnt", short_font_glyphs, "q"},
+        // Only "abcdefghijkl" is the name; the "q" after it stays on standard input.
+        {"the rest of a long answer, which is no key", full_font(), "abcdefghijklq", golden_glyphs(1), "!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Viewer viewer;
+        viewer.start(c.font, c.typed);
+        for (std::size_t i = 0; i < c.glyphs.size(); ++i) viewer.show();
+        viewer.session->type(c.key);
+        EXPECT_EQ(exit_code(viewer.finish()), 0);
+        expect_screen(viewer.session->output, opening_screen(c.typed), c.glyphs, c.key);
+    }
 }
 
 TEST(Viewer, EndsByItselfAfterTheLastGlyph) {
@@ -150,30 +172,6 @@ TEST(Viewer, DrawsEachRowBitAsATwoCharacterCell) {
     for (int i = 6; i < 12; ++i) rows += "\r\n" + blank16;
     EXPECT_EQ(viewer.session->output,
               opening_screen("font.fnt") + "\r\r\nOffSet Y: 1\r\nlargeur:  3\r\nhauteur:  5\r\n" + rows + "q");
-}
-
-TEST(Viewer, ShortFontShowsMissingBytesAsMinusOneAndInkedRows) {
-    std::string bytes = full_font().substr(0, kHeaderSize + 10 * kRecordSize + 4);  // ends inside record 10
-    Viewer viewer;
-    viewer.start(bytes);
-    for (int i = 0; i < 13; ++i) viewer.show();
-    viewer.session->type("q");
-    EXPECT_EQ(exit_code(viewer.finish()), 0);
-    std::vector<std::string> glyphs = golden_glyphs(10);
-    glyphs.push_back("{10,210,245,{71,255,255,255,255,255,255,255,255,255,255,255}}");  // its first row only
-    glyphs.push_back("{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}");
-    glyphs.push_back("{-1,-1,-1,{255,255,255,255,255,255,255,255,255,255,255,255}}");
-    expect_screen(viewer.session->output, opening_screen("font.fnt"), glyphs, "q");
-}
-
-TEST(Viewer, RestOfALongAnswerIsNotAKey) {
-    // Only "abcdefghijkl" is the name; the "q" after it stays on standard input.
-    Viewer viewer;
-    viewer.start(full_font(), "abcdefghijklq");
-    viewer.show();
-    viewer.session->type("!");
-    EXPECT_EQ(exit_code(viewer.finish()), 0);
-    expect_screen(viewer.session->output, opening_screen("abcdefghijklq"), golden_glyphs(1), "!");
 }
 
 TEST(Viewer, ShowsAReadOnlyFontToAnUnprivilegedUser) {
