@@ -454,9 +454,8 @@ TEST(Glyphpad, AHangUpIgnoredFromTheStartStaysIgnoredWhileItStreams) {
         SCOPED_TRACE(ignored ? "SIGHUP ignored from the start" : "SIGHUP at its default action");
         TempDir dir;
         PipedOptions options = paused_in_its_write(dir.path, [](pid_t pid, int&) { kill(pid, SIGHUP); });
-        std::string nohup = ignored ? "trap '' HUP; " : "";
-        PipedRun run =
-            run_piped({"/bin/sh", "-c", nohup + "exec '" + kGlyphpad + "' build - font.fnt"}, dir.path, text, options);
+        if (ignored) options.ignored_signals = {SIGHUP};
+        PipedRun run = run_piped({kGlyphpad, "build", "-", "font.fnt"}, dir.path, text, options);
         if (ignored) {
             EXPECT_EQ(exit_code(run.status), 0) << run.status << run.errors;
             EXPECT_TRUE(contents_of(dir.path) == (std::map<std::string, std::string>{{"font.fnt", font}}))

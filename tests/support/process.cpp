@@ -382,6 +382,7 @@ PipedRun run_piped(const Command& command, const std::filesystem::path& folder, 
         for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], errors_from_child[0], errors_from_child[1]})
             close(fd);
         limit_file_size(options.file_size_limit);
+        for (int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
         for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
         if (drop) become_nobody();
         exec_in(runs, folder);

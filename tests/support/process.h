@@ -98,6 +98,7 @@ struct PipedRun {
 struct PipedOptions {
     bool unprivileged = false;        // as for PtySession
     long long file_size_limit = -1;   // bytes a written file may reach; -1 for no limit
+    std::vector<int> ignored_signals;  // as for PtySession
     std::vector<std::string> environment;  // "NAME=value" settings added to the program's
     // Sent only once the program's output holds `wait_for_output`, after the first input.
     std::string wait_for_output;
