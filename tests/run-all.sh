@@ -37,7 +37,7 @@ apt_get() {
         status=0
         log=$($sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1) ||
             status=$?
-        ((status != 0)) && grep -q '^E: Could not get lock' <<<"$log" && ((SECONDS - started < 600)) || break
+        if ((status == 0)) || ! grep -q '^E: Could not get lock' <<<"$log" || ((SECONDS - started >= 600)); then break; fi
         sleep 5
     done
     printf '%s\n' "$log"
