@@ -1,22 +1,24 @@
 #include "options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/digits.h"
+#include "base/utf8.h"
 
 namespace {
 
-// A glyph named by its index or by its character in quotes; `text` moves past it.
-bool parse_glyph(const char*& text, int& index) {
+// A glyph named by its index or by its character in quotes; `text` moves past
+// it. A character that names no glyph says why in `refused`.
+bool parse_glyph(const char*& text, int& index, QuotedGlyph& refused) {
     if (*text == '\'') {
-        auto lead = static_cast<unsigned char>(text[1]);
-        int length = lead >= 0xC2 && lead <= 0xC3 ? 2 : 1;  // U+0080 to U+00FF in UTF-8
-        index = length == 1 ? lead : (lead & 0x1F) << 6 | (static_cast<unsigned char>(text[2]) & 0x3F);
-        bool valid = length == 1 ? lead > ' ' && lead < 0x7F : (static_cast<unsigned char>(text[2]) & 0xC0) == 0x80;
-        if (!valid || text[1 + length] != '\'' || index >= kGlyphCount) return false;
-        text += length + 2;
+        QuotedGlyph quoted = read_quoted_glyph(text);
+        if (quoted.length > 0 && quoted.glyph < 0) refused = quoted;
+        if (quoted.glyph < 0) return false;
+        index = quoted.glyph;
+        text += quoted.length;
         return true;
     }
     if (*text < '0' || *text > '9') return false;
@@ -68,7 +70,17 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
     auto is = [&](const char* name) { return option_is(option, length, name); };
     if (is("--glyphs")) {
         words.problem = "--glyphs takes ranges such as 32-126,160-254 or 'A'-'Z', not";
-        return parse_glyph_ranges(value, options.glyphs);
+        QuotedGlyph refused;
+        if (parse_glyph_ranges(value, options.glyphs, refused)) return true;
+        if (refused.length == 0) return false;
+        // The character alone, by its code: the value as typed could act on the terminal.
+        static char problem[sizeof "--glyphs: " + 112];
+        char why[112];
+        why_no_glyph(refused, why);
+        std::snprintf(problem, sizeof problem, "--glyphs: %s", why);
+        words.problem = problem;
+        words.word = nullptr;
+        return false;
     }
     if (is("--codes")) {
         words.problem = "--codes takes unicode or index, not";
@@ -95,14 +107,14 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
 
 }  // namespace
 
-bool parse_glyph_ranges(const char* text, GlyphSet& set) {
+bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused) {
     set = GlyphSet{};
     set.all = false;
     for (;;) {
         int first = 0;
-        if (!parse_glyph(text, first)) return false;
+        if (!parse_glyph(text, first, refused)) return false;
         int last = first;
-        if (*text == '-' && (++text, !parse_glyph(text, last))) return false;
+        if (*text == '-' && (++text, !parse_glyph(text, last, refused))) return false;
         if (last < first) return false;
         for (int index = first; index <= last; ++index) set.has[index] = true;
         if (*text == '\0') return true;

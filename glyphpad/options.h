@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fontfile.h"
+#include "base/utf8.h"
 #include "formats/cell_font.h"
 
 // The glyphs a command is limited to: all of them unless --glyphs names some.
@@ -12,9 +13,10 @@ struct GlyphSet {
     bool contains(int index) const { return all || has[index]; }
 };
 
-// "32-126,160-254", "'A'-'Z'", "65": indexes or characters in quotes (one
-// byte of printable ASCII, or a UTF-8 character up to U+00FE), alone or as ranges.
-bool parse_glyph_ranges(const char* text, GlyphSet& set);
+// "32-126,160-254", "'A'-'Z'", "65": indexes or characters in quotes (as
+// read_quoted_glyph takes them), alone or as ranges; a character in quotes
+// that names no glyph is given back in `refused`.
+bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused);
 
 struct Options {
     GlyphSet glyphs;               // --glyphs

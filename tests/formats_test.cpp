@@ -80,10 +80,19 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     const Bitmap a = pattern_bitmap(5, 7, 1);
     const Bitmap g = pattern_bitmap(4, 9, 2);  // a descender, from y = -2
     const Bitmap wide = pattern_bitmap(7, 3, 3);  // from x = -1
-    bdf.glyphs = {{65, 6, 0, 0, a}, {103, 5, 1, -2, g}, {200, 7, -1, 5, wide}, {0x1F600, 6, 0, 0, a}};
-    BdfFont specific = bdf;
-    specific.registry = "FontSpecific";
-    specific.encoding = "0";
+    // A second glyph of code 65 is dropped, not merged into the first; the
+    // largest code a BDF font may give is read.
+    bdf.glyphs = {{65, 6, 0, 0, a},           {103, 5, 1, -2, g},      {200, 7, -1, 5, wide},
+                  {0x1F600, 6, 0, 0, a},      {65, 6, 0, 0, wide},     {0x7FFFFFFF, 6, 0, 0, a}};
+    auto of_registry = [&](const char* registry, const char* encoding) {
+        BdfFont font = bdf;
+        font.registry = registry;
+        font.encoding = encoding;
+        return bdf_text(font);
+    };
+    // One character listed for two glyphs: the first glyph has it.
+    std::vector<std::vector<int>> listed_twice = reversed_table();
+    listed_twice[200].push_back('A');
     const char* kByPosition = "tells no characters of its glyphs: read by position\n";
     const ImportCase cases[] = {
         // Glyph N is the one whose table lists U+00NN; a sequence (glyph 0's lists A) does not count.
@@ -101,8 +110,15 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
         {"BDF, gzip-compressed", gzipped(scratch, bdf_text(bdf)), {}, {{65, &a, 1, 2}}},
         {"BDF, its baseline under row 9", bdf_text(bdf), {"--baseline", "10"},
          {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 0, 2}}},
-        {"BDF of another registry", bdf_text(specific), {}, {{65, &a, 1, 2}}, kByPosition},
-        {"BDF by ENCODING", bdf_text(specific), {"--codes", "index"}, {{65, &a, 1, 2}}},
+        {"BDF of another registry", of_registry("FontSpecific", "0"), {}, {{65, &a, 1, 2}}, kByPosition},
+        {"BDF by ENCODING", of_registry("FontSpecific", "0"), {"--codes", "index"}, {{65, &a, 1, 2}}},
+        // Latin-1 is the font's own codes; another part of ISO 8859 has other
+        // characters at them (0xE8 is c with a caron in ISO8859-2).
+        {"BDF of ISO8859-1", of_registry("ISO8859", "1"), {}, {{65, &a, 1, 2}}},
+        {"BDF of ISO8859-2", of_registry("ISO8859", "2"), {}, {{65, &a, 1, 2}}, kByPosition},
+        {"BDF of ISO8859-15", of_registry("ISO8859", "15"), {}, {{65, &a, 1, 2}}, kByPosition},
+        {"PSF 2 listing A for two glyphs", psf2_font(six, listed_twice), {}, {{65, &six[255 - 65], 0, 0}}},
+        {"PSF 1 listing A for two glyphs", psf1_font(eight, listed_twice), {}, {{65, &eight[255 - 65], 0, 0}}},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +153,10 @@ TEST(Import, NamesTheFontAfterItsFile) {
         {"Terminus12.fnt", "Terminu"},
         {"\xC3\xBCn\xC3\xAF\x63\xC3\xB8" "de.fnt", "\xC3\xBCn\xC3\xAF\x63"},  // "ünïcøde": ø would be cut
         {"a\x1B[2Jb.fnt", "a_[2Jb"},
+        {"\xC2\x85" "next.fnt", "_next"},                  // a C1 control, in UTF-8
+        {"ab\xE2\x80\xAE" "cd.fnt", "ab_cd"},              // a right-to-left override
+        {"abcdef\xC3\xC3.fnt", "abcdef_"},                 // a lead byte without its continuation
+        {"ab\xC0\xAF" "cd.fnt", "ab__cd"},                 // an overlong '/'
     };
     for (const auto& [file, name] : cases) {
         SCOPED_TRACE(file);
@@ -149,13 +169,17 @@ TEST(Import, NamesTheFontAfterItsFile) {
 // less the spacing, as its width.
 TEST(Import, GivesEachGlyphTheNumbersOfItsDrawing) {
     BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {}};
-    bdf.glyphs = {{65, 6, 0, 0, Bitmap{{".##.", "#..#", "####", "#..#"}}}, {32, 4, 0, 0, Bitmap{}}, {33, 12, 0, 0, Bitmap{}}};
+    bdf.glyphs = {{65, 6, 0, 0, Bitmap{{".##.", "#..#", "####", "#..#"}}},
+                  {32, 4, 0, 0, Bitmap{}},
+                  {33, 12, 0, 0, Bitmap{}},
+                  {34, 2, 0, 0, Bitmap{}}};
     struct Case {
         const char* spacing;
         int space_width;
-        int wide_space_width;  // an advance of 12, at most 8
+        int wide_space_width;    // an advance of 12, at most 8
+        int narrow_space_width;  // an advance of 2, at least 0
     };
-    for (const Case& c : {Case{"1", 3, 8}, Case{"0", 4, 8}, Case{"4", 0, 8}}) {
+    for (const Case& c : {Case{"1", 3, 8, 1}, Case{"0", 4, 8, 2}, Case{"4", 0, 8, 0}}) {
         SCOPED_TRACE(c.spacing);
         TempDir dir;
         dir.write("f.bdf", bdf_text(bdf));
@@ -167,6 +191,7 @@ TEST(Import, GivesEachGlyphTheNumbersOfItsDrawing) {
         EXPECT_EQ(letter.height, 4);
         EXPECT_EQ(expected_glyph(font, kHeaderSize, 32).width, c.space_width);
         EXPECT_EQ(expected_glyph(font, kHeaderSize, 33).width, c.wide_space_width);
+        EXPECT_EQ(expected_glyph(font, kHeaderSize, 34).width, c.narrow_space_width);
     }
 }
 
@@ -204,6 +229,8 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
     std::string no_bitmap = text;
     no_bitmap.replace(no_bitmap.find("BITMAP\n"), no_bitmap.find("ENDCHAR") - no_bitmap.find("BITMAP\n"), "");
     std::string gzip = gzipped(scratch, psf2);
+    std::string psf2_header_16 = psf2;
+    psf2_header_16[8] = 16;  // the glyphs would be read from inside the header
     struct Case {
         const char* what;
         std::string bytes;
@@ -230,6 +257,29 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ": cannot be inflated: incorrect data check\n"},
         {"a BDF number beyond any font's", replaced(text, "DWIDTH 6 0", "DWIDTH 99999999999 0"), {},
          ":15: DWIDTH: 99999999999 is out of range (from -100000 to 100000)\n"},
+        {"a BDF number after a vertical tab", replaced(text, "DWIDTH 6 0", "DWIDTH \v99999999999 0"), {},
+         ":15: DWIDTH takes 1 number\n"},
+        // A BDF font's header, whole: the glyphs are read by it.
+        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {}, ": is neither a PSF font nor a BDF font"},
+        {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
+         ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
+        {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
+         ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
+        {"a BDF of nothing but its first and last lines", "STARTFONT 2.1\nENDFONT\n", {},
+         ":2: a BDF font without its FONTBOUNDINGBOX\n"},
+        {"a BDF without CHARS", replaced(text, "CHARS 1\n", ""), {}, ":11: a glyph before the font's CHARS\n"},
+        {"a BDF of no glyphs without CHARS", text.substr(0, text.find("\nCHARS ") + 1) + "ENDFONT\n", {},
+         ":11: a BDF font without its CHARS\n"},
+        {"a BDF that gives CHARS twice", replaced(text, "CHARS 1\n", "CHARS 1\nCHARS 1\n"), {},
+         ":12: CHARS is given twice\n"},
+        {"a BDF with fewer glyphs than CHARS says", replaced(text, "CHARS 1", "CHARS 2"), {},
+         ":11: CHARS says 2 glyphs, but the font has 1\n"},
+        {"a zero byte inside a BDF line", replaced(text, "ENCODING 65", std::string("ENCODING 6\0" "5", 11)), {},
+         ":13: a zero byte in column 11: a BDF font is text\n"},
+        {"a BDF line too long to hold", replaced(text, "made by the tests", std::string(5000, 'x')), {},
+         ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
+        {"a PSF 2 header size below 32", psf2_header_16, {},
+         ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
         {"no font at all", "just some words\n", {}, ": is neither a PSF font nor a BDF font"},
         {"an empty file", "", {}, ": is neither a PSF font nor a BDF font"},
         {"a text of glyphpad's", "glyph 'A'\n#.......\n", {}, ": is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)"},
@@ -306,12 +356,24 @@ TEST(Export, WritesPsf2WithATableOfItsCharacters) {
         PipedRun gunzip = run_piped({"/bin/sh", "-c", "gzip -d -c demo.psf.gz"}, dir.path, "");
         EXPECT_EQ(exit_code(gunzip.status), 0) << gunzip.errors;
         EXPECT_TRUE(gunzip.output == read_file(dir.path / "demo.psf"));
+        std::string exported = read_file(dir.path / "demo.psf");
         if (std::string(codes) == "index") {
+            // No table, and the header says so: glyphpad's own import reads it by position.
             EXPECT_TRUE(psf.first_character.empty());
+            EXPECT_EQ(exported.substr(12, 4), std::string(4, '\0')) << "the header's table flag";
+            run = glyphpad({"import", "demo.psf", "back.fnt"}, dir);
+            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+            EXPECT_EQ(run.errors, "glyphpad: demo.psf: tells no characters of its glyphs: read by position\n");
+            EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "back.fnt"), kHeaderSize, 'A')),
+                      rows_of(expected_glyph(demo, kHeaderSize, 'A')));
             continue;
         }
         ASSERT_EQ(psf.first_character.size(), 256U);
-        EXPECT_EQ(psf.first_character[10], -1);  // a control character
+        // The table lists only the characters a console draws: for a code of a
+        // C0 or C1 control or DEL it would map that control to a glyph. Those
+        // glyphs are in the font, by position, but no character is theirs.
+        for (int control = 0; control < 0xA0; control = control == 0x1F ? 0x7F : control + 1)
+            EXPECT_EQ(psf.first_character[static_cast<std::size_t>(control)], -1) << "U+" << std::hex << control;
         EXPECT_EQ(psf.first_character['A'], 'A');
         EXPECT_EQ(psf.first_character[0xE9], 0xE9);  // é
         EXPECT_EQ(psf.first_character[255], -1);
@@ -352,10 +414,151 @@ TEST(Sample, SetsATextInTheFont) {
         run = glyphpad({"sample", "hand.fnt", text}, dir);
         EXPECT_EQ(exit_code(run.status), 1);
         EXPECT_EQ(run.errors, std::string(text)[0] == 'c'
-                                  ? "glyphpad: '\xC5\x93' (U+0153) is not in the font: it holds U+0001 to U+00FE\n"
+                                  ? "glyphpad: U+0153 is not in the font: it holds U+0001 to U+00FE\n"
                                   : "glyphpad: the text is not UTF-8\n");
         EXPECT_EQ(run.output, "");
     }
+}
+
+// Every place a character comes in reads UTF-8 one way, strictly: sample's
+// text, a character in quotes (--glyphs, a text's glyph line) and a PSF font's
+// table. A character refused is named by its code, never shown as its bytes.
+TEST(Characters, AreReadTheSameStrictWayEverywhere) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        long code;  // -1: not UTF-8
+    };
+    const Case cases[] = {
+        {"a letter", "A", 'A'},
+        {"the space", " ", ' '},
+        {"the quote", "'", '\''},
+        {"e acute", "\xC3\xA9", 0xE9},
+        {"the no-break space", "\xC2\xA0", 0xA0},
+        {"the font's last", "\xC3\xBE", 0xFE},
+        {"y diaeresis, past the font's last", "\xC3\xBF", 0xFF},
+        {"oe", "\xC5\x93", 0x153},
+        {"a right-to-left override", "\xE2\x80\xAE", 0x202E},
+        {"the last character", "\xF4\x8F\xBF\xBF", 0x10FFFF},
+        {"next line, a C1 control", "\xC2\x85", 0x85},
+        {"an overlong A in 2 bytes", "\xC1\x81", -1},
+        {"an overlong A in 3 bytes", "\xE0\x81\x81", -1},
+        {"an overlong A in 4 bytes", "\xF0\x80\x81\x81", -1},
+        {"an overlong zero", "\xC0\x80", -1},
+        {"a surrogate", "\xED\xA0\x80", -1},
+        {"the last surrogate", "\xED\xBF\xBF", -1},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", -1},
+        {"a 5-byte form", "\xF8\x88\x80\x80\x80", -1},
+        {"a continuation byte alone", "\x80", -1},
+        {"a 2-byte sequence cut short", "\xC3", -1},
+        {"a 3-byte sequence cut short", "\xE2\x82", -1},
+    };
+    TempDir dir;
+    const std::string demo = read_file(DEMO_FONT_PATH);
+    dir.write("demo.fnt", demo);
+    const std::vector<Bitmap> six = patterned(6, 12);
+    char code_text[16];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(code_text, sizeof code_text, "U+%04lX", c.code);
+        bool in_font = c.code >= 0 && c.code < 255;
+        bool printable = (c.code >= ' ' && c.code < 0x7F) || (c.code >= 0xA0 && c.code < 255);
+        std::string quotes_refused =
+            c.code < 0   ? "the character in quotes is not UTF-8"
+            : !in_font   ? "the character in quotes, " + std::string(code_text) +
+                             ", is not in the font: it holds U+0001 to U+00FE"
+                         : "the character in quotes, " + std::string(code_text) +
+                             ", is a control: name its glyph by its index, " + std::to_string(c.code);
+        auto never_shown = [&](const PipedRun& run) {
+            if (static_cast<unsigned char>(c.bytes[0]) >= 0x80) {
+                EXPECT_EQ(run.errors.find(c.bytes), std::string::npos) << "the bytes reached the terminal";
+            }
+        };
+
+        PipedRun run = glyphpad({"sample", "demo.fnt", c.bytes}, dir);
+        EXPECT_EQ(exit_code(run.status), in_font ? 0 : 1);
+        EXPECT_EQ(run.errors, in_font      ? ""
+                              : c.code < 0 ? "glyphpad: the text is not UTF-8\n"
+                                           : "glyphpad: " + std::string(code_text) +
+                                                 " is not in the font: it holds U+0001 to U+00FE\n");
+        never_shown(run);
+
+        run = glyphpad({"dump", "--glyphs", "'" + c.bytes + "'", "demo.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), printable ? 0 : 2);
+        if (printable) {
+            std::string line = "\nglyph " + std::to_string(c.code);
+            std::size_t at = run.output.find(line);
+            EXPECT_TRUE(at != std::string::npos &&
+                        (run.output[at + line.size()] == '\n' || run.output[at + line.size()] == ' '))
+                << run.output;
+        } else {
+            EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1), "glyphpad: --glyphs: " + quotes_refused + "\n");
+        }
+        never_shown(run);
+
+        dir.write("glyph.txt", "glyph '" + c.bytes + "'\n#.......\n");
+        run = glyphpad({"build", "glyph.txt", "glyph.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), printable ? 0 : 1);
+        EXPECT_EQ(run.errors, printable ? "" : "glyphpad: glyph.txt:1: " + quotes_refused + "\n");
+        if (printable) {
+            EXPECT_EQ(expected_glyph(read_file(dir.path / "glyph.fnt"), kHeaderSize, static_cast<int>(c.code)).rows[0], 0x80);
+        }
+        never_shown(run);
+
+        // Glyph 5's entry in the table holds the character, the others none.
+        std::string psf = psf2_font(six, {});
+        psf[12] = 1;
+        for (int glyph = 0; glyph < 256; ++glyph) psf += (glyph == 5 ? c.bytes : "") + "\xFF";
+        dir.write("source.psf", psf);
+        run = glyphpad({"import", "source.psf", "out.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), c.code < 0 ? 1 : 0);
+        EXPECT_EQ(run.errors, c.code < 0 ? "glyphpad: source.psf: the PSF Unicode table is not UTF-8 in glyph 5's entry\n" : "");
+        if (in_font) {
+            EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, static_cast<int>(c.code))),
+                      rows_of(cell_of(six[5], 0, 0)));
+        }
+        never_shown(run);
+    }
+}
+
+// A picture's title is the font's folder and name as characters: any
+// character as it is, a control or bytes that are not UTF-8 (an overlong '<'
+// among them) as '?'.
+TEST(Sheet, TitlesThePictureWithTheFontsName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"caf\\xc3\\xa9", "main/caf\xC3\xA9"},
+        {"\\xe2\\x82\\xac", "main/\xE2\x82\xAC"},
+        {"a<b&c", "main/a&lt;b&amp;c"},
+        {"\\xc0\\xbc", "main/??"},
+        {"\\xe2\\x80\\xae", "main/?"},
+        {"\\xc2\\x85", "main/?"},
+        {"\\xe9t\\xe9", "main/?t?"},
+    };
+    for (const auto& [name, title] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        dir.write("font.txt", "folder main\nname " + std::string(name) + "\nglyph 65\n#.......\n");
+        ASSERT_EQ(exit_code(glyphpad({"build", "font.txt", "font.fnt"}, dir).status), 0);
+        PipedRun run = glyphpad({"sheet", "font.fnt", "font.svg"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        std::string svg = read_file(dir.path / "font.svg");
+        EXPECT_NE(svg.find("<title>" + std::string(title) + "</title>"), std::string::npos) << svg.substr(0, 200);
+    }
+}
+
+// A font without capitals has no baseline of theirs: it is the cell's foot,
+// not its top, and the glyphs come back where they were.
+TEST(Export, AFontWithoutCapitalsStandsOnTheCellsFoot) {
+    TempDir dir;
+    dir.write("lower.txt", "glyph 'a'\n........\n........\n.###....\n#..#....\n.###....\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "lower.txt", "lower.fnt"}, dir).status), 0);
+    PipedRun run = glyphpad({"export", "lower.fnt", "lower.bdf"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string bdf = read_file(dir.path / "lower.bdf");
+    EXPECT_NE(bdf.find("\nFONTBOUNDINGBOX 8 12 0 0\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("\nFONT_ASCENT 12\nFONT_DESCENT 0\n"), std::string::npos);
+    ASSERT_EQ(exit_code(glyphpad({"import", "lower.bdf", "back.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "back.fnt") == read_file(dir.path / "lower.fnt"));
 }
 
 // Some glyphs taken out, edited, and put back onto the font: the rest of it,

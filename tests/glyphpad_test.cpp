@@ -160,6 +160,9 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"glyph 1\n..#x....\n", "2: 'x' in column 4: "},
         {"glyph 1\n#.#.#.#.x\n", "2: 'x' in column 9: "},
         {"glyph 1\n..#. ...\n", "2: a blank in column 5: "},
+        {"glyph 1\n..\xC3\xA9.....\n", "2: U+00E9 in column 3: "},  // a character by its code, not its bytes
+        {"glyph 1\n..\xE2\x80\xAE.....\n", "2: U+202E in column 3: "},
+        {"glyph 1\n..\xC0\xAE.....\n", "2: byte 0xc0 (not UTF-8) in column 3: "},
         {thirteen_rows, "14: a glyph has at most 12 rows"},
         {"glyph 255\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'AB'\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
@@ -245,6 +248,10 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"dump", "font.fnt", std::string(250, 'n')}, 0, "", ""},  // the new file's name beside it is cut short
         {{"dump", "missing.fnt"}, 1, "", "glyphpad: missing.fnt: cannot be opened: No such file or directory\n"},
         {{"dump", "miss\x1b[2J\xc2\x9bing\n.fnt"}, 1, "", "glyphpad: miss?[2J?ing?.fnt: cannot be opened: No such file"},
+        // A right-to-left override, an overlong ESC: they would act on the terminal. A letter is shown.
+        {{"dump", "miss\xe2\x80\xaeing\xc0\x9b.fnt"}, 1, "", "glyphpad: miss?ing??.fnt: cannot be opened: No such file"},
+        {{"dump", "caf\xc3\xa9.fnt"}, 1, "", "glyphpad: caf\xc3\xa9.fnt: cannot be opened: No such file"},
+        {{"dump", "--glyphs", "1-\xe2\x80\xae", "font.fnt"}, 2, "", "glyphpad: --glyphs takes ranges such as 32-126,160-254 or 'A'-'Z', not '1-?'\n"},
         {{"build", "missing.txt", "out.fnt"}, 1, "", "glyphpad: missing.txt: cannot be opened: No such file or directory\n"},
         {{"dump", "font.fnt", "nodir/out.txt"}, 1, "", "glyphpad: nodir/out.txt: cannot be written: No such file or directory\n"},
         {{"sheet", "font.fnt", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shown_text.h"
+#include "base/utf8.h"
 
 namespace {
 
@@ -18,9 +18,10 @@ void send_messages_to(std::FILE* stream) { message_stream = stream; }
 
 void put_shown(const char* text) {
     while (*text != '\0') {
-        std::size_t control = control_length(text);
-        std::fputc(control > 0 ? '?' : *text, messages());
-        text += control > 0 ? control : 1;
+        ShownCharacter character = shown_character(text);
+        if (character.masked) std::fputc('?', messages());
+        if (!character.masked) std::fwrite(text, 1, character.length, messages());
+        text += character.length;
     }
 }
 

@@ -34,5 +34,6 @@ int finish_standard_output();
 // them from.
 void send_messages_to(std::FILE* stream);
 
-// Writes text from outside, its control characters shown as '?'.
+// Writes text from outside, its control characters (and, where the console
+// reads UTF-8, bytes that are not UTF-8) shown as '?'.
 void put_shown(const char* text);

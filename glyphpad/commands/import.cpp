@@ -4,6 +4,7 @@
 
 #include "base/destination.h"
 #include "base/messages.h"
+#include "base/utf8.h"
 #include "commands/commands.h"
 #include "commands/files.h"
 #include "formats/cell_font.h"
@@ -16,20 +17,23 @@ namespace {
 
 // The on-calculator name part an imported font takes by default: the font's
 // file name without its folder and extension, cut to 7 bytes but never inside
-// a UTF-8 character, a control character as '_'.
+// a character; a control character (or a byte that is not UTF-8) as '_'.
 void name_from_file(const char* file, char (&name)[kNameLength + 1]) {
     const char* base = file;
     for (const char* at = file; *at != '\0'; ++at)
         if (*at == '/' || *at == '\\') base = at + 1;
     const char* dot = std::strrchr(base, '.');
-    std::size_t length = dot != nullptr && dot != base ? static_cast<std::size_t>(dot - base) : std::strlen(base);
-    if (length > kNameLength) {
-        length = kNameLength;
-        while (length > 0 && (static_cast<unsigned char>(base[length]) & 0xC0) == 0x80) --length;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        auto byte = static_cast<unsigned char>(base[i]);
-        name[i] = byte < 0x20 || byte == 0x7F ? '_' : base[i];
+    const char* end = dot != nullptr && dot != base ? dot : base + std::strlen(base);
+    std::size_t length = 0;
+    for (const char* at = base; at < end;) {
+        Utf8Character character = decode_utf8(at);
+        bool shown = character.code >= 0 && !is_control_character(character.code);
+        std::size_t taken = shown ? character.length : 1;
+        if (at + character.length > end || length + taken > kNameLength) break;
+        if (shown) std::memcpy(name + length, at, taken);
+        if (!shown) name[length] = '_';
+        length += taken;
+        at += character.length;
     }
     name[length] = '\0';
 }

@@ -17,6 +17,13 @@ constexpr char kStart[] = "STARTFONT";
 constexpr char kFolderProperty[] = "CALCULATOR_FOLDER";
 constexpr char kNameProperty[] = "CALCULATOR_NAME";
 
+// A sign or a digit, then a digit: strtol would skip blanks of other kinds first
+// (a vertical tab, say), and a message would show them.
+bool starts_a_number(const char* word) {
+    const char* digit = word + (word[0] == '-' || word[0] == '+' ? 1 : 0);
+    return *digit >= '0' && *digit <= '9';
+}
+
 // The font's lines one at a time, each split into its words.
 struct BdfLines {
     const unsigned char* bytes;
@@ -29,19 +36,32 @@ struct BdfLines {
     const char* words[8] = {};
     int count = 0;
 
+    bool broken = false;  // a line that is none: the reading stops there, with that failure
+
     bool next() {
-        if (at >= size) return false;
+        count = 0;
+        if (at >= size || broken) return false;
         ++number;
-        std::size_t length = 0;
-        while (at < size && bytes[at] != '\n') {
-            if (length < sizeof text - 1) text[length++] = static_cast<char>(bytes[at]);
-            ++at;
+        const unsigned char* start = bytes + at;
+        const void* end = std::memchr(start, '\n', size - at);
+        std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - start) : size - at;
+        at += length + 1;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        char what[sizeof Failure::what];
+        if (length > sizeof text - 1) {
+            std::snprintf(what, sizeof what, "a line of more than %zu bytes: a BDF font's lines are short",
+                          sizeof text - 1);
+            return stop(what);
         }
-        ++at;
-        if (length > 0 && text[length - 1] == '\r') --length;
+        if (const void* zero = std::memchr(start, 0, length); zero != nullptr) {
+            std::snprintf(what, sizeof what, "a zero byte in column %zu: a BDF font is text",
+                          static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - start) + 1);
+            return stop(what);
+        }
+        std::memcpy(text, start, length);
         text[length] = '\0';
         std::memcpy(split, text, length + 1);
-        count = 0;
         for (char* word = std::strtok(split, " \t"); word != nullptr && count < 8; word = std::strtok(nullptr, " \t"))
             words[count++] = word;
         return true;
@@ -49,7 +69,13 @@ struct BdfLines {
     bool is(const char* keyword) const { return count > 0 && std::strcmp(words[0], keyword) == 0; }
 
     bool fail(const char* what) {
-        set_failure(failure, number, what);
+        if (!broken) set_failure(failure, number, what);
+        return false;
+    }
+    bool stop(const char* what) {
+        fail(what);
+        broken = true;
+        count = 0;
         return false;
     }
     // The line's numbers after its keyword, `wanted` of them, each from -`limit`
@@ -58,9 +84,11 @@ struct BdfLines {
         for (int i = 0; i < wanted; ++i) {
             char* end = nullptr;
             errno = 0;
-            values[i] = i + 1 < count ? std::strtol(words[i + 1], &end, 10) : 0;
+            const char* word = i + 1 < count ? words[i + 1] : "";
+            bool decimal = starts_a_number(word);
+            values[i] = decimal ? std::strtol(word, &end, 10) : 0;
             char what[sizeof Failure::what];
-            if (i + 1 >= count || *end != '\0') {
+            if (!decimal || *end != '\0') {
                 std::snprintf(what, sizeof what, "%s takes %d number%s", words[0], wanted, wanted > 1 ? "s" : "");
                 return fail(what);
             }
@@ -108,6 +136,9 @@ void decode_name(const char* text, char (&name)[kNameLength + 1]) {
 struct BdfReading {
     long box[4] = {};  // the font's: width, height, x and y offset
     bool has_box = false;
+    long chars = -1;  // the count CHARS gives, and its line
+    long chars_line = 0;
+    long glyphs = 0;  // the glyphs read
     long font_advance = -1;
     char registry[64] = "";
     char encoding[64] = "";
@@ -172,6 +203,8 @@ bool read_bitmap(BdfLines& lines, BdfReading& reading, CellFont& font) {
 // One glyph (a BDF "char"), from the line after STARTCHAR to its ENDCHAR.
 bool read_char(BdfLines& lines, BdfReading& reading, CellFont& font) {
     if (!reading.has_box) return lines.fail("a glyph before the font's FONTBOUNDINGBOX");
+    if (reading.chars < 0) return lines.fail("a glyph before the font's CHARS");
+    ++reading.glyphs;
     reading.glyph_encoding = -2;
     reading.advance = reading.font_advance;
     reading.has_glyph_box = reading.has_bitmap = false;
@@ -195,6 +228,37 @@ bool read_char(BdfLines& lines, BdfReading& reading, CellFont& font) {
     return true;
 }
 
+// The first line: STARTFONT and the format's version, 2.1 or another 2.x,
+// whose glyphs read the same.
+bool read_start(BdfLines& lines) {
+    if (!lines.next()) return false;
+    const char* version = lines.count == 2 ? lines.words[1] : "";
+    bool sound = lines.is(kStart) && version[0] == '2' && version[1] == '.' && version[2] != '\0' &&
+                 std::strspn(version + 2, "0123456789") == std::strlen(version + 2);
+    return sound || lines.fail("a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)");
+}
+
+bool read_chars(BdfLines& lines, BdfReading& reading) {
+    if (reading.chars >= 0) return lines.fail("CHARS is given twice");
+    if (!lines.numbers(1, &reading.chars, 0x7FFFFFFF)) return false;
+    if (reading.chars < 0) return lines.fail("CHARS takes the number of glyphs, 0 or more");
+    reading.chars_line = lines.number;
+    return true;
+}
+
+// The header the glyphs are read by, and the count of them it gave: a font
+// without them, or with more or fewer glyphs, is a damaged one.
+bool check_header(BdfLines& lines, const BdfReading& reading) {
+    if (!reading.has_box) return lines.fail("a BDF font without its FONTBOUNDINGBOX");
+    if (reading.chars < 0) return lines.fail("a BDF font without its CHARS");
+    if (reading.glyphs == reading.chars) return true;
+    char what[sizeof Failure::what];
+    std::snprintf(what, sizeof what, "CHARS says %ld glyph%s, but the font has %ld", reading.chars,
+                  reading.chars == 1 ? "" : "s", reading.glyphs);
+    lines.number = reading.chars_line;
+    return lines.fail(what);
+}
+
 // Equal but for the case of ASCII letters.
 bool same_letters(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b)
@@ -210,13 +274,18 @@ bool is_unicode(const BdfReading& reading) {
 }  // namespace
 
 bool is_bdf(const unsigned char* bytes, std::size_t size) {
-    return size >= sizeof kStart - 1 && std::memcmp(bytes, kStart, sizeof kStart - 1) == 0;
+    constexpr std::size_t kLength = sizeof kStart - 1;
+    // The keyword as a whole word: STARTFONTX is none.
+    if (size < kLength || std::memcmp(bytes, kStart, kLength) != 0) return false;
+    unsigned char after = size > kLength ? bytes[kLength] : '\n';
+    return after == ' ' || after == '\t' || after == '\r' || after == '\n';
 }
 
 bool read_bdf(const unsigned char* bytes, std::size_t size, const Placement& placement, CellFont& font,
               Failure& failure) {
     BdfLines lines{bytes, size, failure};
     BdfReading reading;
+    if (!read_start(lines)) return false;
     bool ended = false;
     while (!ended && lines.next()) {
         if (lines.is("FONTBOUNDINGBOX")) {
@@ -227,10 +296,12 @@ bool read_bdf(const unsigned char* bytes, std::size_t size, const Placement& pla
         }
         if (lines.is("DWIDTH") && !lines.numbers(1, &reading.font_advance)) return false;
         if (lines.is("STARTPROPERTIES") && !read_properties(lines, reading, font)) return false;
+        if (lines.is("CHARS") && !read_chars(lines, reading)) return false;
         if (lines.is("STARTCHAR") && !read_char(lines, reading, font)) return false;
         ended = lines.is("ENDFONT");
     }
     if (!ended) return lines.fail("a BDF font cut short: no ENDFONT");
+    if (!check_header(lines, reading)) return false;
     // Characters are known only by these registries; any other is read by ENCODING.
     font.by_position = placement.codes == Codes::unicode && !is_unicode(reading);
     return true;

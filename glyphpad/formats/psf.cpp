@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/utf8.h"
+
 namespace {
 
 constexpr unsigned char kVersion1Magic[] = {0x36, 0x04};
@@ -44,6 +46,14 @@ bool read_layout(const unsigned char* bytes, std::size_t size, PsfLayout& layout
                   false};
     } else {
         if (size < kVersion2HeaderSize) return set_failure(failure, 0, "a PSF font cut short in its header"), false;
+        // The glyphs follow the header, which may grow, but never into it.
+        if (little_endian(bytes + 8) < kVersion2HeaderSize) {
+            char what[sizeof Failure::what];
+            std::snprintf(what, sizeof what, "a PSF 2 header that says it is %u bytes long: it is %zu at least",
+                          little_endian(bytes + 8), kVersion2HeaderSize);
+            set_failure(failure, 0, what);
+            return false;
+        }
         layout = {little_endian(bytes + 8),
                   little_endian(bytes + 16),
                   little_endian(bytes + 20),
@@ -70,19 +80,6 @@ bool read_layout(const unsigned char* bytes, std::size_t size, PsfLayout& layout
     return true;
 }
 
-// The next character of a version 2 table entry, in UTF-8; -1 for a malformed one.
-long next_utf8(const unsigned char* bytes, std::size_t end, std::size_t& at) {
-    unsigned lead = bytes[at++];
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (lead >= 0x80 && more == 0) return -1;
-    long code = more == 0 ? lead : lead & (0x3FU >> more);
-    for (; more > 0; --more) {
-        if (at >= end || (bytes[at] & 0xC0) != 0x80) return -1;
-        code = code << 6 | (bytes[at++] & 0x3F);
-    }
-    return code;
-}
-
 // For each character U+0000 to U+00FE, the first glyph the table lists it for.
 bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& layout, long (&glyph_of)[kGlyphCount],
                 Failure& failure) {
@@ -107,9 +104,20 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
                 in_sequences = true;
                 continue;
             }
-            long code = layout.utf8_table ? next_utf8(bytes, size, at) : static_cast<long>(mark);
-            if (!layout.utf8_table) at += 2;
-            if (code < 0) return set_failure(failure, 0, "a PSF Unicode table that is not UTF-8"), false;
+            long code = static_cast<long>(mark);
+            if (layout.utf8_table) {
+                Utf8Character character = decode_utf8(bytes + at, size - at);
+                code = character.code;
+                at += character.length;
+            } else {
+                at += 2;
+            }
+            if (code < 0) {
+                char what[sizeof Failure::what];
+                std::snprintf(what, sizeof what, "the PSF Unicode table is not UTF-8 in glyph %zu's entry", glyph);
+                set_failure(failure, 0, what);
+                return false;
+            }
             if (!in_sequences && code < kGlyphCount && glyph_of[code] < 0) glyph_of[code] = static_cast<long>(glyph);
         }
     }

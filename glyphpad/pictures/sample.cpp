@@ -3,36 +3,20 @@
 #include <cstring>
 
 #include "base/destination.h"
+#include "base/utf8.h"
 #include "console_output.h"
 #include "font/glyph_ink.h"
 #include "pictures/svg.h"
 
-namespace {
-
-// The next character of UTF-8 `text`, or -1 for bytes that are none.
-long next_character(const char*& text) {
-    auto lead = static_cast<unsigned char>(*text++);
-    int more = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-    if (lead >= 0x80 && more == 0) return -1;
-    long code = more == 0 ? lead : lead & (0x3FU >> more);
-    for (; more > 0; --more, ++text) {
-        if ((static_cast<unsigned char>(*text) & 0xC0) != 0x80) return -1;
-        code = code << 6 | (static_cast<unsigned char>(*text) & 0x3F);
-    }
-    return code;
-}
-
-}  // namespace
-
 bool parse_sample(const char* text, Sample& sample, char (&problem)[160]) {
     sample.count = 0;
     while (*text != '\0') {
-        const char* start = text;
-        long code = next_character(text);
+        Utf8Character character = decode_utf8(text);
+        text += character.length;
+        long code = character.code;
         if (code < 0) return std::snprintf(problem, sizeof problem, "the text is not UTF-8"), false;
         if (code >= kGlyphCount) {
-            std::snprintf(problem, sizeof problem, "'%.*s' (U+%04lX) is not in the font: it holds U+0001 to U+00FE",
-                          static_cast<int>(text - start), start, code);
+            std::snprintf(problem, sizeof problem, "U+%04lX is not in the font: it holds U+0001 to U+00FE", code);
             return false;
         }
         if (sample.count == kLongestSample)

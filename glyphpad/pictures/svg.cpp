@@ -1,23 +1,24 @@
 #include "pictures/svg.h"
 
 #include "base/destination.h"
+#include "base/utf8.h"
 
 void put_xml_text(Destination& svg, const char* text) {
-    for (; *text != '\0'; ++text) {
-        auto byte = static_cast<unsigned char>(*text);
-        auto next = static_cast<unsigned char>(text[1]);
-        if (byte == '<') {
+    while (*text != '\0') {
+        Utf8Character character = decode_utf8(text);
+        long code = character.code;
+        if (code == '<') {
             svg.put("&lt;");
-        } else if (byte == '>') {
+        } else if (code == '>') {
             svg.put("&gt;");
-        } else if (byte == '&') {
+        } else if (code == '&') {
             svg.put("&amp;");
-        } else if (byte >= 0xC2 && byte <= 0xC3 && next >= 0x80 && next <= 0xBF && (byte == 0xC3 || next >= 0xA0)) {
-            svg.put(text, 2);  // U+00A0 to U+00FF in UTF-8
-            ++text;
+        } else if (code < 0 || is_control_character(code) || code == 0xFFFE || code == 0xFFFF) {
+            svg.put('?');  // none of XML's characters, or one that acts on the text around it
         } else {
-            svg.put(byte >= ' ' && byte < 0x7F ? static_cast<char>(byte) : '?');
+            svg.put(text, character.length);
         }
+        text += character.length;
     }
 }
 

@@ -8,9 +8,9 @@ struct Destination;  // base/destination.h
 constexpr int kPicturePixel = 4;
 constexpr int kPictureMargin = 8;
 
-// Text for a picture: printable ASCII as it is, with XML's special characters
-// escaped, and U+00A0 to U+00FF in UTF-8; any other byte as '?', so the file
-// is always valid UTF-8.
+// Text for a picture: its characters as they are, XML's special ones escaped;
+// a control character or bytes that are not UTF-8 as '?', so the file is
+// always valid UTF-8.
 void put_xml_text(Destination& svg, const char* text);
 // A picture's head: its size, its title (and a second part after a slash),
 // the styles the pictures share and a white ground.

@@ -5,6 +5,7 @@
 
 #include "base/destination.h"
 #include "base/digits.h"
+#include "base/utf8.h"
 #include "text/font_text.h"
 #include "text/text_lines.h"
 
@@ -48,8 +49,14 @@ void finish_glyph(Build& build) {
 bool read_glyph_line(Build& build, int /*unused*/, const char* rest) {
     finish_glyph(build);
     long index = -1;
-    if (rest[0] == '\'' && rest[1] > ' ' && rest[1] < 0x7F && rest[2] == '\'' && rest[3] == '\0') {
-        index = static_cast<unsigned char>(rest[1]);
+    QuotedGlyph quoted = read_quoted_glyph(rest);
+    if (quoted.length > 0 && rest[quoted.length] == '\0') {
+        if (quoted.glyph < 0) {
+            char why[112];
+            why_no_glyph(quoted, why);
+            return build.lines.fail(why);
+        }
+        index = quoted.glyph;
     } else if (!parse_number(rest, 0, kGlyphCount - 1, index)) {
         return fail(build, "a glyph is named by its index, 0 to %ld, or its character in quotes, as 'A'",
                     kGlyphCount - 1);
@@ -157,12 +164,17 @@ bool read_row(Build& build, const char* cells) {
         auto cell = static_cast<unsigned char>(cells[count]);
         if (cell == '#' && count < kColumnCount) bits = static_cast<unsigned char>(bits | inked_pixel(count));
         if (cell == '#' || cell == '.') continue;
-        char stray[16];
-        std::snprintf(stray, sizeof stray,
-                      cell == ' ' || cell == '\t' ? "a blank"
-                      : cell < 0x80               ? "'%c'"
-                                                  : "byte 0x%02x",
-                      cell);
+        char stray[32];
+        Utf8Character character = decode_utf8(cells + count);  // named by its code, as in every message
+        if (cell == ' ' || cell == '\t') {
+            std::snprintf(stray, sizeof stray, "a blank");
+        } else if (cell < 0x80) {
+            std::snprintf(stray, sizeof stray, "'%c'", cell);
+        } else if (character.code >= 0) {
+            std::snprintf(stray, sizeof stray, "U+%04lX", character.code);
+        } else {
+            std::snprintf(stray, sizeof stray, "byte 0x%02x (not UTF-8)", cell);
+        }
         char what[sizeof Failure::what];
         std::snprintf(what, sizeof what, "%s in column %d: a row's cells are '#' (inked) or '.' (blank)", stray,
                       count + 1);
