@@ -2,8 +2,8 @@
 // --glyphs.
 #pragma once
 
-#include "fontfile.h"
 #include "base/utf8.h"
+#include "fontfile.h"
 #include "formats/cell_font.h"
 
 // The glyphs a command is limited to: all of them unless --glyphs names some.
