@@ -1,12 +1,15 @@
 // A file read forward that may be gzip-compressed, told by its content and not
 // its name: its bytes as they were before compression (zlib inflates them),
-// through a fixed buffer, as InputFile reads a plain file.
+// through a fixed buffer, as InputFile reads a plain file. Built without zlib
+// (no-zlib/), a plain file is read alike and a compressed one refused: its
+// `error` says which package brings zlib.
 #pragma once
 
 #include <cstddef>
 
 struct GzipInput {
     void* file = nullptr;  // zlib's gzFile
+    int plain = -1;        // the descriptor read, without zlib
     unsigned char buffer[8192];
     std::size_t filled = 0;
     std::size_t next = 0;

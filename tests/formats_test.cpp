@@ -9,6 +9,7 @@
 
 #include "font_bytes.h"
 #include "foreign_fonts.h"
+#include "libraries.h"
 #include "process.h"
 #include "texts.h"
 
@@ -28,6 +29,12 @@ std::string gzipped(const TempDir& dir, const std::string& bytes) {
     EXPECT_EQ(std::system(("cd '" + dir.path.string() + "' && gzip -9 -c plain > plain.gz").c_str()), 0);
     return read_file(dir.path / "plain.gz");
 }
+
+// A glyphpad built without zlib (the preset "bare") takes no gzip-compressed
+// font in or out: where a test gives one, it checks that glyphpad says which
+// package brings zlib, fails, and writes nothing.
+bool refused_without_zlib(const std::string& bytes) { return !kZlib.found && bytes.rfind("\x1F\x8B", 0) == 0; }
+const std::string kInflatedWithoutZlib = ": cannot be inflated: " + std::string(kZlib.missing) + "\n";
 
 // `text` with the first `from` in it made `to`.
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -128,6 +135,12 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.insert(arguments.end(), {"source", "out.fnt"});
         PipedRun run = glyphpad(arguments, dir);
+        if (refused_without_zlib(c.source)) {
+            EXPECT_EQ(exit_code(run.status), 1);
+            EXPECT_EQ(run.errors, "glyphpad: source" + kInflatedWithoutZlib);
+            EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
+            continue;
+        }
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;
         EXPECT_EQ(run.errors, *c.note != '\0' ? "glyphpad: source: " + std::string(c.note) : "");
         std::string font = read_file(dir.path / "out.fnt");
@@ -295,7 +308,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         arguments.insert(arguments.end(), {"source", "out.fnt"});
         PipedRun run = glyphpad(arguments, dir);
         EXPECT_EQ(exit_code(run.status), 1);
-        std::string message = "glyphpad: source" + std::string(c.message);
+        std::string message = "glyphpad: source" + (refused_without_zlib(c.bytes) ? kInflatedWithoutZlib : c.message);
         EXPECT_EQ(run.errors.substr(0, message.size()), message);
         EXPECT_EQ(run.errors.find("<fd:"), std::string::npos) << "zlib's own name for the file";
         EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
@@ -352,10 +365,17 @@ TEST(Export, WritesPsf2WithATableOfItsCharacters) {
             EXPECT_EQ(psf.glyphs[static_cast<std::size_t>(index)], rows_of(expected_glyph(demo, kHeaderSize, index)));
         EXPECT_EQ(psf.glyphs[255], std::string(12, '\0'));
         // Named .psf.gz, the same font, gzip-compressed.
-        ASSERT_EQ(exit_code(glyphpad({"export", "--codes", codes, "demo.fnt", "demo.psf.gz"}, dir).status), 0);
-        PipedRun gunzip = run_piped({"/bin/sh", "-c", "gzip -d -c demo.psf.gz"}, dir.path, "");
-        EXPECT_EQ(exit_code(gunzip.status), 0) << gunzip.errors;
-        EXPECT_TRUE(gunzip.output == read_file(dir.path / "demo.psf"));
+        run = glyphpad({"export", "--codes", codes, "demo.fnt", "demo.psf.gz"}, dir);
+        if (kZlib.found) {
+            EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+            PipedRun gunzip = run_piped({"/bin/sh", "-c", "gzip -d -c demo.psf.gz"}, dir.path, "");
+            EXPECT_EQ(exit_code(gunzip.status), 0) << gunzip.errors;
+            EXPECT_TRUE(gunzip.output == read_file(dir.path / "demo.psf"));
+        } else {
+            EXPECT_EQ(exit_code(run.status), 1);
+            EXPECT_EQ(run.errors, "glyphpad: demo.psf.gz: " + std::string(kZlib.missing) + "\n");
+            EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.psf.gz"));
+        }
         std::string exported = read_file(dir.path / "demo.psf");
         if (std::string(codes) == "index") {
             // No table, and the header says so: glyphpad's own import reads it by position.
@@ -640,6 +660,11 @@ TEST(Import, ReadsTheConsoleFontsOfDebian) {
     if (!std::filesystem::exists(terminus)) GTEST_SKIP() << "needs console-setup-linux";
     TempDir dir;
     PipedRun run = glyphpad({"import", terminus.string(), "t.fnt"}, dir);
+    if (!kZlib.found) {
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.errors, "glyphpad: " + terminus.string() + kInflatedWithoutZlib);
+        return;
+    }
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     std::string font = read_file(dir.path / "t.fnt");

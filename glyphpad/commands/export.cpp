@@ -64,7 +64,7 @@ int run_export(const Operands& operands, const Options& options) {
         return report(failure, operands.names[0], output_name, out);
     if (psf && !put_psf(glyphs, options.codes, format == Exported::gzipped_psf, out)) {
         out.abandon();
-        return end_message(say(shown_output(output_name), 0, "cannot be compressed: zlib has no memory for it"));
+        return end_message(say(shown_output(output_name), 0, kGzipFailure));
     }
     if (!psf) {
         write_bdf(glyphs, options.codes, options.baseline > 0 ? options.baseline : baseline_of_capitals(glyphs),
