@@ -269,9 +269,24 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
         EXPECT_EQ(bytes, crlf(without_returns)) << "CR LF line ends";
     }
     EXPECT_NE(read_file(folder / "LICENSE.txt").find("MIT License\r\n"), std::string::npos);
+    // zlib's notice gives its version and its licence, whole.
     std::string notices = read_file(folder / "THIRD-PARTY-NOTICES.txt");
-    for (const char* part : {"the mingw-w64 project", "Lucent Technologies", "Jean-loup Gailly and Mark Adler"})
+    for (const char* part : {"the mingw-w64 project", "Lucent Technologies", "holds zlib, version 1.",
+                             "Copyright (C) 1995-", "This software is provided 'as-is'",
+                             "3. This notice may not be removed or altered from any source distribution.\r\n"})
         EXPECT_NE(notices.find(part), std::string::npos) << part;
+    // The manual pages are Windows': the files beside the programs, commands for
+    // cmd and PowerShell, and none of Linux's paths, commands or signals.
+    for (const char* page : {"skarvel.1.html", "brimlet.1.html", "glyphpad.1.html"}) {
+        SCOPED_TRACE(page);
+        std::string html = read_file(folder / page);
+        EXPECT_NE(html.find("<html"), std::string::npos);
+        EXPECT_NE(html.find("demo.fnt"), std::string::npos);
+        for (const char* linux_only : {"/usr/", "/dev/", "/proc/", "/tmp", "/etc/", "stty", "grep", "SIG",
+                                       "bdftopcf", "setfont", "$ ", "&gt;&gt;", " vi "})
+            EXPECT_EQ(html.find(linux_only), std::string::npos) << linux_only;
+    }
+    EXPECT_NE(read_file(folder / "glyphpad.1.html").find("Select-String"), std::string::npos) << "PowerShell's own";
     // The README: its title underlined to its length, short lines, and no step
     // that would write over the demo font.
     std::string readme = read_file(folder / "README.txt");
@@ -282,7 +297,6 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
         EXPECT_LE(end - at, 79U) << readme.substr(at, end - at);
     EXPECT_EQ(readme.find(" demo.fnt\r\n   Notepad; glyphpad build demo.txt demo.fnt"), std::string::npos);
     EXPECT_NE(readme.find("Extract All"), std::string::npos);
-    EXPECT_NE(read_file(folder / "glyphpad.1.html").find("<html"), std::string::npos);
 
     PipedRun run = run_piped({kWine, (folder / "brimlet.exe").string()}, folder, "demo.fnt demo.h\n");
     EXPECT_EQ(exit_code(run.status), 0);
