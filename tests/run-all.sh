@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux build and its tests (memcheck included),
-# the Debian package (packaging/check-package.sh), the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, short fuzz runs, clang-tidy,
-# and the Windows build and zip under wine. Installs the Debian packages this
-# needs first, when the machine lacks them. Says which step failed, or that all
-# passed.
+# with every optional library and with none, the Debian package
+# (packaging/check-package.sh: from the release tarball, natively and cross
+# built for arm64), the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, short fuzz runs, clang-tidy, and the Windows build
+# and zip under wine, a second zip checked to be the same bytes. Installs the
+# Debian packages this needs first, when the machine lacks them. Says which step
+# failed, or that all passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/checks.sh
@@ -19,9 +21,11 @@ step() {
 }
 trap 'status=$?; printf "\nFAILED: %s (status %s, at: %s)\n" "$step_name" "$status" "$BASH_COMMAND" >&2' ERR
 
-packages=(build-essential cmake g++ gcc make zlib1g-dev libgtest-dev dpkg-dev debhelper file lintian mandoc librsvg2-bin netpbm valgrind clang
-          clang-tidy libclang-rt-14-dev g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
-          xfonts-utils pcf2bdf console-setup-linux)  # the last: tools and fonts of the formats glyphpad reads
+# What each is for, README.md says (Building, installing, packaging).
+packages=(build-essential cmake g++ gcc make git zlib1g-dev libgtest-dev valgrind clang clang-tidy libclang-rt-14-dev
+          librsvg2-bin netpbm xfonts-utils pcf2bdf console-setup-linux
+          dpkg-dev debhelper devscripts python3 file lintian mandoc crossbuild-essential-arm64
+          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -46,9 +50,22 @@ apt_get() {
 install() {  # apt-get's own words only when it fails
     apt_get update && apt_get install -y --no-install-recommends "$@"
 }
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 if ((${#missing[@]})); then
     step_name="installing ${missing[*]} with apt-get"
     check "installing with apt-get: ${missing[*]}" install "${missing[@]}"
+fi
+# The Debian package's build dependencies, as debian/control names them: this
+# machine's, and the arm64 target's for the cross build (its -dev packages).
+package_build_dependencies() {
+    { dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64; } &&
+        apt_get update && apt_get build-dep -y --no-install-recommends ./ &&
+        apt_get build-dep -y --no-install-recommends -a arm64 -P nocheck ./
+}
+if ! dpkg-checkbuilddeps >/dev/null 2>&1 || ! dpkg-checkbuilddeps -a arm64 -P nocheck >/dev/null 2>&1; then
+    step_name="installing the Debian package's build dependencies with apt-get"
+    check "installing with apt-get: the build dependencies of debian/control, the machine's and arm64's" \
+        package_build_dependencies
 fi
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -57,6 +74,12 @@ trap 'rm -rf "$scratch"' EXIT
 
 step "Linux: build, test, package"
 cmake --workflow --preset default
+source build/default/project-lists.sh
+every_library() { ((${#left_out[@]} == 0)) || { echo "left out: ${left_out[*]}"; return 1; }; }
+check "the build has every optional library" every_library
+
+step "Linux without the optional libraries, as git, cmake and g++ alone build it: build and test"
+cmake --workflow --preset bare
 
 step "The Debian package"
 bash packaging/check-package.sh
@@ -80,13 +103,24 @@ for target in "${fuzzers[@]}"; do check "$target finds nothing in ${FUZZ_SECONDS
 step "clang-tidy"
 # Every source the builds compile but the tests'. clang-tidy counts the warnings
 # it suppressed in system headers on standard error; only its findings are shown.
-sources=$(sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/default/compile_commands.json | grep -v /tests/)
+sources_of() { sed -n 's/^ *"file": "\(.*\)",*$/\1/p' "$1/compile_commands.json" | grep -v /tests/ | sort -u; }
 tidy() { clang-tidy --quiet "$@" 2>"$scratch/tidy.log" || { grep -v 'warnings generated' "$scratch/tidy.log"; return 1; }; }
-check "clang-tidy finds nothing in the programs" tidy -p build/default $sources
+check "clang-tidy finds nothing in the programs" tidy -p build/default $(sources_of build/default)
+# The code that stands in for an optional library, which only the bare build compiles.
+check "clang-tidy finds nothing in the stand-ins for the optional libraries" \
+    tidy -p build/bare $(comm -13 <(sources_of build/default) <(sources_of build/bare))
 check "clang-tidy finds nothing in the fuzz targets" tidy -p build/fuzz fuzz/*.cpp
 
 step "Windows: cross build, zip, and the programs under wine"
 cmake --workflow --preset windows
 ctest --preset wine
+# A clone elsewhere, under another umask, time zone and locale, makes the same zip.
+zip_again() {
+    (umask 077 && git clone -q . "$scratch/again" && cd "$scratch/again" &&
+        TZ=XYZ-14 LC_ALL=C.UTF-8 cmake --workflow --preset windows >"$scratch/again.log" 2>&1) ||
+        { tail -n 30 "$scratch/again.log"; return 1; }
+    cmp build/windows/skarvel-*-win64.zip "$scratch"/again/build/windows/skarvel-*-win64.zip
+}
+check "a second build of the zip, from a clone, is the same bytes" zip_again
 
 printf '\nAll passed: %s steps in %s s.\n' "$steps" "$((SECONDS - started))"
