@@ -27,4 +27,14 @@ struct GzipInput {
     void close();
     // Refills the buffer (buffered_reading.h): false at the end or after an error.
     bool fill();
+
+private:
+    // Forgets the file read before, as open begins.
+    void restart() {
+        close();
+        ended = false;
+        error = nullptr;
+        error_number = 0;
+        filled = next = 0;
+    }
 };

@@ -3,16 +3,11 @@
 
 #include <cerrno>
 
-#include "buffered_reading.h"
 #include "file_calls.h"
 #include "libraries.h"
 
 bool GzipInput::open(int descriptor) {
-    close();
-    ended = false;
-    error = nullptr;
-    error_number = 0;
-    filled = next = 0;
+    restart();
     plain = duplicate_for_reading(descriptor);
     if (plain < 0) error_number = errno;
     return plain >= 0;
@@ -42,10 +37,6 @@ bool GzipInput::fill() {
     next = 0;
     return true;
 }
-
-std::size_t GzipInput::read(unsigned char* bytes, std::size_t count) { return read_buffered(*this, bytes, count); }
-
-std::size_t GzipInput::peek(const unsigned char** bytes) { return peek_buffered(*this, bytes); }
 
 void GzipInput::close() {
     if (plain >= 0) close_file(plain);

@@ -5,15 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "buffered_reading.h"
 #include "file_calls.h"
 
 bool GzipInput::open(int descriptor) {
-    close();
-    ended = false;
-    error = nullptr;
-    error_number = 0;
-    filled = next = 0;
+    restart();
     int own = duplicate_for_reading(descriptor);  // gzclose closes the descriptor it was given
     file = own < 0 ? nullptr : gzdopen(own, "rb");
     if (file == nullptr) {
@@ -47,10 +42,6 @@ bool GzipInput::fill() {
     }
     return false;
 }
-
-std::size_t GzipInput::read(unsigned char* bytes, std::size_t count) { return read_buffered(*this, bytes, count); }
-
-std::size_t GzipInput::peek(const unsigned char** bytes) { return peek_buffered(*this, bytes); }
 
 void GzipInput::close() {
     if (file != nullptr) gzclose_r(static_cast<gzFile>(file));
