@@ -8,6 +8,7 @@
 #include "commands/commands.h"
 #include "identity.h"
 #include "output_file.h"
+#include "text_buffer.h"
 
 namespace {
 
@@ -59,15 +60,42 @@ constexpr Command kCommands[] = {
      run_sample},
 };
 
-void put_usage(std::FILE* to) {
-    for (const Command& command : kCommands)
-        std::fprintf(to, "%s glyphpad %s %s\n", &command == kCommands ? "usage:" : "      ", command.name,
-                     command.usage);
-    std::fputs("       glyphpad [COMMAND] --help | --version\n", to);
+// The usage of one command, or of them all (nullptr), in `text`.
+void usage_of(const Command* only, TextBuffer<2048>& text) {
+    for (const Command& command : kCommands) {
+        if (only != nullptr && &command != only) continue;
+        text.append(text.length == 0 ? "usage: glyphpad " : "       glyphpad ");
+        text.append(command.name);
+        text.append(' ');
+        text.append(command.usage);
+        text.append('\n');
+    }
+    if (only == nullptr) text.append("       glyphpad [COMMAND] --help | --version\n");
+}
+
+// After a usage error's message: the usage of the command at fault (of all,
+// for none), and where to read more.
+int put_usage_after(const Command* command) {
+    TextBuffer<2048> text;
+    usage_of(command, text);
+    text.append("Try 'glyphpad");
+    if (command != nullptr) {
+        text.append(' ');
+        text.append(command->name);
+    }
+    text.append(" --help'.\n");
+    text.append('\0');
+    put_after_message(text.bytes);
+    return 2;
 }
 
 int show_help(const Command* only) {
-    if (only == nullptr) put_usage(stdout);
+    if (only == nullptr) {
+        TextBuffer<2048> usage;
+        usage_of(nullptr, usage);
+        usage.append('\0');
+        std::fputs(usage.bytes, stdout);
+    }
     for (const Command& command : kCommands) {
         if (only != nullptr && &command != only) continue;
         std::printf(only != nullptr ? "usage: glyphpad %s %s\n\n%s" : "\nglyphpad %s %s\n%s", command.name,
@@ -75,24 +103,20 @@ int show_help(const Command* only) {
     }
     std::fputs(
         "\nA file given as - is standard input or standard output; -- ends the options.\n"
-        "An output file is replaced only once it is whole: on any failure it keeps what\n"
-        "it held. See glyphpad(1) for the text's form.\n",
+        "A font is read only if it is none of the kinds glyphpad knows (a text, a PSF,\n"
+        "BDF or PCF font, a picture, an archive, a program, ...). An existing output is\n"
+        "written over only if it is empty or of the kind written (a font over a font, a\n"
+        "dump over a glyphpad text, an SVG picture over one, ...), and replaced only\n"
+        "once it is whole: on any failure it keeps what it held, but for one written in\n"
+        "place (standard output, a device, a pipe, or a file whose folder takes no new\n"
+        "file), which keeps what reached it. See glyphpad(1) for the text's form.\n",
         stdout);
     return finish_standard_output();
 }
 
-int usage_error(const char* problem, const char* word, const Command* command) {
-    std::fprintf(stderr, "glyphpad: %s", problem);
-    if (word != nullptr) {
-        std::fputs(" '", stderr);
-        put_shown(word);
-        std::fputc('\'', stderr);
-    }
-    std::fputc('\n', stderr);
-    put_usage(stderr);
-    std::fprintf(stderr, "Try 'glyphpad%s%s --help'.\n", command != nullptr ? " " : "",
-                 command != nullptr ? command->name : "");
-    return 2;
+int command_line_slip(const char* problem, const char* word, const Command* command) {
+    usage_error(problem, word);
+    return put_usage_after(command);
 }
 
 bool is_help(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
@@ -115,16 +139,17 @@ int run(const Command& command, int count, char** arguments) {
         } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
             if (is_help(argument)) return show_help(&command);
             OptionWords words{argument, i + 1 < count ? arguments[i + 1] : nullptr};
-            if (!take_option(words, command.options, options)) return usage_error(words.problem, words.word, &command);
+            if (!take_option(words, command.options, options)) return command_line_slip(words.problem, words.word, &command);
             i += words.took_next ? 1 : 0;
         } else if (operands.count == command.most) {
-            return usage_error("too many files for", command.name, &command);
+            return command_line_slip("too many files for", command.name, &command);
         } else {
             operands.names[operands.count++] = argument;
         }
     }
-    if (operands.count < command.fewest) return usage_error("too few files for", command.name, &command);
-    return command.run(operands, options);
+    if (operands.count < command.fewest) return command_line_slip("too few files for", command.name, &command);
+    int status = command.run(operands, options);
+    return status == 2 ? put_usage_after(&command) : status;
 }
 
 }  // namespace
@@ -132,7 +157,7 @@ int run(const Command& command, int count, char** arguments) {
 int main(int argc, char** argv) {
     make_write_failures_errors();
     hold_closed_standard_descriptors();
-    if (argc < 2) return usage_error("a command is needed", nullptr, nullptr);
+    if (argc < 2) return command_line_slip("a command is needed", nullptr, nullptr);
     if (is_help(argv[1])) return show_help(nullptr);
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("glyphpad %s\n", kVersion);
@@ -140,6 +165,6 @@ int main(int argc, char** argv) {
     }
     const Command* command = command_named(argv[1]);
     if (command == nullptr)
-        return usage_error(argv[1][0] == '-' ? "unknown option" : "unknown command", argv[1], nullptr);
+        return command_line_slip(argv[1][0] == '-' ? "unknown option" : "unknown command", argv[1], nullptr);
     return run(*command, argc - 2, argv + 2);
 }

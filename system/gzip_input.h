@@ -24,6 +24,9 @@ struct GzipInput {
     std::size_t read(unsigned char* bytes, std::size_t count);
     // What comes next, without taking it: up to one buffer's worth, none at the end.
     std::size_t peek(const unsigned char** bytes);
+    // Whether what was read was inflated, rather than read as it stands (a
+    // file that is no gzip stream): told once something was read.
+    bool compressed();
     void close();
     // Refills the buffer (buffered_reading.h): false at the end or after an error.
     bool fill();
@@ -38,3 +41,8 @@ private:
         filled = next = 0;
     }
 };
+
+// The first bytes a gzip stream holds, inflated from the `count` bytes that
+// begin it (its start is enough): how many of `capacity`, 0 when they cannot be
+// told (broken data, or a header longer than what was given).
+std::size_t inflate_start(const unsigned char* bytes, std::size_t count, unsigned char* out, std::size_t capacity);

@@ -197,6 +197,15 @@ bool output_close(OutputFile& out) {
     return error == 0;
 }
 
+bool names_a_descriptor(const char* name) {
+    if (named_descriptor(name) >= 0) return true;
+    ExistingFile existing;
+    char target[kPathCapacity];
+    int linked = -1;
+    return look_at(name, existing) && existing.is_link && follow_links(name, target, sizeof target, linked) &&
+           linked >= 0;
+}
+
 void output_abandon(OutputFile& out) {
     if (out.error == 0) out.error = ECANCELED;
     output_close(out);

@@ -63,4 +63,9 @@ void output_abandon(OutputFile& out);
 // Whether `name` is the file open as `descriptor` (false when it names nothing),
 // and whether two descriptors are open on one file.
 bool is_same_file(const char* name, int descriptor);
+
+// Whether `name` stands for a descriptor the program was given (/dev/stdout,
+// /dev/fd/N, ..., or a link to such a name), which output_open writes as it
+// stands rather than replacing any file.
+bool names_a_descriptor(const char* name);
 bool is_same_file(int descriptor, int other);

@@ -215,13 +215,13 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
     tall[66].rows[13] = "#.......";
     tall[67].rows[12] = "...#....";
     dir.write("tall.psf", psf2_font(tall, {}));
-    dir.write("out.fnt", "what was there");
+    dir.write("out.fnt", kOldFont);
     PipedRun run = glyphpad({"import", "tall.psf", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 1);
     EXPECT_EQ(run.errors, "glyphpad: tall.psf: tells no characters of its glyphs: read by position\n"
                           "glyphpad: tall.psf: glyph 66 (U+0042, 8x14) and 1 other glyphs do not fit the 8x12 cell: "
                           "--clip cuts them at its edges\n");
-    EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
 
     run = glyphpad({"import", "--clip", "tall.psf", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0);
@@ -273,7 +273,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         {"a BDF number after a vertical tab", replaced(text, "DWIDTH 6 0", "DWIDTH \v99999999999 0"), {},
          ":15: DWIDTH takes 1 number\n"},
         // A BDF font's header, whole: the glyphs are read by it.
-        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {}, ": is neither a PSF font nor a BDF font"},
+        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {}, ": is a plain text, not a PSF or BDF font\n"},
         {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
          ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
         {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
@@ -293,16 +293,15 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
         {"a PSF 2 header size below 32", psf2_header_16, {},
          ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
-        {"no font at all", "just some words\n", {}, ": is neither a PSF font nor a BDF font"},
-        {"an empty file", "", {}, ": is neither a PSF font nor a BDF font"},
-        {"a text of glyphpad's", "glyph 'A'\n#.......\n", {}, ": is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)"},
-        {"a baseline for a PSF font", psf2, {"--baseline", "9"}, ": is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left"},
+        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is neither a PSF font nor a BDF font\n"},
+        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is neither a PSF font nor a BDF font\n"},
+        {"an empty file", "", {}, ": is an empty file, not a PSF or BDF font\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("source", c.bytes);
-        dir.write("out.fnt", "what was there");
+        dir.write("out.fnt", kOldFont);
         std::vector<std::string> arguments = {"import"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.insert(arguments.end(), {"source", "out.fnt"});
@@ -311,7 +310,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         std::string message = "glyphpad: source" + (refused_without_zlib(c.bytes) ? kInflatedWithoutZlib : c.message);
         EXPECT_EQ(run.errors.substr(0, message.size()), message);
         EXPECT_EQ(run.errors.find("<fd:"), std::string::npos) << "zlib's own name for the file";
-        EXPECT_EQ(read_file(dir.path / "out.fnt"), "what was there");
+        EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "a file was left";
     }
 }
@@ -430,12 +429,13 @@ TEST(Sample, SetsATextInTheFont) {
               std::string::npos)
         << svg;
 
+    const std::string kSampleUsage = "usage: glyphpad sample [--spacing N] FONT TEXT [SVG]\nTry 'glyphpad sample --help'.\n";
     for (const char* text : {"c\xC5\x93ur", "\xFF"}) {
         run = glyphpad({"sample", "hand.fnt", text}, dir);
-        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(exit_code(run.status), 2);  // a usage error
         EXPECT_EQ(run.errors, std::string(text)[0] == 'c'
-                                  ? "glyphpad: U+0153 is not in the font: it holds U+0001 to U+00FE\n"
-                                  : "glyphpad: the text is not UTF-8\n");
+                                  ? "glyphpad: U+0153 is not in the font: it holds U+0001 to U+00FE\n" + kSampleUsage
+                                  : "glyphpad: the text is not UTF-8\n" + kSampleUsage);
         EXPECT_EQ(run.output, "");
     }
 }
@@ -627,34 +627,192 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
     EXPECT_NE(svg.find(">65 A</text>"), std::string::npos);
 }
 
-// Real fonts from Debian's packages, where the machine has them.
-// A PSF or BDF font given where a calculator font belongs would be read as one,
-// and make nonsense: it is refused, and nothing is written.
-TEST(Import, AFontOfAnotherFormatIsNoCalculatorFont) {
-    TempDir dir;
-    dir.write("f.psf", psf2_font(patterned(6, 12), {}));
-    dir.write("f.psf1", psf1_font(patterned(8, 8), {}));
+// A file of each kind glyphpad tells apart, made here, with the kind its
+// messages name. What has no signature of its own (a calculator font) is any
+// file of none of these kinds.
+struct KindFile {
+    std::string name;
+    std::string bytes;
+    std::string kind;
+};
+
+std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
+    auto bytes = [](const char* text, std::size_t size) { return std::string(text, size); };
+    std::string little_endian_40(bytes("\x28\0\0\0", 4));
+    std::string bmp = "BM" + bytes("\x3A\0\0\0\0\0\0\0\x36\0\0\0", 12) + little_endian_40 +
+                      bytes("\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 12) + std::string(24, '\0');
+    std::string exe = "MZ" + std::string(58, '\0') + bytes("\x40\0\0\0", 4) + bytes("PE\0\0\x64\x86", 6) + std::string(40, '\0');
+    const std::string notes = "Fonts to draw: a bold one, a narrow one.\n";
     BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}};
-    dir.write("f.bdf", bdf_text(bdf));
-    dir.write("f.psf.gz", gzipped(dir, read_file(dir.path / "f.psf")));
-    dir.write("glyph.txt", "glyph 65\n");
-    const char* const kImport = "(did you mean glyphpad import SOURCE FONT?)\n";
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"dump", "f.psf", "out"}, "glyphpad: f.psf: is a PSF font, not a calculator font " + std::string(kImport)},
-        {{"sheet", "f.bdf", "out"}, "glyphpad: f.bdf: is a BDF font, not a calculator font " + std::string(kImport)},
-        {{"export", "f.psf.gz", "out"}, "glyphpad: f.psf.gz: is gzip-compressed, not a calculator font " + std::string(kImport)},
-        {{"sample", "f.psf1", "Hi", "out"}, "glyphpad: f.psf1: is a PSF font, not a calculator font " + std::string(kImport)},
-        {{"build", "--onto", "f.bdf", "glyph.txt", "out"}, "glyphpad: f.bdf: is a BDF font, not a calculator font " + std::string(kImport)},
+    const std::string psf = psf2_font(patterned(6, 12), {});
+    const std::string psf_gz = gzipped(scratch, psf);
+    std::vector<KindFile> files = {
+        {"drawn.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- drawn by hand -->\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"4\" height=\"4\"/></svg>\n",
+         "an SVG picture"},
+        {"fonts.xml", "<?xml version=\"1.0\"?>\n<fonts><font name=\"demo\"/></fonts>\n", "an XML document"},
+        {"page.html", "<!DOCTYPE html>\n<html><body>Fonts</body></html>\n", "an HTML page"},
+        {"picture.png", bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 29), "a PNG picture"},
+        {"photo.jpg", bytes("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20), "a JPEG picture"},
+        {"moving.gif", bytes("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xFF\xFF\xFF", 19), "a GIF picture"},
+        {"image.bmp", bmp, "a BMP picture"},
+        {"scan.tif", bytes("II*\0\x08\0\0\0\0\0", 10), "a TIFF picture"},
+        {"photo.webp", "RIFF" + bytes("\x1A\0\0\0", 4) + "WEBPVP8 " + std::string(14, '\0'), "a WebP picture"},
+        {"manual.pdf", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n", "a PDF document"},
+        {"empty.zip", "PK\x05\x06" + std::string(18, '\0'), "a zip archive"},
+        {"pack.7z", "7z\xBC\xAF\x27\x1C" + bytes("\0\x04", 2) + std::string(24, '\0'), "a 7z archive"},
+        {"libfont.a", "!<arch>\nnotes.txt/      0           0     0     644     41        `\n" + notes, "an ar archive"},
+        {"notes.zst", bytes("\x28\xB5\x2F\xFD\x24\x29\x49\x01\0", 9) + notes, "a zstd-compressed file"},
+        {"prog.exe", exe, "a Windows program"},
+        {"glyphpad", read_file(kGlyphpad), "an ELF program or library"},
+        {"font.psf", psf, "a PSF font"},
+        {"font1.psf", psf1_font(patterned(8, 8), {}), "a PSF font"},
+        {"font.bdf", bdf_text(bdf), "a BDF font"},
+        {"font.psf.gz", psf_gz, "a gzip-compressed PSF font"},
+        {"font.bdf.gz", gzipped(scratch, bdf_text(bdf)), "a gzip-compressed BDF font"},
+        {"twice.psf.gz", gzipped(scratch, psf_gz), "gzip-compressed twice"},
+        {"drawn.svgz", gzipped(scratch, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"), "a gzip-compressed SVG picture"},
+        {"os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+                       "ID=debian\nHOME_URL=\"https://www.debian.org/\"\n", "a plain text"},
+        {"LICENSE", read_file(PROJECT_FOLDER "/LICENSE"), "a plain text"},
+        {"README.md", "# Fonts\n\nname them, then glyph by glyph draw them.\n", "a plain text"},  // # and words
+        {"french.txt", "D\xC3\xA9j\xC3\xA0 vu: \xC2\xAB caract\xC3\xA8res \xC2\xBB\r\n\x1B[1mgras\x1B[0m\n", "a plain text"},
+        {"short.fnt", full_font().substr(0, 10), "a plain text"},  // line feeds and bytes from 0xA0 only
+        {"text.txt", "glyph 'A'\n#.......\n", "a glyphpad text"},
     };
-    for (const auto& [arguments, message] : cases) {
-        SCOPED_TRACE(testing::PrintToString(arguments));
-        PipedRun run = glyphpad(arguments, dir);
-        EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.errors, message);
-        EXPECT_FALSE(std::filesystem::exists(dir.path / "out"));
+    // Made by the tools themselves, where the machine has them.
+    const std::pair<const char*, const char*> compressed[] = {{"xz", "an xz-compressed file"}, {"bzip2", "a bzip2-compressed file"}};
+    for (const auto& [tool, kind] : compressed) {
+        if (!has_tool(tool)) continue;
+        scratch.write("notes", notes);
+        EXPECT_EQ(std::system(("cd '" + scratch.path.string() + "' && " + tool + " -c notes > notes.packed").c_str()), 0);
+        files.push_back({std::string("notes.") + tool, read_file(scratch.path / "notes.packed"), kind});
     }
+    if (has_tool("tar")) {
+        EXPECT_EQ(std::system(("cd '" + scratch.path.string() + "' && tar -cf notes.tar notes").c_str()), 0);
+        files.push_back({"notes.tar", read_file(scratch.path / "notes.tar"), "a tar archive"});
+    }
+    if (has_tool("bdftopcf")) {
+        scratch.write("font.fnt", read_file(DEMO_FONT_PATH));
+        EXPECT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.bdf"}, scratch).status), 0);
+        EXPECT_EQ(std::system(("cd '" + scratch.path.string() + "' && bdftopcf -o font.pcf font.bdf").c_str()), 0);
+        files.push_back({"font.pcf", read_file(scratch.path / "font.pcf"), "a PCF font"});
+    }
+    return files;
 }
 
+// Each of them given where a font is read, or where an output goes: refused,
+// its kind named, and every file as it was.
+TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
+    TempDir scratch;
+    TempDir dir;
+    dir.write("font.fnt", read_file(DEMO_FONT_PATH));
+    dir.write("glyph.txt", "glyph 65\n");
+    glyphpad({"sheet", "font.fnt", "sheet.svg"}, dir);
+    glyphpad({"export", "font.fnt", "exported.bdf"}, dir);
+    std::vector<KindFile> files = files_of_every_kind(scratch);
+    files.push_back({"sheet.svg", read_file(dir.path / "sheet.svg"), "an SVG picture"});
+    files.push_back({"exported.bdf", read_file(dir.path / "exported.bdf"), "a BDF font"});
+    for (const KindFile& file : files) dir.write(file.name, file.bytes);
+    const auto before = contents_of(dir.path);
+    auto is_font_of_another_format = [](const std::string& kind) {
+        return kind.find("PSF font") != std::string::npos || kind.find("BDF font") != std::string::npos;
+    };
+    for (const KindFile& file : files) {
+        SCOPED_TRACE(file.name + ", " + file.kind);
+        const std::string& f = file.name;
+        std::vector<std::pair<std::vector<std::string>, std::string>> refusals = {
+            {{"dump", f, "out.txt"}, "not a calculator font"},
+            {{"sheet", f, "out.svg"}, "not a calculator font"},
+            {{"export", f, "out.bdf"}, "not a calculator font"},
+            {{"export", f, "out.psf"}, "not a calculator font"},
+            {{"sample", f, "Hi", "out.svg"}, "not a calculator font"},
+            {{"build", "--onto", f, "glyph.txt", "out.fnt"}, "not a calculator font"},
+        };
+        if (!is_font_of_another_format(file.kind)) refusals.push_back({{"import", f, "out.fnt"}, "not a PSF or BDF font"});
+        // A text of another kind than glyphpad's is left to the text's reading, which names the line at fault.
+        if (file.kind != "a plain text" && file.kind != "a glyphpad text")
+            refusals.push_back({{"build", f, "out.fnt"}, "not a glyphpad text"});
+        for (const auto& [arguments, what] : refusals) {
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            PipedRun run = glyphpad(arguments, dir);
+            EXPECT_EQ(exit_code(run.status), 1);
+            std::string message = "glyphpad: " + f + ": is " + file.kind + ", " + what;
+            EXPECT_EQ(run.errors.substr(0, message.size()), message);
+        }
+        // As an output, it is written over only by a file of its own kind.
+        std::string exported = f.size() > 4 && f.substr(f.size() - 4) == ".psf"    ? "a PSF font"
+                               : f.size() > 7 && f.substr(f.size() - 7) == ".psf.gz" ? "a gzip-compressed PSF font"
+                                                                                       : "a BDF font";
+        const std::pair<std::vector<std::string>, std::string> writes[] = {
+            {{"dump", "font.fnt", f}, "a glyphpad text"},
+            {{"build", "glyph.txt", f}, "a calculator font"},
+            {{"import", "exported.bdf", f}, "a calculator font"},
+            {{"sheet", "font.fnt", f}, "an SVG picture"},
+            {{"sample", "font.fnt", "Hi", f}, "an SVG picture"},
+            {{"export", "font.fnt", f}, exported},
+        };
+        for (const auto& [arguments, written] : writes) {
+            if (written == file.kind || arguments[1] == f) continue;  // written over, or the input itself
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            PipedRun run = glyphpad(arguments, dir);
+            EXPECT_EQ(exit_code(run.status), 1);
+            EXPECT_EQ(run.errors, "glyphpad: " + f + ": is " + file.kind + ": " + written +
+                                      " would be written over it (remove it first, if that is what you want)\n");
+        }
+    }
+    EXPECT_TRUE(contents_of(dir.path) == before) << "a file was written or changed";
+}
+
+// Nothing is lost where an output is written over: an empty file, or one of
+// the kind written (the same command's output from another input), is replaced.
+TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
+    TempDir dir;
+    std::string other = read_file(DEMO_FONT_PATH);
+    other[record_at('A') + 3] = '\x55';
+    dir.write("font.fnt", read_file(DEMO_FONT_PATH));
+    dir.write("other.fnt", other);
+    dir.write("glyph.txt", "glyph 65\n#.......\n");
+    dir.write("other.txt", "glyph 66\n.#......\n");
+    glyphpad({"export", "font.fnt", "font.bdf"}, dir);
+    glyphpad({"export", "other.fnt", "other.bdf"}, dir);
+    struct Case {
+        std::vector<std::string> other;      // what writes another file of the kind there
+        std::vector<std::string> arguments;  // and what writes over it
+    };
+    const Case cases[] = {
+        {{"dump", "other.fnt", "out.txt"}, {"dump", "font.fnt", "out.txt"}},
+        {{"dump", "--glyphs", "65", "other.fnt", "out.txt"}, {"dump", "font.fnt", "out.txt"}},
+        {{"build", "other.txt", "out.fnt"}, {"build", "glyph.txt", "out.fnt"}},
+        {{"import", "other.bdf", "out.fnt"}, {"import", "font.bdf", "out.fnt"}},
+        {{"sheet", "other.fnt", "out.svg"}, {"sheet", "font.fnt", "out.svg"}},
+        {{"sample", "other.fnt", "Ah", "out.svg"}, {"sample", "font.fnt", "Ah", "out.svg"}},
+        {{"export", "other.fnt", "out.bdf"}, {"export", "font.fnt", "out.bdf"}},
+        {{"export", "other.fnt", "out.psf"}, {"export", "font.fnt", "out.psf"}},
+        {{"export", "other.fnt", "out.psf.gz"}, {"export", "font.fnt", "out.psf.gz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const std::string& out = c.arguments.back();
+        dir.write(out, "");
+        PipedRun run = glyphpad(c.arguments, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        const std::string written = read_file(dir.path / out);
+        run = glyphpad(c.other, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_FALSE(read_file(dir.path / out) == written);
+        run = glyphpad(c.arguments, dir);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / out) == written);
+    }
+    // An empty font reads as the viewer reads it: a file that ends before its first byte.
+    dir.write("empty.fnt", "");
+    PipedRun run = glyphpad({"dump", "empty.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_NE(run.output.find("\nlength 0\n"), std::string::npos);
+}
+
+// Real fonts from Debian's packages, where the machine has them.
 TEST(Import, ReadsTheConsoleFontsOfDebian) {
     const std::filesystem::path terminus = "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz";
     if (!std::filesystem::exists(terminus)) GTEST_SKIP() << "needs console-setup-linux";

@@ -26,14 +26,6 @@ PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir,
     return run_piped(with_arguments(kGlyphpad, arguments), dir.path, input);
 }
 
-// Every file of a folder with its bytes: what a refused command must leave as it was.
-std::map<std::string, std::string> contents_of(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> contents;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (!entry.is_fifo()) contents[entry.path().filename().string()] = read_file(entry.path());
-    return contents;
-}
-
 std::string every_byte() {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
@@ -46,6 +38,9 @@ TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {
         std::string what;
         std::string bytes;
     };
+    // Its skipped header bytes begin with a zero, as a font's do: cut short, it
+    // is still no text (tests of the file kinds cut a font that is one).
+    const std::string every_value = (every_byte() + every_byte()).substr(0, kHeaderSize) + full.substr(kHeaderSize);
     std::vector<Case> cases = {
         {"a full font", full},
         {"the demo font", read_file(DEMO_FONT_PATH)},
@@ -54,14 +49,13 @@ TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {
         {"a tail after the last record", full + every_byte() + every_byte()},
         {"a zero tail", full + std::string(100, '\0')},
         {"all zero", std::string(kFullSize, '\0')},
-        {"every byte value in the header and records",
-         (every_byte() + every_byte()).substr(0, kHeaderSize) + full.substr(kHeaderSize)},
+        {"every byte value in the header and records", every_value},
     };
     // Every edge of a field: just before it, at its first byte, at its last.
     for (std::size_t cut : {std::size_t{0}, std::size_t{1}, kFolderField - 1, kFolderField, kFolderField + 6,
                             kFolderField + 7, kNameField - 1, kNameField, kNameField + 6, kNameField + 7,
                             kHeaderSize - 1, kHeaderSize, kHeaderSize + 1, record_at(1) - 1, record_at(1), kFullSize - 1})
-        cases.push_back({"a file cut after " + std::to_string(cut) + " bytes", full.substr(0, cut)});
+        cases.push_back({"a file cut after " + std::to_string(cut) + " bytes", every_value.substr(0, cut)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -166,7 +160,7 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {thirteen_rows, "14: a glyph has at most 12 rows"},
         {"glyph 255\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'AB'\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
-        {"glyph 'A'\n\nglyph 65\n", "3: this glyph is given twice"},
+        {"glyph 'A'\n\nglyph 65\n", "3: this glyph is given twice: first at line 1"},
         {"glyph 1\nwidth 256\n", "2: a number from 0 to 255"},
         {"glyph 1\nwidth 3\nheight 1\nwidth 4\n", "4: this number is given twice"},
         {"glyph 1\nheight -1\n", "2: a number from 0 to 255"},
@@ -200,13 +194,13 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)));
         TempDir dir;
         dir.write("bad.txt", c.text);
-        dir.write("out.fnt", "what was there");
+        dir.write("out.fnt", kOldFont);
         PipedRun run = glyphpad({"build", "bad.txt", "out.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), 1);
         std::string message = c.message;
         if (message.back() == ' ') message += message.find("column") != std::string::npos ? kCells : kNotAText;
         EXPECT_EQ(run.errors, "glyphpad: bad.txt:" + message + "\n");
-        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{{"bad.txt", c.text}, {"out.fnt", "what was there"}}));
+        EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{{"bad.txt", c.text}, {"out.fnt", kOldFont}}));
     }
 }
 
@@ -262,20 +256,20 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"sheet", "/proc/self/mem", "out.svg"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
         {{"build", "/proc/self/mem", "out.fnt"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
         // Slips that would lose a file.
-        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
+        {{"build", "font.fnt", "out.fnt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
+        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: text.txt: is a glyphpad text: a calculator font would be written over it (remove it first, if that is what you want)\n"},
         {{"build", "/dev/zero", "out.fnt"}, 1, "", "glyphpad: /dev/zero:1: not a glyphpad text"},
-        {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)\n"},
-        {{"dump", "bom.txt", "font.fnt"}, 1, "", "glyphpad: bom.txt: is a glyphpad text, not a font"},
+        {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a calculator font (did you mean glyphpad build TEXT FONT?)\n"},
+        {{"dump", "bom.txt", "font.fnt"}, 1, "", "glyphpad: bom.txt: is a glyphpad text, not a calculator font"},
         {{"build", "/dev/null", "font.fnt"}, 1, "", "glyphpad: /dev/null:1: the text gives nothing to build"},
-        {{"dump", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: holds binary data, as a font does: a text would be "
+        {{"dump", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: is a calculator font: a glyphpad text would be "
                                                   "written over it (remove it first, if that is what you want)\n"},
-        {{"sheet", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: holds binary data, as a font does: a text "},
-        {{"build", "text.txt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a font would be written over "
-                                                  "it (remove it first, if that is what you want)\n"},
-        {{"sheet", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text, which only dump writes over "
-                                                  "(remove it first, if that is what you want)\n"},
-        {{"export", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text, which only dump writes over"},
-        {{"sheet", "-", "out.svg"}, 1, "", "glyphpad: standard input: is a glyphpad text, not a font", kText},
+        {{"sheet", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: is a calculator font: an SVG picture would "},
+        {{"build", "text.txt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a calculator font would be "
+                                                  "written over it (remove it first, if that is what you want)\n"},
+        {{"sheet", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: an SVG picture would be "},
+        {{"export", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a BDF font would be "},
+        {{"sheet", "-", "out.svg"}, 1, "", "glyphpad: standard input: is a glyphpad text, not a calculator font", kText},
         {{"dump", "font.fnt", "font.fnt"}, 1, "", "glyphpad: font.fnt: is also the input: the output needs a name of its own\n"},
         {{"sheet", "font.fnt", "link.fnt"}, 1, "", "glyphpad: link.fnt: is also the input: "},
         {{"build", "text.txt", "text.txt"}, 1, "", "glyphpad: text.txt: is also the input: "},
@@ -334,11 +328,11 @@ TEST(Glyphpad, ARejectedTextWritesNothingWhereItCan) {
                                     " bytes had already been written to standard output\n");
 
     // Into a file that is replaced whole, nothing was written to it.
-    dir.write("keep.fnt", "kept");
+    dir.write("keep.fnt", kOldFont);
     PipedRun into_file = glyphpad({"build", "-", "keep.fnt"}, dir, text);
     EXPECT_EQ(exit_code(into_file.status), 1);
     EXPECT_EQ(into_file.errors, "glyphpad: standard input" + where + "\n");
-    EXPECT_EQ(read_file(dir.path / "keep.fnt"), "kept");
+    EXPECT_TRUE(read_file(dir.path / "keep.fnt") == kOldFont);
 }
 
 // A write that fails ends the run with a message: an endless font into a pipe
@@ -436,13 +430,13 @@ TEST(Glyphpad, ASignalDuringTheWriteLeavesTheOldFileOrTheNewOne) {
         SCOPED_TRACE(std::string(c.font) + ", " + strsignal(c.signal_number));
         TempDir dir;
         dir.write("font.fnt", full_font());
-        dir.write("out.txt", "the old text");
+        dir.write("out.txt", kOldText);
         int signal_number = c.signal_number;
         PipedOptions options = paused_in_its_write(dir.path, [signal_number](pid_t pid, int&) { kill(pid, signal_number); });
         PipedRun run = run_piped({kGlyphpad, "dump", c.font, "out.txt"}, dir.path, "", options);
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal_number) << run.status;
         EXPECT_EQ(contents_of(dir.path), (std::map<std::string, std::string>{
-                                             {"font.fnt", full_font()}, {"out.txt", c.waits ? text : "the old text"}}));
+                                             {"font.fnt", full_font()}, {"out.txt", c.waits ? text : kOldText}}));
     }
 }
 
@@ -499,8 +493,9 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments) + (c.sticky ? " in a sticky folder" : ""));
         TempDir dir;
+        const std::string old = c.arguments[0] == "dump" ? kOldText : kOldFont;  // of the kind written
         std::filesystem::path files[] = {dir.write("font.fnt", full_font()), dir.write("text.txt", text),
-                                         dir.write("out", "old")};
+                                         dir.write("out", old)};
         for (const std::filesystem::path& file : files) ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
         if (c.sticky) {
             ASSERT_EQ(chown(files[2].c_str(), 0, 0), 0);
@@ -516,7 +511,7 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
         EXPECT_EQ(exit_code(run.status), c.status) << run.errors;
         auto after = contents_of(dir.path);
         after.erase("glyphpad");  // the copy that ran
-        std::map<std::string, std::string> expected = {{"font.fnt", full_font()}, {"text.txt", text}, {"out", "old"}};
+        std::map<std::string, std::string> expected = {{"font.fnt", full_font()}, {"text.txt", text}, {"out", old}};
         if (*c.written != '\0') expected[c.written] = c.arguments[0] == "dump" ? text : full_font();
         EXPECT_EQ(after, expected);
     }

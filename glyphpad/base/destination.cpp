@@ -3,39 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "input_file.h"
-#include "text/font_text.h"
-
-namespace {
-
-// Why the regular file `name` may not be written over with `what`, if it may not.
-const char* reason_to_keep(const char* name, Writes what) {
-    InputFile existing;
-    if (!existing.open_if_regular(name)) return nullptr;
-    const unsigned char* start = nullptr;
-    std::size_t count = existing.peek(&start);
-    const char* reason = nullptr;
-    if (what != Writes::font && looks_binary(start, count))
-        reason =
-            "holds binary data, as a font does: a text would be written over it (remove it first, if that is "
-            "what you want)";
-    else if (what == Writes::font && looks_like_a_text(start, count))
-        reason = "is a glyphpad text: a font would be written over it (remove it first, if that is what you want)";
-    else if (what == Writes::other_text && looks_like_a_text(start, count))
-        reason = "is a glyphpad text, which only dump writes over (remove it first, if that is what you want)";
-    existing.close();
-    return reason;
-}
-
-}  // namespace
-
-bool Destination::open(const char* name, Writes what, Content content, Failure& failure) {
+bool Destination::open(const char* name, OutputKind kind, Content content, Failure& failure) {
     bool standard = std::strcmp(name, "-") == 0;
-    if (const char* reason = standard ? nullptr : reason_to_keep(name, what); reason != nullptr) {
-        set_output_failure(failure, reason, 0);
-        return false;
-    }
-    OutputKind kind = what == Writes::font ? OutputKind::binary : OutputKind::text;
     bool opened = standard ? output_open_standard(file, kind) : output_open(file, name, kind, content);
     if (!opened) set_output_failure(failure, "cannot be written", errno);
     in_place = opened && !file.beside;

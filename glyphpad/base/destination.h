@@ -9,11 +9,6 @@
 #include "output_file.h"
 #include "text_buffer.h"
 
-// What a command writes, which decides the existing files it refuses to write
-// over: a glyphpad text is written over only by a glyphpad text, binary data
-// (a font) only by a font.
-enum class Writes { glyphpad_text, other_text, font };
-
 struct Destination {
     OutputFile file;
     TextBuffer<8192> pending;
@@ -22,9 +17,9 @@ struct Destination {
     // (file.written bytes) stays there, whatever happens after.
     bool in_place = false;
 
-    // "-" is standard output. An existing file of another kind is refused, a
-    // slip that would lose it.
-    bool open(const char* name, Writes what, Content content, Failure& failure);
+    // "-" is standard output. Which existing files a command may write over is
+    // its own to tell first (commands/files.h).
+    bool open(const char* name, OutputKind kind, Content content, Failure& failure);
 
     // Appends, writing out what is pending when the buffer is nearly full.
     void put(const char* text, std::size_t length);

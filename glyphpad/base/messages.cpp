@@ -44,12 +44,24 @@ int end_message(int status) {
 
 int cannot(const char* file, const char* what) { return end_message(say(file, 0, what, errno)); }
 
-void note(const char* file, const char* what) { end_message(say(file, 0, what)); }
+void note(const char* file, long line, const char* what) { end_message(say(file, line, what)); }
 
 int complain(const char* what) {
     std::fprintf(messages(), "glyphpad: %s\n", what);
     return 1;
 }
+
+int usage_error(const char* what, const char* word) {
+    std::fprintf(messages(), "glyphpad: %s", what);
+    if (word != nullptr) {
+        std::fputs(" '", messages());
+        put_shown(word);
+        std::fputc('\'', messages());
+    }
+    return end_message(2);
+}
+
+void put_after_message(const char* text) { std::fputs(text, messages()); }
 
 int report(const Failure& failure, const char* input, const char* output, const Destination& out) {
     const char* file = failure.file != nullptr ? shown_input(failure.file)

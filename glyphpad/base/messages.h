@@ -1,5 +1,7 @@
 // glyphpad's messages on standard error: "glyphpad: FILE[:LINE]: what", with
-// "-" named as standard input or output and control characters shown as '?'.
+// "-" named as standard input or output and control characters shown as '?';
+// "glyphpad: what" for one about no file. A status of 1 follows a failure, 2 a
+// slip in the command line (a usage error).
 #pragma once
 
 #include <cstdio>
@@ -21,7 +23,12 @@ int cannot(const char* file, const char* what);
 // A message about no file: "glyphpad: what".
 int complain(const char* what);
 // A note that fails nothing.
-void note(const char* file, const char* what);
+void note(const char* file, long line, const char* what);
+// A slip in the command line, "glyphpad: what 'word'" (the word left out for
+// nullptr): its status, 2. The command line's usage follows such a message.
+int usage_error(const char* what, const char* word);
+// Lines that follow a message as they stand: the usage.
+void put_after_message(const char* text);
 
 // A failure, and what a failed output written in place already holds.
 int report(const Failure& failure, const char* input, const char* output, const Destination& out);

@@ -1,7 +1,9 @@
 // build: the font a text describes, alone or over a font it is built onto.
 #include <cerrno>
+#include <cstring>
 
 #include "base/destination.h"
+#include "base/messages.h"
 #include "commands/commands.h"
 #include "commands/files.h"
 #include "text/font_text.h"
@@ -16,8 +18,7 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     if (!open_input(input, name)) return set_failure(failure, 0, "cannot be opened", errno), false;
     const unsigned char* start = nullptr;
     std::size_t ahead = input.peek(&start);
-    const char* not_font =
-        looks_like_a_text(start, ahead) ? "is a glyphpad text, not a font to build onto" : not_a_font(start, ahead);
+    const char* not_font = why_not(kind_of(start, ahead), Reads::font);
     base = {bytes, input.read(bytes, sizeof bytes)};
     bool larger = input.peek(&start) > 0;
     input.close();
@@ -29,14 +30,20 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     return true;
 }
 
-bool build(InputFile& text, const char* font_name, const Options& options, Destination& font, Failure& failure) {
+bool build(InputFile& text, const char* text_name, const char* font_name, const Options& options, Destination& font,
+           Failure& failure) {
     BaseFont base{};
     if (options.onto != nullptr && !read_base(options.onto, base, failure)) return false;
-    return build_font(text, font_name, options.onto != nullptr ? &base : nullptr, font, failure);
+    return build_font(text, text_name, font_name, options.onto != nullptr ? &base : nullptr, font, failure);
 }
 
 }  // namespace
 
 int run_build(const Operands& operands, const Options& options) {
-    return convert(operands.names[0], operands.names[1], false, options, build);
+    const char* text_name = operands.names[0];
+    if (options.onto != nullptr && std::strcmp(options.onto, "-") == 0 && std::strcmp(text_name, "-") == 0) {
+        say(kStandardInput, 0, "is given as both BASE and TEXT, but can be read as one of them only");
+        return end_message(2);
+    }
+    return convert(text_name, Reads::text, operands.names[1], {Kind::calculator_font}, options, build);
 }

@@ -6,12 +6,14 @@
 
 namespace {
 
-bool dump(InputFile& font, const char* text_name, const Options& options, Destination& text, Failure& failure) {
+bool dump(InputFile& font, const char* /*font_name*/, const char* text_name, const Options& options, Destination& text,
+          Failure& failure) {
     return dump_font(font, text_name, options.glyphs, text, failure);
 }
 
 }  // namespace
 
 int run_dump(const Operands& operands, const Options& options) {
-    return convert(operands.names[0], operands.count == 2 ? operands.names[1] : "-", true, options, dump);
+    return convert(operands.names[0], Reads::font, operands.count == 2 ? operands.names[1] : "-",
+                   {Kind::glyphpad_text}, options, dump);
 }

@@ -57,10 +57,11 @@ int run_export(const Operands& operands, const Options& options) {
         return end_message(2);
     }
     static WalkedFont glyphs;
-    if (int status = walk_input(operands.names[0], output_name, glyphs); status != 0) return status;
+    FileKind writes = {psf ? Kind::psf_font : Kind::bdf_font, format == Exported::gzipped_psf};
+    if (int status = walk_input(operands.names[0], output_name, writes, glyphs); status != 0) return status;
     Destination out;
     Failure failure;
-    if (!out.open(output_name, psf ? Writes::font : Writes::other_text, Content::known, failure))
+    if (!out.open(output_name, psf ? OutputKind::binary : OutputKind::text, Content::known, failure))
         return report(failure, operands.names[0], output_name, out);
     if (psf && !put_psf(glyphs, options.codes, format == Exported::gzipped_psf, out)) {
         out.abandon();

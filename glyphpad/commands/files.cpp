@@ -6,9 +6,30 @@
 
 #include "base/destination.h"
 #include "base/messages.h"
-#include "formats/foreign_font.h"
 #include "output_file.h"
-#include "text/font_text.h"
+
+namespace {
+
+char reason[192];  // why_not's
+
+bool is_foreign_font(FileKind kind) { return kind.kind == Kind::psf_font || kind.kind == Kind::bdf_font; }
+
+// The command meant, for a file of `kind`.
+const char* hint(FileKind kind) {
+    if (is_foreign_font(kind)) return " (did you mean glyphpad import SOURCE FONT?)";
+    if (kind.kind == Kind::pcf_font) return " (pcf2bdf makes a BDF font of it, which glyphpad import takes)";
+    if (kind.kind == Kind::glyphpad_text) return " (did you mean glyphpad build TEXT FONT?)";
+    if (kind == FileKind{Kind::gzip, true}) return " (gzip -d takes one off)";
+    return "";
+}
+
+}  // namespace
+
+FileKind kind_of_input(InputFile& input) {
+    const unsigned char* start = nullptr;
+    std::size_t count = input.peek(&start);
+    return kind_of(start, count);
+}
 
 bool open_input(InputFile& input, const char* name) {
     if (std::strcmp(name, "-") != 0) return input.open(name);
@@ -16,39 +37,55 @@ bool open_input(InputFile& input, const char* name) {
     return true;
 }
 
-const char* not_a_font(const unsigned char* bytes, std::size_t count) {
-    if (looks_like_a_text(bytes, count))
-        return "is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)";
-    const char* kind = foreign_font_kind(bytes, count);
-    if (kind == nullptr) return nullptr;
-    static char reason[96];
-    std::snprintf(reason, sizeof reason, "is %s, not a calculator font (did you mean glyphpad import SOURCE FONT?)",
-                  kind);
+const char* why_not(FileKind kind, Reads reads) {
+    const char* wanted = "a calculator font";
+    bool may_be = kind.kind == Kind::calculator_font || kind.kind == Kind::empty;
+    if (reads == Reads::text) {
+        wanted = "a glyphpad text";
+        may_be = may_be || kind == FileKind{Kind::glyphpad_text} || kind == FileKind{Kind::plain_text};
+    } else if (reads == Reads::foreign_font) {
+        if (kind == FileKind{Kind::calculator_font}) return "is neither a PSF font nor a BDF font";
+        wanted = "a PSF or BDF font";
+        // A gzip stream that shows nothing of what it holds is left to zlib to tell why.
+        may_be = is_foreign_font(kind) || kind == FileKind{Kind::gzip};
+    }
+    if (may_be) return nullptr;
+    std::snprintf(reason, sizeof reason, "is %s, not %s%s", kind_name(kind), wanted, hint(kind));
     return reason;
 }
 
-int refuse_what_is_not_a_font(InputFile& font, const char* font_name) {
-    const unsigned char* start = nullptr;
-    std::size_t count = font.peek(&start);
-    const char* reason = not_a_font(start, count);
-    if (reason == nullptr) return 0;
-    say(shown_input(font_name), 0, reason);
+int refuse_the_input(InputFile& input, const char* name, Reads reads) {
+    const char* refused = why_not(kind_of_input(input), reads);
+    if (refused == nullptr) return 0;
+    say(shown_input(name), 0, refused);
     return end_message(1);
 }
 
-int refuse_the_input_as_output(const InputFile& input, const char* output_name) {
-    bool same = std::strcmp(output_name, "-") == 0 ? is_same_file(1, input.descriptor)
-                                                   : is_same_file(output_name, input.descriptor);
-    if (!same) return 0;
-    say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
+int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes) {
+    bool standard = std::strcmp(output_name, "-") == 0;
+    bool same = standard ? is_same_file(1, input.descriptor) : is_same_file(output_name, input.descriptor);
+    if (same) {
+        say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
+        return end_message(1);
+    }
+    InputFile existing;
+    if (standard || names_a_descriptor(output_name) || !existing.open_if_regular(output_name)) return 0;
+    FileKind kind = kind_of_input(existing);
+    existing.close();
+    if (kind == FileKind{Kind::empty} || kind == writes) return 0;
+    char what[192];
+    std::snprintf(what, sizeof what, "is %s: ", kind_name(kind));
+    std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what),
+                  "%s would be written over it (remove it first, if that is what you want)", kind_name(writes));
+    say(output_name, 0, what);
     return end_message(1);
 }
 
-int walk_input(const char* font_name, const char* output_name, WalkedFont& glyphs) {
+int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs) {
     FontFile font;
     if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
-    int refused = refuse_what_is_not_a_font(font.input, font_name);
-    if (refused == 0 && output_name != nullptr) refused = refuse_the_input_as_output(font.input, output_name);
+    int refused = refuse_the_input(font.input, font_name, Reads::font);
+    if (refused == 0 && output_name != nullptr) refused = refuse_the_output(font.input, output_name, writes);
     if (refused == 0) walk_font(font, glyphs);
     font.close();
     if (refused != 0) return refused;
@@ -56,19 +93,19 @@ int walk_input(const char* font_name, const char* output_name, WalkedFont& glyph
     return errno == 0 ? 0 : cannot(shown_input(font_name), "cannot be read");
 }
 
-int convert(const char* input_name, const char* output_name, bool reads_a_font, const Options& options,
+int convert(const char* input_name, Reads reads, const char* output_name, FileKind writes, const Options& options,
             Conversion conversion) {
     InputFile input;
     if (!open_input(input, input_name)) return cannot(input_name, "cannot be opened");
-    int refused = reads_a_font ? refuse_what_is_not_a_font(input, input_name) : 0;
-    if (refused == 0) refused = refuse_the_input_as_output(input, output_name);
+    int refused = refuse_the_input(input, input_name, reads);
+    if (refused == 0) refused = refuse_the_output(input, output_name, writes);
     if (refused != 0) {
         input.close();
         return refused;
     }
     Destination out;
     Failure failure;
-    bool converted = conversion(input, output_name, options, out, failure);
+    bool converted = conversion(input, input_name, output_name, options, out, failure);
     input.close();
     if (!converted) {
         out.abandon();

@@ -3,6 +3,7 @@
 // with its message (the command's status then 1).
 #pragma once
 
+#include "commands/file_kind.h"
 #include "font/walked_font.h"
 #include "input_file.h"
 
@@ -10,27 +11,39 @@ struct Destination;  // base/destination.h
 struct Failure;      // base/failure.h
 struct Options;      // options.h
 
+// What an input is to be: a calculator font, a glyphpad text (build's), or a
+// font of another format (import's).
+enum class Reads { font, text, foreign_font };
+
 // "-" is standard input.
 bool open_input(InputFile& input, const char* name);
 
-// Why what begins with `bytes` is not a calculator font, when it is plainly not;
-// nullptr when it may be one.
-const char* not_a_font(const unsigned char* bytes, std::size_t count);
+// What the input is, told by what it begins with.
+FileKind kind_of_input(InputFile& input);
 
-// 0, or the status after a message: the input is plainly no font, or the
-// output names the input itself.
-int refuse_what_is_not_a_font(InputFile& font, const char* font_name);
-int refuse_the_input_as_output(const InputFile& input, const char* output_name);
+// Why a file of `kind` is not what is read, with the command meant where there
+// is one; nullptr when it may be. A text of another kind than glyphpad's is
+// left to the text's own reading, which names the line at fault.
+const char* why_not(FileKind kind, Reads reads);
+
+// 0, or the status after a message: the input is of another kind.
+int refuse_the_input(InputFile& input, const char* name, Reads reads);
+// 0, or the status after a message: the output names the input itself, or an
+// existing file of another kind than is written. A file is written over only
+// when it is empty or of the kind `writes`; standard output, a descriptor's
+// name, a device and a pipe are written as they stand.
+int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes);
 
 // A font as the viewer reads it, whole, the slips refused first; `output_name`
-// (nullptr for none) may not be the font itself.
-int walk_input(const char* font_name, const char* output_name, WalkedFont& glyphs);
+// (nullptr for none) may not be the font itself, nor a file of another kind
+// than `writes`.
+int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs);
 
 // What dump and build do with their two files.
-using Conversion = bool (*)(InputFile& input, const char* output_name, const Options& options, Destination& out,
-                            Failure& failure);
+using Conversion = bool (*)(InputFile& input, const char* input_name, const char* output_name, const Options& options,
+                            Destination& out, Failure& failure);
 
 // A command that reads one file and writes another: the slips refused first,
 // the output finished whole or abandoned as it was.
-int convert(const char* input_name, const char* output_name, bool reads_a_font, const Options& options,
+int convert(const char* input_name, Reads reads, const char* output_name, FileKind writes, const Options& options,
             Conversion conversion);

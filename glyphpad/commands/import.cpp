@@ -7,11 +7,13 @@
 #include "base/utf8.h"
 #include "commands/commands.h"
 #include "commands/files.h"
-#include "formats/cell_font.h"
+#include "font/declared_name.h"
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
+#include "formats/cell_font.h"
 #include "formats/foreign_font.h"
 #include "gzip_input.h"
+#include "output_file.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ void note_the_cuts(const char* source, const CellFont& font, const Options& opti
         if (!font.glyphs[index].cut) continue;
         describe(index, font.glyphs[index], options.codes, glyph);
         std::snprintf(what, sizeof what, "%s: cut at the cell's edges", glyph);
-        note(source, what);
+        note(source, 0, what);
     }
 }
 
@@ -94,7 +96,9 @@ void name_the_font(const char* source_name, const char* font_name, const Options
                    unsigned char (&bytes)[kFullFontSize]) {
     char folder[kNameLength + 1] = "main";
     char name[kNameLength + 1];
-    name_from_file(std::strcmp(font_name, "-") != 0     ? font_name
+    // Standard output, under any name, tells nothing of the font.
+    bool named_output = std::strcmp(font_name, "-") != 0 && !names_a_descriptor(font_name);
+    name_from_file(named_output                         ? font_name
                    : std::strcmp(source_name, "-") != 0 ? source_name
                                                         : "font",
                    name);
@@ -140,6 +144,21 @@ bool import_font(GzipInput& source, const char* source_name, const char* font_na
     return true;
 }
 
+// 0, or the status after a message: a source of another kind than PSF or BDF,
+// told by what it holds (once inflated), or a PSF font given a baseline.
+int refuse_the_source(GzipInput& source, const char* source_name, const Options& options) {
+    const unsigned char* start = nullptr;
+    std::size_t count = source.peek(&start);
+    if (source.error != nullptr || source.error_number != 0) return 0;  // the reading says why
+    FileKind kind = source.compressed() ? kind_inside_gzip(start, count) : kind_of(start, count);
+    if (const char* why = why_not(kind, Reads::foreign_font); why != nullptr)
+        return end_message(say(shown_input(source_name), 0, why));
+    if (kind.kind != Kind::psf_font || options.baseline == 0) return 0;
+    say(shown_input(source_name), 0,
+        "is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left");
+    return end_message(2);
+}
+
 }  // namespace
 
 int run_import(const Operands& operands, const Options& options) {
@@ -147,25 +166,26 @@ int run_import(const Operands& operands, const Options& options) {
     const char* font_name = operands.names[1];
     InputFile input;
     if (!open_input(input, source_name)) return cannot(source_name, "cannot be opened");
-    if (int refused = refuse_the_input_as_output(input, font_name); refused != 0) {
-        input.close();
-        return refused;
-    }
     GzipInput source;
     static CellFont font;
     static unsigned char bytes[kFullFontSize];
     Failure failure;
-    bool imported =
-        source.open(input.descriptor) || (set_failure(failure, 0, "cannot be read", source.error_number), false);
-    imported = imported && import_font(source, source_name, font_name, options, font, bytes, failure);
+    bool opened = source.open(input.descriptor) || (set_failure(failure, 0, "cannot be read", source.error_number), false);
+    int refused = opened ? refuse_the_source(source, source_name, options) : 0;
+    if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font});
+    bool imported = refused == 0 && opened && import_font(source, source_name, font_name, options, font, bytes, failure);
     source.close();
     input.close();
+    if (refused != 0) return refused;
     Destination out;
-    if (font.by_position) note(shown_input(source_name), "tells no characters of its glyphs: read by position");
+    if (font.by_position) note(shown_input(source_name), 0, "tells no characters of its glyphs: read by position");
     if (!imported) return report(failure, source_name, font_name, out);
     note_the_cuts(shown_input(source_name), font, options);
-    if (!out.open(font_name, Writes::font, Content::known, failure))
+    if (!out.open(font_name, OutputKind::binary, Content::known, failure))
         return report(failure, source_name, font_name, out);
     out.put(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    return finish(out, font_name);
+    int status = finish(out, font_name);
+    char what[sizeof Failure::what];
+    if (status == 0 && !declares_a_c_identifier(bytes, sizeof bytes, what)) note(shown_output(font_name), 0, what);
+    return status;
 }

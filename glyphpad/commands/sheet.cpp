@@ -8,10 +8,10 @@
 int run_sheet(const Operands& operands, const Options& options) {
     const char* svg_name = operands.names[1];
     static WalkedFont glyphs;
-    if (int status = walk_input(operands.names[0], svg_name, glyphs); status != 0) return status;
+    if (int status = walk_input(operands.names[0], svg_name, {Kind::svg_picture}, glyphs); status != 0) return status;
     Destination svg;
     Failure failure;
-    if (!svg.open(svg_name, Writes::other_text, Content::known, failure))
+    if (!svg.open(svg_name, OutputKind::text, Content::known, failure))
         return report(failure, operands.names[0], svg_name, svg);
     draw_sheet(glyphs, options.glyphs, svg);
     return finish(svg, svg_name);

@@ -5,7 +5,6 @@
 #include "formats/bdf.h"
 #include "formats/psf.h"
 #include "gzip_input.h"
-#include "text/font_text.h"
 
 namespace {
 
@@ -30,25 +29,8 @@ bool read_whole(GzipInput& source, std::size_t& size, Failure& failure) {
 bool read_foreign_font(GzipInput& source, const Placement& placement, CellFont& font, Failure& failure) {
     std::size_t size = 0;
     if (!read_whole(source, size, failure)) return false;
-    if (is_psf(source_bytes, size)) {
-        if (placement.baseline > 0)
-            return set_failure(failure, 0,
-                               "is a PSF font: --baseline places a BDF font, a PSF glyph stands at the "
-                               "cell's top-left"),
-                   false;
-        return read_psf(source_bytes, size, placement.codes, font, failure);
-    }
+    if (is_psf(source_bytes, size)) return read_psf(source_bytes, size, placement.codes, font, failure);
     if (is_bdf(source_bytes, size)) return read_bdf(source_bytes, size, placement, font, failure);
-    set_failure(failure, 0,
-                looks_like_a_text(source_bytes, size)
-                    ? "is a glyphpad text, not a font (did you mean glyphpad build TEXT FONT?)"
-                    : "is neither a PSF font nor a BDF font");
+    set_failure(failure, 0, "is neither a PSF font nor a BDF font");
     return false;
-}
-
-const char* foreign_font_kind(const unsigned char* bytes, std::size_t count) {
-    if (is_psf(bytes, count)) return "a PSF font";
-    if (is_bdf(bytes, count)) return "a BDF font";
-    if (count >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B) return "gzip-compressed";
-    return nullptr;
 }

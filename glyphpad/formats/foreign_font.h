@@ -13,10 +13,7 @@ struct GzipInput;  // gzip_input.h
 // beyond any of 8x12 glyphs.
 constexpr unsigned long kLargestSource = 16UL << 20;
 
-// What import reads, told by its first bytes: "a PSF font", "a BDF font" or
-// "gzip-compressed"; nullptr for anything else, such as a calculator font.
-const char* foreign_font_kind(const unsigned char* bytes, std::size_t count);
-
 // Reads the whole source, tells its format by its content, and brings its
-// glyphs into `font`'s cells.
+// glyphs into `font`'s cells (a PSF glyph at the cell's top-left, whatever the
+// placement's baseline: import refuses the two together).
 bool read_foreign_font(GzipInput& source, const Placement& placement, CellFont& font, Failure& failure);

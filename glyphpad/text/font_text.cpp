@@ -4,42 +4,32 @@
 
 #include "text/text_lines.h"
 
-namespace {
-
-// How far into a file its kind is told: a font's header and first records
-// hold bytes no text has.
-constexpr std::size_t kLookedAt = 512;
-
-}  // namespace
-
-bool looks_binary(const unsigned char* bytes, std::size_t count) {
-    if (count > kLookedAt) count = kLookedAt;
-    for (std::size_t i = 0; i < count; ++i)
-        if ((bytes[i] < 0x20 && bytes[i] != '\t' && bytes[i] != '\n' && bytes[i] != '\r' && bytes[i] != '\f') ||
-            bytes[i] == 0x7F)
-            return true;
-    return false;
-}
-
-bool looks_like_a_text(const unsigned char* bytes, std::size_t count) {
+bool is_glyphpad_text(const unsigned char* bytes, std::size_t count) {
     if (count >= 3 && std::memcmp(bytes, kByteOrderMark, 3) == 0) {
         bytes += 3;
         count -= 3;
     }
-    if (looks_binary(bytes, count)) return false;
-    // The first line that is not blank.
-    char line[64] = "";
-    std::size_t at = 0;
-    while (at < count && (bytes[at] == '\n' || bytes[at] == '\r' || bytes[at] == ' ' || bytes[at] == '\t')) ++at;
-    std::size_t length = 0;
-    while (at + length < count && length < sizeof line - 1 && bytes[at + length] != '\n' && bytes[at + length] != '\r')
-        ++length;
-    if (length == 0) return false;
-    std::memcpy(line, bytes + at, length);
-    line[length] = '\0';
-    if (is_comment(line)) return true;
-    const char* rest = nullptr;
-    for (const char* word : kWords)
-        if (starts_with_word(line, word, &rest)) return true;
+    char line[kLineCapacity];
+    for (std::size_t at = 0; at < count;) {
+        bool first = at == 0;
+        std::size_t length = 0;
+        for (; at < count && bytes[at] != '\n'; ++at) {
+            unsigned char byte = bytes[at];
+            bool line_end = byte == '\r' && (at + 1 == count || bytes[at + 1] == '\n');  // of CR LF
+            if ((byte < 0x20 && byte != '\t' && !line_end) || byte == 0x7F || length == sizeof line - 1) return false;
+            line[length++] = static_cast<char>(byte);
+        }
+        ++at;
+        while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == ' ' || line[length - 1] == '\t'))
+            --length;
+        line[length] = '\0';
+        if (first)
+            for (const char* opening : kDumpOpenings)
+                if (std::strcmp(line, opening) == 0) return true;
+        char* item = line + (skip_blanks(line) - line);
+        if (*item == '\0' || is_comment(item)) continue;
+        cut_comment(item);
+        return opens_a_text(item);
+    }
     return false;
 }

@@ -20,12 +20,19 @@ constexpr const char* word_text(Word word) { return kWords[static_cast<int>(word
 // A glyph's numbers, in the order its record holds them.
 constexpr Word kNumberWords[] = {Word::y_offset, Word::width, Word::height};
 
-// Whether the bytes, the start of a file, are plainly one of these texts (no
-// control bytes, and a first line that is a comment or an item), and whether
-// they are plainly no text at all (control bytes, as a font's header has):
-// the slips of a command given the wrong kind of file.
-bool looks_like_a_text(const unsigned char* bytes, std::size_t count);
-bool looks_binary(const unsigned char* bytes, std::size_t count);
+// The first line of every text dump writes: of a whole font, of some glyphs.
+constexpr const char* kDumpOpenings[] = {
+    "# A calculator font as text: edit it, then make the font with",
+    "# Some glyphs of a calculator font as text: edit them, then put them back with",
+};
+
+// Whether the bytes, the start of a file, are one of these texts: dump's first
+// line, or, after blank lines and comments, an item that may begin a text, its
+// value sound (a Markdown page's "# Title" is no text of glyphpad's).
+bool is_glyphpad_text(const unsigned char* bytes, std::size_t count);
+// Whether `line` (no comment, no blanks at its ends) is such an item: a name,
+// header bytes, a length, a glyph or a tail.
+bool opens_a_text(const char* line);
 
 struct InputFile;  // input_file.h
 struct GlyphSet;   // options.h
@@ -45,5 +52,8 @@ struct BaseFont {
 // Reads a text from `text` and writes the font it describes to `font_name`
 // through `font`, which it opens only once the text is known to be sound: read
 // to its end when it can be read twice (a file); from a pipe, the bytes after
-// the last record are written as they are read.
-bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destination& font, Failure& failure);
+// the last record are written as they are read. Once built, it notes what the
+// programs will not take as the text gives it (a width wider than the cell, a
+// name brimlet cannot declare), `text_name` the text's for the messages.
+bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, Destination& font,
+                Failure& failure);

@@ -5,7 +5,9 @@
 
 #include "base/destination.h"
 #include "base/digits.h"
+#include "base/messages.h"
 #include "base/utf8.h"
+#include "font/declared_name.h"
 #include "text/font_text.h"
 #include "text/text_lines.h"
 
@@ -24,6 +26,10 @@ struct Build {
     long length = -1;  // of a file shorter than a whole font
     long length_line = 0;
     bool any_item = false;  // a line other than a blank or a comment has been read
+    // The widths given wider than the cell: the first's line and width, and how many.
+    long wide_line = 0;
+    long wide_width = 0;
+    int wide_count = 0;
     // The glyph being read: its index, which numbers it gave, its rows so far.
     int glyph = -1;
     bool given[3] = {};
@@ -61,7 +67,8 @@ bool read_glyph_line(Build& build, int /*unused*/, const char* rest) {
         return fail(build, "a glyph is named by its index, 0 to %ld, or its character in quotes, as 'A'",
                     kGlyphCount - 1);
     }
-    if (build.glyph_line[index] != 0) return build.lines.fail("this glyph is given twice");
+    if (build.glyph_line[index] != 0)
+        return fail(build, "this glyph is given twice: first at line %ld", build.glyph_line[index]);
     build.glyph_line[index] = build.lines.number;
     build.glyph = static_cast<int>(index);
     build.given[0] = build.given[1] = build.given[2] = false;
@@ -76,6 +83,10 @@ bool read_number_line(Build& build, int which, const char* rest) {
     if (build.given[which]) return build.lines.fail("this number is given twice");
     build.given[which] = true;
     build.record()[kRecordNumbers[which]] = static_cast<unsigned char>(number);
+    if (kNumberWords[which] == Word::width && number > kColumnCount && build.wide_count++ == 0) {
+        build.wide_line = build.lines.number;
+        build.wide_width = number;
+    }
     return true;
 }
 
@@ -103,7 +114,8 @@ bool parse_name(const char* text, unsigned char* field) {
 
 bool read_name_line(Build& build, int which, const char* rest) {
     if (build.name_line[which] != 0)
-        return build.lines.fail(which == 0 ? "the folder is given twice" : "the name is given twice");
+        return fail(build, which == 0 ? "the folder is given twice: first at line %ld" : "the name is given twice: first at line %ld",
+                    build.name_line[which]);
     build.name_line[which] = build.lines.number;
     if (!parse_name(rest, build.bytes + (which == 0 ? kFolderOffset : kNameOffset)))
         return fail(build, "a name of at most %ld bytes: printable characters, \\\\ or \\xNN", kNameLength);
@@ -148,7 +160,7 @@ constexpr char kOntoKeepsTheEnd[] = "built onto a font, a text gives no length o
 
 bool read_length_line(Build& build, int /*unused*/, const char* rest) {
     if (build.base != nullptr) return build.lines.fail(kOntoKeepsTheEnd);
-    if (build.length >= 0) return build.lines.fail("the length is given twice");
+    if (build.length >= 0) return fail(build, "the length is given twice: first at line %ld", build.length_line);
     if (!parse_number(rest, 0, kFullFontSize - 1, build.length))
         return fail(build, "a length from 0 to %ld, for a file shorter than a whole font", kFullFontSize - 1);
     build.length_line = build.lines.number;
@@ -204,6 +216,16 @@ bool fail_read(TextLines& lines) {
     return false;
 }
 
+// A line that can only be meant as a row: one word, 8 characters long or
+// mostly cells ("X.......").
+bool is_meant_as_a_row(const char* line) {
+    if (std::strpbrk(line, " \t") != nullptr) return false;
+    std::size_t length = std::strlen(line);
+    std::size_t cells = 0;
+    for (const char* at = line; *at != '\0'; ++at) cells += *at == '#' || *at == '.' ? 1 : 0;
+    return length == kColumnCount || cells * 2 >= length;
+}
+
 bool starts_like_an_item(const char* line) {
     const char* rest = nullptr;
     for (const char* word : kWords)
@@ -255,7 +277,10 @@ bool read_until_tail(Build& build, bool& at_tail) {
             if (!kind.read(build, kind.which, rest)) return false;
             known = true;
         }
-        if (!known) return lines.fail(!build.any_item && lines.non_ascii ? kNotAText : "an unknown line");
+        if (!known && !build.any_item && lines.non_ascii) return lines.fail(kNotAText);
+        // Inside a glyph, its stray character named rather than the whole line.
+        if (!known && build.glyph >= 0 && is_meant_as_a_row(line)) return read_row(build, line);  // which fails
+        if (!known) return lines.fail("an unknown line");
         build.any_item = true;
     }
     if (lines.input.error != 0) return fail_read(lines);
@@ -359,6 +384,21 @@ bool put_onto_base(Build& build) {
     return true;
 }
 
+// What the programs will not take as the text gives it, noted once the font is built.
+void note_the_slips(const Build& build, const char* text_name, const char* font_name, const unsigned char* bytes,
+                    std::size_t size) {
+    char what[sizeof Failure::what];
+    if (build.wide_count > 0) {
+        std::snprintf(what, sizeof what, "width %ld is wider than the cell's %d columns", build.wide_width,
+                      kColumnCount);
+        if (build.wide_count > 1)
+            std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what), ", and %d more widths are too",
+                          build.wide_count - 1);
+        note(shown_input(text_name), build.wide_line, what);
+    }
+    if (!declares_a_c_identifier(bytes, size, what)) note(shown_output(font_name), 0, what);
+}
+
 // Goes back to the line that began at `offset`, numbered `number`, and reads it again.
 void read_again_from(TextLines& lines, long long offset, long number) {
     lines.input.seek(offset);
@@ -368,7 +408,23 @@ void read_again_from(TextLines& lines, long long offset, long number) {
 
 }  // namespace
 
-bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destination& font, Failure& failure) {
+bool opens_a_text(const char* line) {
+    InputFile no_input;
+    Failure failure;
+    TextLines lines{no_input, failure};
+    Build build{lines, nullptr};
+    const char* rest = nullptr;
+    if (starts_with_word(line, word_text(Word::tail), &rest)) {
+        unsigned char tail[kLineCapacity / 2];
+        return parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail)) > 0;
+    }
+    for (const LineKind& kind : kLineKinds)
+        if (starts_with_word(line, word_text(kind.word), &rest)) return kind.read(build, kind.which, rest);
+    return false;
+}
+
+bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, Destination& font,
+                Failure& failure) {
     TextLines lines{text, failure};
     Build build{lines, base};
     bool at_tail = false;
@@ -376,8 +432,9 @@ bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destinat
     finish_glyph(build);
     if (!check_length(build)) return false;
     if (base != nullptr) {
-        if (!put_onto_base(build) || !font.open(font_name, Writes::font, Content::known, failure)) return false;
+        if (!put_onto_base(build) || !font.open(font_name, OutputKind::binary, Content::known, failure)) return false;
         font.put(reinterpret_cast<const char*>(base->bytes), base->size);
+        note_the_slips(build, text_name, font_name, base->bytes, base->size);
         return true;
     }
     long long tail_offset = lines.start;
@@ -389,8 +446,10 @@ bool build_font(InputFile& text, const char* font_name, BaseFont* base, Destinat
         read_again_from(lines, tail_offset, tail_line);
     }
 
-    if (!font.open(font_name, Writes::font, at_tail ? Content::streamed : Content::known, failure)) return false;
-    font.put(reinterpret_cast<const char*>(build.bytes),
-             build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes);
-    return !at_tail || read_tail(build, &font);
+    if (!font.open(font_name, OutputKind::binary, at_tail ? Content::streamed : Content::known, failure)) return false;
+    std::size_t size = build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes;
+    font.put(reinterpret_cast<const char*>(build.bytes), size);
+    if (at_tail && !read_tail(build, &font)) return false;
+    note_the_slips(build, text_name, font_name, build.bytes, size);
+    return true;
 }

@@ -120,14 +120,11 @@ bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, D
         set_failure(failure, 0, "cannot be read", font.error);
         return false;
     }
-    if (!text.open(text_name, Writes::glyphpad_text, has_tail ? Content::streamed : Content::known, failure))
-        return false;
+    if (!text.open(text_name, OutputKind::text, has_tail ? Content::streamed : Content::known, failure)) return false;
     // Some glyphs only are put back onto the font: built alone, they would make
     // a font of nothing else.
-    text.put(glyphs.all ? "# A calculator font as text: edit it, then make the font with\n"
-                          "#   glyphpad build THIS-FILE FONT\n"
-                        : "# Some glyphs of a calculator font as text: edit them, then put them back with\n"
-                          "#   glyphpad build --onto FONT THIS-FILE FONT\n");
+    text.put(kDumpOpenings[glyphs.all ? 0 : 1]);
+    text.put(glyphs.all ? "\n#   glyphpad build THIS-FILE FONT\n" : "\n#   glyphpad build --onto FONT THIS-FILE FONT\n");
     text.put(
         "# Each glyph: its index, then 12 rows of 8 cells, '#' inked. Its Y offset,\n"
         "# width and height are those of its drawing unless given after the index.\n");

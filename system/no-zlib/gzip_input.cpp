@@ -38,7 +38,15 @@ bool GzipInput::fill() {
     return true;
 }
 
+bool GzipInput::compressed() { return false; }
+
 void GzipInput::close() {
     if (plain >= 0) close_file(plain);
     plain = -1;
+}
+
+// What a gzip stream holds cannot be told: it is gzip-compressed data, no more.
+std::size_t inflate_start(const unsigned char* /*bytes*/, std::size_t /*count*/, unsigned char* /*out*/,
+                          std::size_t /*capacity*/) {
+    return 0;
 }

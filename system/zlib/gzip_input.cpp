@@ -43,7 +43,24 @@ bool GzipInput::fill() {
     return false;
 }
 
+bool GzipInput::compressed() { return file != nullptr && gzdirect(static_cast<gzFile>(file)) == 0; }
+
 void GzipInput::close() {
     if (file != nullptr) gzclose_r(static_cast<gzFile>(file));
     file = nullptr;
+}
+
+std::size_t inflate_start(const unsigned char* bytes, std::size_t count, unsigned char* out, std::size_t capacity) {
+    z_stream stream{};
+    constexpr int kGzipWindow = 15 + 16;  // zlib's largest window, in a gzip wrapper
+    if (inflateInit2(&stream, kGzipWindow) != Z_OK) return 0;
+    stream.next_in = const_cast<Bytef*>(bytes);  // zlib's input is not const, but it is only read
+    stream.avail_in = static_cast<uInt>(count);
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(capacity);
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_out > 0 && stream.avail_in > 0) status = inflate(&stream, Z_SYNC_FLUSH);
+    std::size_t inflated = capacity - stream.avail_out;
+    inflateEnd(&stream);
+    return status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR ? inflated : 0;
 }

@@ -93,6 +93,13 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+std::map<std::string, std::string> contents_of(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (!entry.is_fifo()) contents[entry.path().filename().string()] = read_file(entry.path());
+    return contents;
+}
+
 bool same_glyph(const GlyphRecord& a, const GlyphRecord& b) {
     return a.y_offset == b.y_offset && a.width == b.width && a.height == b.height &&
            std::memcmp(a.rows, b.rows, sizeof a.rows) == 0;

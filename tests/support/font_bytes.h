@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "fontfile.h"
@@ -27,6 +28,12 @@ std::string glyph_bytes(const GlyphRecord& glyph);
 // Record i of the full test font: every field differs from its neighbours, so a
 // record read one byte off shows.
 GlyphRecord pattern_glyph(int index);
+
+// What an output held before a command that may write over it: a few bytes
+// of each kind, short enough to compare. A font's are binary (a file is read
+// as one when it is no other kind); a glyphpad text's begin with an item.
+inline const std::string kOldFont("\0an old font", 12);
+inline const std::string kOldText = "# an old text\nglyph 1\n";
 
 // A complete 3913-byte font of pattern glyphs.
 std::string full_font(const std::string& folder_field = "main", const std::string& name_field = "grec");
@@ -56,6 +63,8 @@ struct TempDir {
 };
 
 std::string read_file(const std::filesystem::path& path);
+// Every file of a folder with its bytes: what a refused command must leave as it was.
+std::map<std::string, std::string> contents_of(const std::filesystem::path& folder);
 
 bool same_glyph(const GlyphRecord& a, const GlyphRecord& b);
 // A record's numbers and rows, for a failure message.

@@ -1,0 +1,57 @@
+// What a file is, told by its first bytes: the one place that tells the kinds
+// apart, so that no command reads a file of another kind as a font, nor writes
+// over one.
+//
+// A calculator font has no signature of its own: a file is one when it is none
+// of the other kinds. Every real font's header and records hold bytes below
+// 0x09 (the padding of its names, the widths of its glyphs), so a file of text
+// bytes alone is a text, however short; a short file of any other bytes is read
+// as a font, as the viewer reads it, an empty one too.
+#pragma once
+
+#include <cstddef>
+
+enum class Kind {
+    calculator_font,
+    empty,
+    glyphpad_text,
+    plain_text,
+    psf_font,
+    bdf_font,
+    pcf_font,
+    gzip,
+    svg_picture,
+    xml_document,
+    html_page,
+    png_picture,
+    jpeg_picture,
+    gif_picture,
+    bmp_picture,
+    tiff_picture,
+    webp_picture,
+    pdf_document,
+    zip_archive,
+    tar_archive,
+    ar_archive,
+    seven_zip_archive,
+    xz_data,
+    bzip2_data,
+    zstd_data,
+    elf_program,
+    windows_program,
+};
+
+struct FileKind {
+    Kind kind = Kind::calculator_font;
+    bool gzipped = false;  // `kind` is what a gzip stream holds (gzip, for gzip twice)
+};
+inline bool operator==(FileKind a, FileKind b) { return a.kind == b.kind && a.gzipped == b.gzipped; }
+
+// The kind of a file that begins with `bytes` (its first buffer, say), and of
+// one that is a gzip stream holding `inflated`.
+FileKind kind_of(const unsigned char* bytes, std::size_t count);
+FileKind kind_inside_gzip(const unsigned char* inflated, std::size_t count);
+
+// "a calculator font", "an SVG picture", "a gzip-compressed PSF font",
+// "gzip-compressed twice": what "is" is followed by in a message.
+const char* kind_name(FileKind kind);
