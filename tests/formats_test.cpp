@@ -176,6 +176,13 @@ TEST(Import, NamesTheFontAfterItsFile) {
         ASSERT_EQ(exit_code(glyphpad({"import", "source.psf", file}, dir).status), 0);
         EXPECT_EQ(read_file(dir.path / file).substr(kNameField, 7), name + std::string(7 - name.size(), '\0'));
     }
+    // Standard output, under any name, tells nothing: the source's name is taken.
+    for (const char* output : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(output);
+        PipedRun run = run_piped({"/bin/sh", "-c", "'" + kGlyphpad + "' import source.psf " + output + " > out.fnt"}, dir.path, "");
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_EQ(read_file(dir.path / "out.fnt").substr(kNameField, 7), std::string("source\0", 7));
+    }
 }
 
 // A glyph's numbers are its drawing's; a glyph without ink takes its advance,
@@ -607,6 +614,23 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
     expected[record_at('A') + 1] = 7;                          // its width follows the drawing
     expected[record_at('A') + 3 + 5] = static_cast<char>(0xFE);  // the stroke, row 5
     EXPECT_TRUE(built == expected);
+
+    // The first glyph and the last of a whole font, each as dump takes it out.
+    for (const char* index : {"0", "254"}) {
+        SCOPED_TRACE(index);
+        dir.write("ends.fnt", demo);
+        ASSERT_EQ(exit_code(glyphpad({"dump", "--glyphs", index, "ends.fnt", "end.txt"}, dir).status), 0);
+        std::string end = read_file(dir.path / "end.txt");
+        end.replace(end.rfind("........"), 8, "#######.");  // its last row
+        dir.write("end.txt", end);
+        run = glyphpad({"build", "--onto", "ends.fnt", "end.txt", "ends.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        std::string edited = read_file(dir.path / "ends.fnt");
+        ASSERT_EQ(edited.size(), kFullSize);
+        std::size_t record = record_at(std::atoi(index));
+        EXPECT_EQ(static_cast<unsigned char>(edited[record + 3 + 11]), 0xFE);
+        EXPECT_TRUE(edited.substr(0, record) == demo.substr(0, record));
+    }
 
     dir.write("more.txt", "length 100\n");
     run = glyphpad({"build", "--onto", "font.fnt", "more.txt", "out.fnt"}, dir);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "font_bytes.h"
+#include "foreign_fonts.h"
 #include "process.h"
 #include "texts.h"
 
@@ -157,10 +158,16 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"glyph 1\n..\xC3\xA9.....\n", "2: U+00E9 in column 3: "},  // a character by its code, not its bytes
         {"glyph 1\n..\xE2\x80\xAE.....\n", "2: U+202E in column 3: "},
         {"glyph 1\n..\xC0\xAE.....\n", "2: byte 0xc0 (not UTF-8) in column 3: "},
+        {"glyph 1\nX.......\n", "2: 'X' in column 1: "},  // meant as a row: one word of cells, or of 8 characters
+        {"glyph 1\n#.......\nXXXXXXXX\n", "3: 'X' in column 1: "},
+        {"glyph 1\ncolour red\n", "2: an unknown line"},
         {thirteen_rows, "14: a glyph has at most 12 rows"},
         {"glyph 255\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'AB'\n", "1: a glyph is named by its index, 0 to 254, or its character in quotes, as 'A'"},
         {"glyph 'A'\n\nglyph 65\n", "3: this glyph is given twice: first at line 1"},
+        {"folder a\n# b\nfolder b\n", "3: the folder is given twice: first at line 1"},
+        {"name a\nname a\n", "2: the name is given twice: first at line 1"},
+        {"length 9\nglyph 1\nlength 9\n", "3: the length is given twice: first at line 1"},
         {"glyph 1\nwidth 256\n", "2: a number from 0 to 255"},
         {"glyph 1\nwidth 3\nheight 1\nwidth 4\n", "4: this number is given twice"},
         {"glyph 1\nheight -1\n", "2: a number from 0 to 255"},
@@ -174,6 +181,11 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"length 100\nglyph 200\n#.......\n", "2: glyph 200 has bytes past the end of the file (length 100)"},
         {"glyph 200\n#.......\n\nlength 100\n", "4: glyph 200 has bytes past the end of the file (length 100)"},
         {"length 12\nfolder main\n", "2: the folder has bytes past the end of the file (length 12)"},
+        // A byte exactly at the length is past the end: the file holds bytes 0 to length - 1.
+        {"length 13\nfolder main\n", "2: the folder has bytes past the end of the file (length 13)"},
+        {"length 20\nheader 17 00 00 00 01\n", "2: header byte 20 lies past the end of the file (length 20)"},
+        {"length 67\nname abcd\n", "2: the name has bytes past the end of the file (length 67)"},
+        {"length 103\nglyph 1\ny-offset 1\n", "2: glyph 1 has bytes past the end of the file (length 103)"},
         {"tail 00 0g\n", "1: tail, then bytes in hex"},
         {"tail 00\nglyph 1\n", "2: after the tail, only tail lines"},
         {"length 100\ntail 00\n", "2: a file with a length has no tail"},
@@ -237,6 +249,8 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"import", "--clip=yes", "a", "b"}, 2, "", "glyphpad: --clip takes no value: '--clip=yes'\n"},
         {{"export", "--baseline", "9", "font.fnt", "out.psf"}, 2, "", "glyphpad: out.psf: a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output\n"},
         {{"--version"}, 0, "glyphpad 0.5\n", ""},
+        // A value after = is the option's alone: the next argument stays a file.
+        {{"dump", "--glyphs=65", "font.fnt", "-"}, 0, "# Some glyphs of a calculator font as text", ""},
         {{"dump", "--", "-font.fnt"}, 0, "# A calculator font as text", ""},
         {{"dump", "-", "-"}, 0, "# A calculator font as text", "", font},
         {{"dump", "font.fnt", std::string(250, 'n')}, 0, "", ""},  // the new file's name beside it is cut short
@@ -532,6 +546,116 @@ TEST(Glyphpad, WritesToStandardOutputAsItWasOpened) {
         EXPECT_TRUE(same_text(read_file(dir.path / "log"), "LOG\n" + glyphpad({"dump", "font.fnt"}, dir).output));
         EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "out.link"));
     }
+}
+
+// A slip in the command line is status 2, said once, with the usage of the
+// command at fault (of all of them when there is none) and where to read more.
+TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
+    TempDir dir;
+    dir.write("font.fnt", read_file(DEMO_FONT_PATH));
+    ASSERT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.psf"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.psf.gz"}, dir).status), 0);
+    const auto before = contents_of(dir.path);
+    const std::string kNoPsfPlacing =
+        "a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output";
+    const std::string kPsfBaseline = "is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // the first line, after "glyphpad: "
+        std::string input = "";
+    };
+    const Case cases[] = {
+        {{}, "a command is needed"},
+        {{"draw"}, "unknown command 'draw'"},
+        {{"dump", "--frobnicate", "font.fnt"}, "unknown option '--frobnicate'"},
+        {{"dump", "--glyphs"}, "a value is needed after '--glyphs'"},
+        {{"build", "a.txt"}, "too few files for 'build'"},
+        {{"sheet", "a", "b", "c"}, "too many files for 'sheet'"},
+        {{"export", "--baseline", "9", "font.fnt", "out.psf"}, "out.psf: " + kNoPsfPlacing},
+        {{"export", "--spacing", "2", "font.fnt", "out.psf"}, "out.psf: " + kNoPsfPlacing},
+        {{"export", "--spacing=0", "font.fnt", "out.psf.gz"}, "out.psf.gz: " + kNoPsfPlacing},
+        {{"import", "--baseline", "9", "font.psf", "out.fnt"}, "font.psf: " + kPsfBaseline},
+        {{"import", "--baseline=9", "font.psf.gz", "out.fnt"}, "font.psf.gz: " + kPsfBaseline},
+        {{"import", "--baseline=9", "-", "out.fnt"}, "standard input: " + kPsfBaseline, read_file(dir.path / "font.psf")},
+        {{"sample", "font.fnt", "\xFF"}, "the text is not UTF-8"},
+        {{"sample", "font.fnt", std::string(1001, 'a'), "out.svg"}, "the text is longer than 1000 characters"},
+        {{"build", "--onto", "-", "-", "out.fnt"},
+         "standard input: is given as both BASE and TEXT, but can be read as one of them only", "glyph 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments).substr(0, 100));
+        PipedRun run = glyphpad(c.arguments, dir, c.input);
+        EXPECT_EQ(exit_code(run.status), 2);
+        EXPECT_EQ(run.output, "");
+        // The usage as the help gives it: of the command alone, or of all.
+        bool of_a_command = !c.arguments.empty() && c.arguments[0] != "draw";
+        std::string help = glyphpad(of_a_command ? std::vector<std::string>{c.arguments[0], "--help"}
+                                                 : std::vector<std::string>{"--help"},
+                                    dir)
+                               .output;
+        std::string usage = help.substr(0, of_a_command ? help.find('\n') + 1 : help.find("\n\n") + 1);
+        EXPECT_EQ(usage.substr(0, 16), "usage: glyphpad ");
+        EXPECT_EQ(run.errors, "glyphpad: " + c.message + "\n" + usage + "Try 'glyphpad" +
+                                  (of_a_command ? " " + c.arguments[0] : "") + " --help'.\n");
+        EXPECT_TRUE(contents_of(dir.path) == before) << "a file was written";
+    }
+}
+
+// Built as the text says, a font may still hold what the programs do not take
+// so: a width wider than the cell, a name brimlet's header cannot declare its
+// glyphs under. Each is noted once, and the font written. The name is the one
+// brimlet finds (a folder with a line feed moves it), and the note comes
+// exactly when a C compiler refuses the header.
+TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
+    TempDir dir;
+    dir.write("wide.txt", "glyph 65\n#.......\nwidth 9\n\nglyph 66\nwidth 12\nglyph 67\nwidth 8\nglyph 68\nwidth 255\n");
+    PipedRun run = glyphpad({"build", "wide.txt", "wide.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.errors, "glyphpad: wide.txt:3: width 9 is wider than the cell's 8 columns, as are 2 more widths\n");
+    EXPECT_EQ(read_file(dir.path / "wide.fnt")[record_at(65) + 1], 9);
+    dir.write("wide.txt", "glyph 66\nwidth 9\n");
+    EXPECT_EQ(glyphpad({"build", "wide.txt", "-"}, dir).errors,
+              "glyphpad: wide.txt:2: width 9 is wider than the cell's 8 columns\n");
+
+    const std::string kNoCompiler = ": brimlet's header of this font would not compile: it would declare CHAR ";
+    const std::string kWould = "_font[] (a name of letters, digits and _ that begins with no digit would)\n";
+    struct Case {
+        const char* names;     // the text's lines
+        const char* declared;  // the name brimlet declares, if no compiler takes it
+    };
+    const Case cases[] = {
+        {"name demo_2\n", nullptr},
+        {"name _9\n", nullptr},
+        {"", nullptr},  // no name: "_font"
+        {"name 3x-5\n", "3x-5"},
+        {"name 9lives\n", "9lives"},
+        {"name a\\x0ab\n", "a?"},  // the line feed ends it, and is shown as '?'
+        {"name caf\\xc3\\xa9\n", nullptr},  // C99's compilers take UTF-8 in names
+        {"folder a\\x0a\nname ok\n", nullptr},        // the name is read from byte 59 on: zeros, so none
+        {"folder a\\x0a\nname ok\nheader 59 37\n", "7"},  // byte 59 then begins it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        dir.write("font.txt", std::string(c.names) + "glyph 65\n#.......\n");
+        run = glyphpad({"build", "font.txt", "font.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), 0);
+        EXPECT_EQ(run.errors, c.declared == nullptr ? "" : "glyphpad: font.fnt" + kNoCompiler + c.declared + kWould);
+        ASSERT_EQ(exit_code(run_piped({BRIMLET_PATH}, dir.path, "font.fnt font.h\n").status), 0);
+        dir.write("use.c", "typedef struct { int y_offset, width, height; unsigned char rows[12]; } CHAR;\n"
+                           "#include \"font.h\"\n");
+        int compiled = std::system(("cd '" + dir.path.string() + "' && cc -std=c99 -c use.c 2>/dev/null").c_str());
+        EXPECT_EQ(compiled == 0, c.declared == nullptr) << read_file(dir.path / "font.h").substr(0, 200);
+    }
+    // import's name: the font file's, or --name's.
+    dir.write("font.bdf", bdf_text(BdfFont{{6, 10, 0, -2}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
+    run = glyphpad({"import", "--name", "FONTS/3x-5", "font.bdf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.errors, "glyphpad: out.fnt" + kNoCompiler + "3x-5" + kWould);
+    run = glyphpad({"import", "--name", "FONTS/x_5", "font.bdf", "my-font.fnt"}, dir);
+    EXPECT_EQ(run.errors, "");
+    run = glyphpad({"import", "font.bdf", "my-font.fnt"}, dir);
+    EXPECT_EQ(run.errors, "glyphpad: my-font.fnt" + kNoCompiler + "my-font" + kWould);
+    EXPECT_EQ(read_file(dir.path / "my-font.fnt").size(), kFullSize);
 }
 
 // The picture as a real SVG renderer draws it: rsvg-convert, then the PNG as a

@@ -19,8 +19,10 @@ void walk_name(const unsigned char* bytes, std::size_t size, std::size_t& at, ch
     if (stored > 0) name[stored] = '\0';
 }
 
+// C99's compilers take the bytes of UTF-8 characters too.
 bool is_identifier_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
 }  // namespace

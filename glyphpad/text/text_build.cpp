@@ -391,9 +391,10 @@ void note_the_slips(const Build& build, const char* text_name, const char* font_
     if (build.wide_count > 0) {
         std::snprintf(what, sizeof what, "width %ld is wider than the cell's %d columns", build.wide_width,
                       kColumnCount);
-        if (build.wide_count > 1)
-            std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what), ", and %d more widths are too",
-                          build.wide_count - 1);
+        int more = build.wide_count - 1;
+        if (more > 0)
+            std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what), ", as %s %d more width%s",
+                          more == 1 ? "is" : "are", more, more == 1 ? "" : "s");
         note(shown_input(text_name), build.wide_line, what);
     }
     if (!declares_a_c_identifier(bytes, size, what)) note(shown_output(font_name), 0, what);
