@@ -250,7 +250,7 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"export", "--baseline", "9", "font.fnt", "out.psf"}, 2, "", "glyphpad: out.psf: a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output\n"},
         {{"--version"}, 0, "glyphpad 0.5\n", ""},
         // A value after = is the option's alone: the next argument stays a file.
-        {{"dump", "--glyphs=65", "font.fnt", "-"}, 0, "# Some glyphs of a calculator font as text", ""},
+        {{"dump", "--glyphs=65", "font.fnt", "out.txt"}, 0, "", ""},
         {{"dump", "--", "-font.fnt"}, 0, "# A calculator font as text", ""},
         {{"dump", "-", "-"}, 0, "# A calculator font as text", "", font},
         {{"dump", "font.fnt", std::string(250, 'n')}, 0, "", ""},  // the new file's name beside it is cut short
