@@ -1,10 +1,27 @@
 // Arbitrary text through glyphpad's build: it is refused, naming the line at
-// fault and writing nothing, or it makes a font whose dump builds back into
-// that same font.
+// fault (or the kind of file it is) and writing nothing, or it makes a font
+// whose dump builds back into that same font; unless the font it makes looks
+// like a file of another kind, which dump refuses, saying which.
+#include <cstdio>
 #include <cstring>
 
 #include "scratch_dump.h"
 #include "scratch_file.h"
+
+namespace {
+
+// "glyphpad: FILE:LINE: ..." or "glyphpad: FILE: is ...".
+bool names_a_line_or_a_kind(const Said& said, const char* file) {
+    char start[32];
+    int length = std::snprintf(start, sizeof start, "glyphpad: %s:", file);
+    if (said.length <= static_cast<std::size_t>(length) + 4 ||
+        std::memcmp(said.text, start, static_cast<std::size_t>(length)) != 0)
+        return false;
+    const char* after = said.text + length;
+    return (*after >= '1' && *after <= '9') || std::strncmp(after, " is ", 4) == 0;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
@@ -15,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unlink("dumped");
     static Said said;
     if (run_on_scratch(run_build, "text", "back", said) != 0) {
-        constexpr char kAtALine[] = "glyphpad: text:";
-        bool names_a_line = said.length > sizeof kAtALine && std::memcmp(said.text, kAtALine, sizeof kAtALine - 1) == 0 &&
-                            said.text[sizeof kAtALine - 1] >= '1' && said.text[sizeof kAtALine - 1] <= '9';
-        if (!names_a_line || access("back", F_OK) == 0) std::abort();
+        if (!names_a_line_or_a_kind(said, "text") || access("back", F_OK) == 0) std::abort();
         return 0;
     }
-    if (run_on_scratch(run_dump, "back", "dumped", said) != 0 || run_on_scratch(run_build, "dumped", "again", said) != 0)
-        std::abort();
+    if (run_on_scratch(run_dump, "back", "dumped", said) != 0) {
+        if (!names_a_line_or_a_kind(said, "back") || access("dumped", F_OK) == 0) std::abort();
+        return 0;
+    }
+    if (run_on_scratch(run_build, "dumped", "again", said) != 0) std::abort();
     static std::uint8_t first[1 << 20];
     static std::uint8_t second[1 << 20];
     std::size_t first_size = 0;

@@ -139,7 +139,8 @@ int run(const Command& command, int count, char** arguments) {
         } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
             if (is_help(argument)) return show_help(&command);
             OptionWords words{argument, i + 1 < count ? arguments[i + 1] : nullptr};
-            if (!take_option(words, command.options, options)) return command_line_slip(words.problem, words.word, &command);
+            if (!take_option(words, command.options, options))
+                return command_line_slip(words.problem, words.word, &command);
             i += words.took_next ? 1 : 0;
         } else if (operands.count == command.most) {
             return command_line_slip("too many files for", command.name, &command);

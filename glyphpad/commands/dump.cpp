@@ -14,6 +14,6 @@ bool dump(InputFile& font, const char* /*font_name*/, const char* text_name, con
 }  // namespace
 
 int run_dump(const Operands& operands, const Options& options) {
-    return convert(operands.names[0], Reads::font, operands.count == 2 ? operands.names[1] : "-",
-                   {Kind::glyphpad_text}, options, dump);
+    return convert(operands.names[0], Reads::font, operands.count == 2 ? operands.names[1] : "-", {Kind::glyphpad_text},
+                   options, dump);
 }

@@ -19,8 +19,9 @@ struct Signature {
 };
 constexpr Signature kSignatures[] = {
     {Kind::gzip, 0, "\x1F\x8B\x08", 3},  // deflate, the one method gzip has
-    {Kind::pcf_font, 0, "\x01"
-                        "fcp",
+    {Kind::pcf_font, 0,
+     "\x01"
+     "fcp",
      4},
     {Kind::png_picture, 0, "\x89PNG\r\n\x1A\n", 8},
     {Kind::jpeg_picture, 0, "\xFF\xD8\xFF", 3},
@@ -34,12 +35,14 @@ constexpr Signature kSignatures[] = {
     {Kind::tar_archive, 257, "ustar", 5},
     {Kind::ar_archive, 0, "!<arch>\n", 8},  // a Debian package, a static library
     {Kind::seven_zip_archive, 0, "7z\xBC\xAF\x27\x1C", 6},
-    {Kind::xz_data, 0, "\xFD"
-                       "7zXZ\0",
+    {Kind::xz_data, 0,
+     "\xFD"
+     "7zXZ\0",
      6},
     {Kind::zstd_data, 0, "\x28\xB5\x2F\xFD", 4},
-    {Kind::elf_program, 0, "\x7F"
-                           "ELF",
+    {Kind::elf_program, 0,
+     "\x7F"
+     "ELF",
      4},
 };
 

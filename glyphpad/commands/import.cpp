@@ -98,10 +98,7 @@ void name_the_font(const char* source_name, const char* font_name, const Options
     char name[kNameLength + 1];
     // Standard output, under any name, tells nothing of the font.
     bool named_output = std::strcmp(font_name, "-") != 0 && !names_a_descriptor(font_name);
-    name_from_file(named_output                         ? font_name
-                   : std::strcmp(source_name, "-") != 0 ? source_name
-                                                        : "font",
-                   name);
+    name_from_file(named_output ? font_name : std::strcmp(source_name, "-") != 0 ? source_name : "font", name);
     if (font.named) {
         std::memcpy(folder, font.folder, sizeof folder);
         std::memcpy(name, font.name, sizeof name);
@@ -170,10 +167,12 @@ int run_import(const Operands& operands, const Options& options) {
     static CellFont font;
     static unsigned char bytes[kFullFontSize];
     Failure failure;
-    bool opened = source.open(input.descriptor) || (set_failure(failure, 0, "cannot be read", source.error_number), false);
+    bool opened =
+        source.open(input.descriptor) || (set_failure(failure, 0, "cannot be read", source.error_number), false);
     int refused = opened ? refuse_the_source(source, source_name, options) : 0;
     if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font});
-    bool imported = refused == 0 && opened && import_font(source, source_name, font_name, options, font, bytes, failure);
+    bool imported =
+        refused == 0 && opened && import_font(source, source_name, font_name, options, font, bytes, failure);
     source.close();
     input.close();
     if (refused != 0) return refused;

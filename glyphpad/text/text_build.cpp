@@ -114,8 +114,10 @@ bool parse_name(const char* text, unsigned char* field) {
 
 bool read_name_line(Build& build, int which, const char* rest) {
     if (build.name_line[which] != 0)
-        return fail(build, which == 0 ? "the folder is given twice: first at line %ld" : "the name is given twice: first at line %ld",
-                    build.name_line[which]);
+        return fail(
+            build,
+            which == 0 ? "the folder is given twice: first at line %ld" : "the name is given twice: first at line %ld",
+            build.name_line[which]);
     build.name_line[which] = build.lines.number;
     if (!parse_name(rest, build.bytes + (which == 0 ? kFolderOffset : kNameOffset)))
         return fail(build, "a name of at most %ld bytes: printable characters, \\\\ or \\xNN", kNameLength);

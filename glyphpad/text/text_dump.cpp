@@ -124,7 +124,8 @@ bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, D
     // Some glyphs only are put back onto the font: built alone, they would make
     // a font of nothing else.
     text.put(kDumpOpenings[glyphs.all ? 0 : 1]);
-    text.put(glyphs.all ? "\n#   glyphpad build THIS-FILE FONT\n" : "\n#   glyphpad build --onto FONT THIS-FILE FONT\n");
+    text.put(glyphs.all ? "\n#   glyphpad build THIS-FILE FONT\n"
+                        : "\n#   glyphpad build --onto FONT THIS-FILE FONT\n");
     text.put(
         "# Each glyph: its index, then 12 rows of 8 cells, '#' inked. Its Y offset,\n"
         "# width and height are those of its drawing unless given after the index.\n");
