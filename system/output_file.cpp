@@ -206,6 +206,11 @@ bool names_a_descriptor(const char* name) {
            linked >= 0;
 }
 
+bool names_a_regular_file(const char* name) {
+    ExistingFile existing;
+    return look_at(name, existing) && existing.exists && existing.is_regular;
+}
+
 void output_abandon(OutputFile& out) {
     if (out.error == 0) out.error = ECANCELED;
     output_close(out);

@@ -68,4 +68,6 @@ bool is_same_file(const char* name, int descriptor);
 // /dev/fd/N, ..., or a link to such a name), which output_open writes as it
 // stands rather than replacing any file.
 bool names_a_descriptor(const char* name);
+// Whether `name` stands for a regular file that is there (through links).
+bool names_a_regular_file(const char* name);
 bool is_same_file(int descriptor, int other);

@@ -2,6 +2,8 @@
 // fonts of the other formats made here byte by byte, real tools that read them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -834,6 +836,23 @@ TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
     PipedRun run = glyphpad({"dump", "empty.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_NE(run.output.find("\nlength 0\n"), std::string::npos);
+}
+
+// An output that cannot be read, whose kind cannot be told, is not written over.
+TEST(FileKinds, AnOutputThatCannotBeReadIsNotWrittenOver) {
+    TempDir dir;
+    dir.write("font.fnt", read_file(DEMO_FONT_PATH));
+    std::filesystem::path out = dir.write("out.txt", "notes that may be read by none\n");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);  // run as nobody, who owns it
+    }
+    std::filesystem::permissions(out, std::filesystem::perms::owner_write);
+    PipedOptions as_its_owner;
+    as_its_owner.unprivileged = true;
+    PipedRun run = run_piped({kGlyphpad, "dump", "font.fnt", "out.txt"}, dir.path, "", as_its_owner);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: out.txt: cannot be read, so its kind cannot be told: Permission denied\n");
+    EXPECT_EQ(read_file(out), "notes that may be read by none\n");
 }
 
 // Real fonts from Debian's packages, where the machine has them.

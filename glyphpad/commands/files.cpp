@@ -69,7 +69,14 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
         return end_message(1);
     }
     InputFile existing;
-    if (standard || names_a_descriptor(output_name) || !existing.open_if_regular(output_name)) return 0;
+    if (standard || names_a_descriptor(output_name)) return 0;
+    if (!existing.open_if_regular(output_name)) {
+        // A file whose kind cannot be told may be of any.
+        int reason = errno;
+        if (!names_a_regular_file(output_name)) return 0;
+        errno = reason;
+        return cannot(output_name, "cannot be read, so its kind cannot be told");
+    }
     FileKind kind = kind_of_input(existing);
     existing.close();
     if (kind == FileKind{Kind::empty} || kind == writes) return 0;
