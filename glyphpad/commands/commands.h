@@ -1,5 +1,6 @@
 // glyphpad's commands, each given its files and options, each returning the
-// exit status: 0, or 1 after a message.
+// exit status: 0, 1 after a message, or 2 after the message of a usage error
+// (to which the command line adds the usage).
 #pragma once
 
 #include "options.h"

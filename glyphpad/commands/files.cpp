@@ -68,8 +68,8 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
         say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
         return end_message(1);
     }
-    InputFile existing;
     if (standard || names_a_descriptor(output_name)) return 0;
+    InputFile existing;
     if (!existing.open_if_regular(output_name)) {
         // A file whose kind cannot be told may be of any.
         int reason = errno;

@@ -29,9 +29,10 @@ const char* why_not(FileKind kind, Reads reads);
 // 0, or the status after a message: the input is of another kind.
 int refuse_the_input(InputFile& input, const char* name, Reads reads);
 // 0, or the status after a message: the output names the input itself, or an
-// existing file of another kind than is written. A file is written over only
-// when it is empty or of the kind `writes`; standard output, a descriptor's
-// name, a device and a pipe are written as they stand.
+// existing file of another kind than is written (or of a kind that cannot be
+// told: one that cannot be read). A file is written over only when it is empty
+// or of the kind `writes`; standard output, a descriptor's name, a device and
+// a pipe are written as they stand.
 int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes);
 
 // A font as the viewer reads it, whole, the slips refused first; `output_name`
