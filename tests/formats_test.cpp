@@ -505,11 +505,12 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
         };
 
         PipedRun run = glyphpad({"sample", "demo.fnt", c.bytes}, dir);
-        EXPECT_EQ(exit_code(run.status), in_font ? 0 : 1);
+        EXPECT_EQ(exit_code(run.status), in_font ? 0 : 2);  // a usage error, its usage after it
+        const std::string usage = "usage: glyphpad sample [--spacing N] FONT TEXT [SVG]\nTry 'glyphpad sample --help'.\n";
         EXPECT_EQ(run.errors, in_font      ? ""
-                              : c.code < 0 ? "glyphpad: the text is not UTF-8\n"
+                              : c.code < 0 ? "glyphpad: the text is not UTF-8\n" + usage
                                            : "glyphpad: " + std::string(code_text) +
-                                                 " is not in the font: it holds U+0001 to U+00FE\n");
+                                                 " is not in the font: it holds U+0001 to U+00FE\n" + usage);
         never_shown(run);
 
         run = glyphpad({"dump", "--glyphs", "'" + c.bytes + "'", "demo.fnt"}, dir);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/utf8.h"
 #include "fontfile.h"
-#include "shown_text.h"
 
 namespace {
 
@@ -19,10 +19,21 @@ void walk_name(const unsigned char* bytes, std::size_t size, std::size_t& at, ch
     if (stored > 0) name[stored] = '\0';
 }
 
-// C99's compilers take the bytes of UTF-8 characters too.
 bool is_identifier_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// C99's compilers take the characters of UTF-8 in a name, but no byte that is not UTF-8.
+bool is_c_identifier(const char* name) {
+    if (*name >= '0' && *name <= '9') return false;
+    for (const char* at = name; *at != '\0';) {
+        Utf8Character character = decode_utf8(at);
+        bool taken = character.code >= 0x80 ? !is_control_character(character.code)
+                                            : character.code >= 0 && is_identifier_character(*at);
+        if (!taken) return false;
+        at += character.length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -34,15 +45,14 @@ bool declares_a_c_identifier(const unsigned char* bytes, std::size_t size, char 
     at += kNameOffset - (kFolderOffset + kNameLength);
     if (at > size) at = size;
     walk_name(bytes, size, at, name);
-    bool identifier = name[0] < '0' || name[0] > '9';
-    for (const char* c = name; *c != '\0'; ++c) identifier = identifier && is_identifier_character(*c);
-    if (identifier) return true;
-    char shown[2 * kNameLength + 1];  // control characters as '?'
+    if (is_c_identifier(name)) return true;
+    char shown[kNameLength + 1];  // as a message shows text from outside
     std::size_t length = 0;
     for (const char* c = name; *c != '\0';) {
-        std::size_t control = control_length(c);
-        shown[length++] = control > 0 ? '?' : *c;
-        c += control > 0 ? control : 1;
+        ShownCharacter character = shown_character(c);
+        for (std::size_t i = 0; i < character.length && !character.masked; ++i) shown[length++] = c[i];
+        if (character.masked) shown[length++] = '?';
+        c += character.length;
     }
     shown[length] = '\0';
     std::snprintf(what, sizeof what,
