@@ -32,7 +32,6 @@ constexpr Signature kSignatures[] = {
     {Kind::pdf_document, 0, "%PDF-", 5},
     {Kind::zip_archive, 0, "PK\x03\x04", 4},
     {Kind::zip_archive, 0, "PK\x05\x06", 4},  // an empty one
-    {Kind::tar_archive, 257, "ustar", 5},
     {Kind::ar_archive, 0, "!<arch>\n", 8},  // a Debian package, a static library
     {Kind::seven_zip_archive, 0, "7z\xBC\xAF\x27\x1C", 6},
     {Kind::xz_data, 0,
@@ -94,6 +93,20 @@ unsigned little_endian(const unsigned char* bytes, int count) {
     return value;
 }
 
+// A tar archive's first header: "ustar" at 257, and the header's checksum in
+// octal at 148, the sum of its 512 bytes with the checksum's own 8 as blanks.
+bool is_tar_header(const unsigned char* bytes, std::size_t count) {
+    if (!holds(bytes, count, 257, "ustar", 5) || count < 512) return false;
+    unsigned long sum = 0;
+    for (std::size_t i = 0; i < 512; ++i) sum += i >= 148 && i < 156 ? ' ' : bytes[i];
+    unsigned long given = 0;
+    std::size_t at = 148;
+    while (at < 156 && bytes[at] == ' ') ++at;
+    std::size_t digits = at;
+    while (at < 156 && bytes[at] >= '0' && bytes[at] <= '7') given = given * 8 + (bytes[at++] - '0');
+    return at > digits && (at == 156 || bytes[at] == '\0' || bytes[at] == ' ') && given == sum;
+}
+
 // The kinds whose signatures are too short to trust alone, or in two parts.
 Kind told_by_its_header(const unsigned char* bytes, std::size_t count) {
     if (holds(bytes, count, 0, "RIFF", 4) && holds(bytes, count, 8, "WEBP", 4)) return Kind::webp_picture;
@@ -104,6 +117,7 @@ Kind told_by_its_header(const unsigned char* bytes, std::size_t count) {
         for (unsigned header : kDibHeaderSizes)
             if (little_endian(bytes + 14, 4) == header) return Kind::bmp_picture;
     }
+    if (is_tar_header(bytes, count)) return Kind::tar_archive;
     // MZ, and at the offset its header gives, the PE signature.
     if (holds(bytes, count, 0, "MZ", 2) && count >= 64) {
         std::size_t pe = little_endian(bytes + 60, 4);
@@ -153,13 +167,15 @@ bool is_plain_text(const unsigned char* bytes, std::size_t count) {
 
 Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
     if (count == 0) return Kind::empty;
+    // First, so that what a text holds (dump's of header bytes, say) is never
+    // taken for a signature: no file of the other kinds begins as a text does.
+    if (is_glyphpad_text(bytes, count)) return Kind::glyphpad_text;
     if (is_psf(bytes, count)) return Kind::psf_font;
     for (const Signature& signature : kSignatures)
         if (holds(bytes, count, signature.offset, signature.bytes, signature.length)) return signature.kind;
     if (Kind kind = told_by_its_header(bytes, count); kind != Kind::calculator_font) return kind;
     if (is_bdf(bytes, count)) return Kind::bdf_font;
     if (Kind kind = markup_kind(bytes, count); kind != Kind::calculator_font) return kind;
-    if (is_glyphpad_text(bytes, count)) return Kind::glyphpad_text;
     if (is_plain_text(bytes, count)) return Kind::plain_text;
     return Kind::calculator_font;
 }

@@ -72,9 +72,9 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
     InputFile existing;
     if (!existing.open_if_regular(output_name)) {
         // A file whose kind cannot be told may be of any.
-        int reason = errno;
+        int unread = errno;
         if (!names_a_regular_file(output_name)) return 0;
-        errno = reason;
+        errno = unread;
         return cannot(output_name, "cannot be read, so its kind cannot be told");
     }
     FileKind kind = kind_of_input(existing);
