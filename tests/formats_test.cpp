@@ -705,7 +705,8 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
         {"README.md", "# Fonts\n\nname them, then glyph by glyph draw them.\n", "a plain text"},  // # and words
         {"french.txt", "D\xC3\xA9j\xC3\xA0 vu: \xC2\xAB caract\xC3\xA8res \xC2\xBB\r\n\x1B[1mgras\x1B[0m\n", "a plain text"},
         {"short.fnt", full_font().substr(0, 10), "a plain text"},  // line feeds and bytes from 0xA0 only
-        {"about-tar.txt", std::string(256, '-') + "\nustar, the archive of POSIX\n", "a plain text"},  // at 257, as in tar
+        {"about-tar.txt", std::string(256, '-') + "\nustar, the archive of POSIX\n" + std::string(300, '-') + "\n",
+         "a plain text"},  // at 257, as in tar's header
         {"text.txt", "glyph 'A'\n#.......\n", "a glyphpad text"},
     };
     // Made by the tools themselves, where the machine has them.
