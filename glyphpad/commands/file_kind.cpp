@@ -32,7 +32,7 @@ constexpr Signature kSignatures[] = {
     {Kind::pdf_document, 0, "%PDF-", 5},
     {Kind::zip_archive, 0, "PK\x03\x04", 4},
     {Kind::zip_archive, 0, "PK\x05\x06", 4},  // an empty one
-    {Kind::ar_archive, 0, "!<arch>\n", 8},  // a Debian package, a static library
+    {Kind::ar_archive, 0, "!<arch>\n", 8},    // a Debian package, a static library
     {Kind::seven_zip_archive, 0, "7z\xBC\xAF\x27\x1C", 6},
     {Kind::xz_data, 0,
      "\xFD"
