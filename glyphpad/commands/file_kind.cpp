@@ -18,11 +18,8 @@ struct Signature {
     std::size_t length;
 };
 constexpr Signature kSignatures[] = {
-    {Kind::gzip, 0, "\x1F\x8B\x08", 3},  // deflate, the one method gzip has
-    {Kind::pcf_font, 0,
-     "\x01"
-     "fcp",
-     4},
+    {Kind::gzip, 0, "\x1F\x8B\x08", 3},          // deflate, the one method gzip has
+    {Kind::pcf_font, 0, "\x01\x66\x63\x70", 4},  // 1, "fcp"
     {Kind::png_picture, 0, "\x89PNG\r\n\x1A\n", 8},
     {Kind::jpeg_picture, 0, "\xFF\xD8\xFF", 3},
     {Kind::gif_picture, 0, "GIF87a", 6},
@@ -34,15 +31,9 @@ constexpr Signature kSignatures[] = {
     {Kind::zip_archive, 0, "PK\x05\x06", 4},  // an empty one
     {Kind::ar_archive, 0, "!<arch>\n", 8},    // a Debian package, a static library
     {Kind::seven_zip_archive, 0, "7z\xBC\xAF\x27\x1C", 6},
-    {Kind::xz_data, 0,
-     "\xFD"
-     "7zXZ\0",
-     6},
+    {Kind::xz_data, 0, "\xFD\x37\x7A\x58\x5A\0", 6},  // 0xFD, "7zXZ", 0
     {Kind::zstd_data, 0, "\x28\xB5\x2F\xFD", 4},
-    {Kind::elf_program, 0,
-     "\x7F"
-     "ELF",
-     4},
+    {Kind::elf_program, 0, "\x7F\x45\x4C\x46", 4},  // DEL, "ELF"
 };
 
 struct KindName {
