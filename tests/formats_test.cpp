@@ -740,6 +740,11 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
     glyphpad({"sheet", "font.fnt", "sheet.svg"}, dir);
     glyphpad({"export", "font.fnt", "exported.bdf"}, dir);
     std::vector<KindFile> files = files_of_every_kind(scratch);
+    // What a gzip stream holds is told only with zlib; without it, import says it needs zlib.
+    if (!kZlib.found) {
+        for (KindFile& file : files)
+            if (file.bytes.rfind("\x1F\x8B", 0) == 0) file.kind = "a gzip-compressed file";
+    }
     files.push_back({"sheet.svg", read_file(dir.path / "sheet.svg"), "an SVG picture"});
     files.push_back({"exported.bdf", read_file(dir.path / "exported.bdf"), "a BDF font"});
     for (const KindFile& file : files) dir.write(file.name, file.bytes);
@@ -758,7 +763,8 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
             {{"sample", f, "Hi", "out.svg"}, "not a calculator font"},
             {{"build", "--onto", f, "glyph.txt", "out.fnt"}, "not a calculator font"},
         };
-        if (!is_font_of_another_format(file.kind)) refusals.push_back({{"import", f, "out.fnt"}, "not a PSF or BDF font"});
+        if (!is_font_of_another_format(file.kind) && !refused_without_zlib(file.bytes))
+            refusals.push_back({{"import", f, "out.fnt"}, "not a PSF or BDF font"});
         // A text of another kind than glyphpad's is left to the text's reading, which names the line at fault.
         if (file.kind != "a plain text" && file.kind != "a glyphpad text")
             refusals.push_back({{"build", f, "out.fnt"}, "not a glyphpad text"});
@@ -822,6 +828,7 @@ TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
+        if (!kZlib.found && c.arguments.back() == "out.psf.gz") continue;  // written only with zlib
         const std::string& out = c.arguments.back();
         dir.write(out, "");
         PipedRun run = glyphpad(c.arguments, dir);

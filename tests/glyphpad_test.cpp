@@ -16,6 +16,7 @@
 
 #include "font_bytes.h"
 #include "foreign_fonts.h"
+#include "libraries.h"
 #include "process.h"
 #include "texts.h"
 
@@ -554,7 +555,7 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
     TempDir dir;
     dir.write("font.fnt", read_file(DEMO_FONT_PATH));
     ASSERT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.psf"}, dir).status), 0);
-    ASSERT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.psf.gz"}, dir).status), 0);
+    ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && gzip -c font.psf > font.psf.gz").c_str()), 0);
     const auto before = contents_of(dir.path);
     const std::string kNoPsfPlacing =
         "a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output";
@@ -564,7 +565,7 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
         std::string message;  // the first line, after "glyphpad: "
         std::string input = "";
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {{}, "a command is needed"},
         {{"draw"}, "unknown command 'draw'"},
         {{"dump", "--frobnicate", "font.fnt"}, "unknown option '--frobnicate'"},
@@ -575,13 +576,14 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
         {{"export", "--spacing", "2", "font.fnt", "out.psf"}, "out.psf: " + kNoPsfPlacing},
         {{"export", "--spacing=0", "font.fnt", "out.psf.gz"}, "out.psf.gz: " + kNoPsfPlacing},
         {{"import", "--baseline", "9", "font.psf", "out.fnt"}, "font.psf: " + kPsfBaseline},
-        {{"import", "--baseline=9", "font.psf.gz", "out.fnt"}, "font.psf.gz: " + kPsfBaseline},
         {{"import", "--baseline=9", "-", "out.fnt"}, "standard input: " + kPsfBaseline, read_file(dir.path / "font.psf")},
         {{"sample", "font.fnt", "\xFF"}, "the text is not UTF-8"},
         {{"sample", "font.fnt", std::string(1001, 'a'), "out.svg"}, "the text is longer than 1000 characters"},
         {{"build", "--onto", "-", "-", "out.fnt"},
          "standard input: is given as both BASE and TEXT, but can be read as one of them only", "glyph 1\n"},
     };
+    // What a gzip stream holds is told only with zlib.
+    if (kZlib.found) cases.push_back({{"import", "--baseline=9", "font.psf.gz", "out.fnt"}, "font.psf.gz: " + kPsfBaseline});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments).substr(0, 100));
         PipedRun run = glyphpad(c.arguments, dir, c.input);
