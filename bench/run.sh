@@ -2,8 +2,9 @@
 # The exporter's cost on the demo font, measured against `xxd -i` on the same
 # file and against /bin/true (a process that does nothing), and again on a font
 # that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read;
-# then glyphpad's dump of the demo font and its build back, and its import of a
-# 6x12 console font (gzip-compressed PSF 2, from Debian's console-setup-linux).
+# then glyphpad's dump of the demo font and its build back, its import of a
+# 6x12 console font (gzip-compressed PSF 2, from Debian's console-setup-linux),
+# and its sheet of the demo font in SVG and in PNG (which loads libpng).
 #
 #   bash bench/run.sh [ROUNDS]
 #
@@ -44,6 +45,8 @@ echo "demo.fnt demo.h" > plain.answers
 echo "tail.fnt tail.h" > tail.answers
 "$build/glyphpad" dump demo.fnt demo.txt
 cp "$console_font" console.psf.gz
+# The PNG sheet is timed only if this glyphpad writes one (built with libpng-dev).
+"$build/glyphpad" sheet demo.fnt sheet.png && "$build/glyphpad" import --name main/demo sheet.png sheet.fnt
 echo "machine: $(nproc) cores, $(uname -r); work folder on $(df --output=fstype . | tail -1)"
 echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.fnt) bytes ($(du -k tail.fnt | cut -f1) KiB on disk)"
 
@@ -54,7 +57,9 @@ echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.f
     -- "$build/brimlet" "<tail.answers" \
     -- "$build/glyphpad" dump demo.fnt demo.txt \
     -- "$build/glyphpad" build demo.txt back.fnt \
-    -- "$build/glyphpad" import console.psf.gz console.fnt > times
+    -- "$build/glyphpad" import console.psf.gz console.fnt \
+    -- "$build/glyphpad" sheet demo.fnt sheet.svg \
+    -- "$build/glyphpad" sheet demo.fnt sheet.png > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
 
 # The median of five runs' peak resident size, in KiB.
@@ -70,6 +75,7 @@ instructions() {
 
 brimlet_time=$(median 1) xxd_time=$(median 2) true_time=$(median 3) tail_time=$(median 4)
 dump_time=$(median 5) build_time=$(median 6) import_time=$(median 7)
+svg_time=$(median 8) png_time=$(median 9)
 brimlet_peak=$(input=plain.answers peak "$build/brimlet") xxd_peak=$(peak xxd -i demo.fnt demo.x)
 true_peak=$(peak /bin/true) tail_peak=$(input=tail.answers peak "$build/brimlet")
 brimlet_ir=$(instructions "$build/brimlet" < plain.answers) xxd_ir=$(instructions xxd -i demo.fnt demo.x)
@@ -79,6 +85,9 @@ dump_ir=$(instructions "$build/glyphpad" dump demo.fnt demo.txt)
 build_ir=$(instructions "$build/glyphpad" build demo.txt back.fnt)
 import_peak=$(peak "$build/glyphpad" import console.psf.gz console.fnt)
 import_ir=$(instructions "$build/glyphpad" import console.psf.gz console.fnt)
+svg_peak=$(peak "$build/glyphpad" sheet demo.fnt sheet.svg) png_peak=$(peak "$build/glyphpad" sheet demo.fnt sheet.png)
+svg_ir=$(instructions "$build/glyphpad" sheet demo.fnt sheet.svg)
+png_ir=$(instructions "$build/glyphpad" sheet demo.fnt sheet.png)
 cmp -s demo.fnt back.fnt || { echo "glyphpad did not build the font back"; exit 1; }
 cmp -s demo.h tail.h || { echo "the two headers differ"; exit 1; }
 
@@ -89,7 +98,9 @@ printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_p
     "brimlet, font with 1 GiB tail" "$tail_time" "$tail_peak" "$tail_ir" \
     "glyphpad dump, demo font" "$dump_time" "$dump_peak" "$dump_ir" \
     "glyphpad build, demo font" "$build_time" "$build_peak" "$build_ir" \
-    "glyphpad import, 6x12 console font" "$import_time" "$import_peak" "$import_ir"
+    "glyphpad import, 6x12 console font" "$import_time" "$import_peak" "$import_ir" \
+    "glyphpad sheet, demo font, SVG" "$svg_time" "$svg_peak" "$svg_ir" \
+    "glyphpad sheet, demo font, PNG" "$png_time" "$png_peak" "$png_ir"
 echo
 missed=0
 target() {  # name, value, limit
@@ -106,4 +117,5 @@ target "time, 1 GiB tail / plain" "$(ratio "$tail_time" "$brimlet_time")" 1.1
 target "time, glyphpad dump / /bin/true" "$(ratio "$dump_time" "$true_time")" 1.5
 target "time, glyphpad build / /bin/true" "$(ratio "$build_time" "$true_time")" 1.5
 target "time, glyphpad import / /bin/true" "$(ratio "$import_time" "$true_time")" 2.0
+target "time, glyphpad PNG sheet / /bin/true" "$(ratio "$png_time" "$true_time")" 2.0
 exit $missed

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a font to import, through the import command itself: read
-// as PSF or BDF (or gzip-compressed either), refused with a message and nothing
-// written, or brought into the cell as a whole calculator font.
+// as PSF or BDF (or gzip-compressed either) or a PNG sheet, refused with a
+// message and nothing written, or brought into the cell as a whole calculator
+// font.
 #include "scratch_dump.h"
 #include "scratch_file.h"
 
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // baseline, and whether glyphs that do not fit are cut.
     Options options;
     options.codes = size > 0 && (data[0] & 1) != 0 ? Codes::index : Codes::unicode;
-    options.baseline = size > 0 ? data[0] % 13 : 0;
+    // (A PNG's first byte is its signature's: it gets no baseline, which a
+    // sheet refuses, so that its pixels are read.)
+    options.baseline = size > 0 && data[0] != 0x89 ? data[0] % 13 : 0;
     options.clip = size > 0 && (data[0] & 2) != 0;
     static Said said;
     int status = run_on_scratch(run_import, "font", "back", said, options);

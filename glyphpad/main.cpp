@@ -22,6 +22,9 @@ struct Command {
     const char* options;
     const char* help;
     int (*run)(const Operands& operands, const Options& options);
+    // Whether its status 2 is trouble, as cmp's, rather than a usage error,
+    // which the command's usage follows.
+    bool two_is_trouble = false;
 };
 
 constexpr Command kCommands[] = {
@@ -35,14 +38,18 @@ constexpr Command kCommands[] = {
      "With --onto, the text's glyphs, names and header bytes over BASE's, the rest of\n"
      "BASE (its length and tail too) kept.\n",
      run_build},
-    {"sheet", "[--glyphs RANGES] FONT SVG", 2, 2, "--glyphs",
-     "Draws the glyphs (all 255, or those --glyphs names) in one SVG picture, 16 to\n"
-     "a row.\n",
+    {"sheet", "[--glyphs RANGES] [--scale N] FONT PICTURE", 2, 2, "--glyphs --scale",
+     "Draws the glyphs (all 255, or those --glyphs names) in one picture, 16 to a row,\n"
+     "each with its width x height box and the guides: the baseline export gives the\n"
+     "font, the rows below it shaded, and the cell's rows marked. SVG; or, for a\n"
+     "PICTURE that ends in .png, PNG: all glyphs on a grid, N x N pixels a font pixel\n"
+     "(--scale, 1), to edit in a paint program and bring back with import.\n",
      run_sheet},
     {"import", "[--name FOLDER/NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--clip] SOURCE FONT", 2, 2,
      "--name --codes --baseline --spacing --clip",
-     "Makes a new font of a PSF (1 or 2) or BDF font, gzip-compressed or not. Glyph N\n"
-     "is the character of code N (--codes index: the source's glyph N). A BDF font is\n"
+     "Makes a new font of a PSF (1 or 2) or BDF font, gzip-compressed or not, or of a\n"
+     "PNG sheet (its dark pixels ink, glyph N in its Nth cell). Glyph N is the\n"
+     "character of code N (--codes index: the source's glyph N). A BDF font is\n"
      "placed by its bounding box, its baseline under row ROW-1 with --baseline. A\n"
      "glyph that does not fit the 8x12 cell is refused, or cut with --clip. A glyph\n"
      "without ink gets its advance less N (--spacing, 1) as its width.\n",
@@ -53,11 +60,21 @@ constexpr Command kCommands[] = {
      "1), the baseline below the capitals' ink unless given; or, for an OUTPUT that\n"
      "ends in .psf, as PSF 2 (in .psf.gz, gzip-compressed).\n",
      run_export},
-    {"sample", "[--spacing N] FONT TEXT [SVG]", 2, 3, "--spacing",
-     "Sets TEXT (UTF-8, characters U+0001 to U+00FE) in the font, each glyph's first\n"
-     "width columns, N blank ones (--spacing, 1) between: 12 lines of block cells\n"
-     "on standard output, or a picture in SVG.\n",
+    {"sample", "[--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
+     "--spacing --width --wide --scale",
+     "Sets TEXT (UTF-8, characters U+0001 to U+00FE, line feeds between lines) in the\n"
+     "font, each glyph's first width columns, N blank ones (--spacing, 1) between. On\n"
+     "standard output in half blocks, one column a pixel, 6 lines a line of TEXT, cut\n"
+     "at a blank to fit the terminal's width (or --width N columns); with --wide, or\n"
+     "where the locale is not UTF-8, two columns a pixel as the viewer draws it. Or a\n"
+     "picture, SVG or PNG (for a name that ends in .png, --scale N as for sheet).\n",
      run_sample},
+    {"diff", "A B", 2, 2, "",
+     "Compares two fonts byte for byte in the parts dump shows, and lists those that\n"
+     "differ: the names, header bytes, length and tail, and each glyph, drawn beside\n"
+     "the other. Exit status 0 when they are the same, 1 when they differ, 2 when a\n"
+     "font cannot be read. (For git diff, see glyphpad(1).)\n",
+     run_diff, true},
 };
 
 // The usage of one command, or of them all (nullptr), in `text`.
@@ -150,7 +167,7 @@ int run(const Command& command, int count, char** arguments) {
     }
     if (operands.count < command.fewest) return command_line_slip("too few files for", command.name, &command);
     int status = command.run(operands, options);
-    return status == 2 ? put_usage_after(&command) : status;
+    return status == 2 && !command.two_is_trouble ? put_usage_after(&command) : status;
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
         options.spacing_given = true;
         return parse_count(value, 0, kColumnCount, options.spacing);
     }
+    if (is("--scale")) {
+        words.problem = "--scale takes a number from 1 to 8, not";
+        options.scale_given = true;
+        return parse_count(value, 1, kLargestScale, options.scale);
+    }
+    if (is("--width")) {
+        words.problem = "--width takes a number of columns from 1 to 10000, not";
+        return parse_count(value, 1, 10000, options.width);
+    }
     if (is("--name")) {
         words.problem = "--name takes FOLDER/NAME, each of at most 7 printable characters, not";
         options.name = value;
@@ -129,9 +138,10 @@ bool take_option(OptionWords& words, const char* allowed, Options& options) {
     words.word = argument;
     words.problem = "unknown option";
     if (!allows(allowed, argument, length)) return false;
-    if (option_is(argument, length, "--clip")) {
-        options.clip = true;
-        words.problem = "--clip takes no value:";
+    if (option_is(argument, length, "--clip") || option_is(argument, length, "--wide")) {
+        bool clip = option_is(argument, length, "--clip");
+        (clip ? options.clip : options.wide) = true;
+        words.problem = clip ? "--clip takes no value:" : "--wide takes no value:";
         return equals == nullptr;
     }
     const char* value = equals != nullptr ? equals + 1 : words.next;

@@ -18,6 +18,9 @@ struct GlyphSet {
 // that names no glyph is given back in `refused`.
 bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused);
 
+// The largest --scale: a sheet of 255 glyphs is then 1200 x 1728 pixels.
+constexpr int kLargestScale = 8;
+
 struct Options {
     GlyphSet glyphs;               // --glyphs
     const char* onto = nullptr;    // --onto BASE
@@ -27,6 +30,10 @@ struct Options {
     int spacing = 1;               // --spacing N
     bool spacing_given = false;
     bool clip = false;  // --clip
+    int scale = 1;      // --scale N: a PNG picture's pixels for one of the font's
+    bool scale_given = false;
+    int width = 0;      // --width N: the sample's columns, 0 for the terminal's
+    bool wide = false;  // --wide: the sample two columns a pixel, as the viewer draws
 };
 
 // An option as the command line gives it: --option VALUE or --option=VALUE.

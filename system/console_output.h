@@ -14,6 +14,19 @@
 extern const bool kMaskC1Controls;
 extern const char kInkedCell[];
 
+// Two pixels one above the other in one character cell: the upper half block,
+// the lower half block and the full block (U+2580, U+2584, U+2588; codes 223,
+// 220 and 219 of code page 437), and whether the console shows them: where the
+// locale's character set is UTF-8, and always in a Windows console.
+extern const char kUpperHalfBlock[];
+extern const char kLowerHalfBlock[];
+extern const char kFullBlock[];
+bool console_shows_half_blocks();
+
+// The width in columns of the terminal standard output writes to, or 0 when it
+// is no terminal (a file, a pipe).
+int console_columns();
+
 void console_write(std::FILE* console, const char* text, std::size_t length);
 void console_put(std::FILE* console, const char* text);
 

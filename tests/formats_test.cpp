@@ -12,6 +12,7 @@
 #include "font_bytes.h"
 #include "foreign_fonts.h"
 #include "libraries.h"
+#include "pictures.h"
 #include "process.h"
 #include "texts.h"
 
@@ -22,8 +23,6 @@ const std::string kGlyphpad = GLYPHPAD_PATH;
 PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const std::string& input = "") {
     return run_piped(with_arguments(kGlyphpad, arguments), dir.path, input);
 }
-
-bool has_tool(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null").c_str()) == 0; }
 
 // A file squeezed by the real gzip.
 std::string gzipped(const TempDir& dir, const std::string& bytes) {
@@ -282,7 +281,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         {"a BDF number after a vertical tab", replaced(text, "DWIDTH 6 0", "DWIDTH \v99999999999 0"), {},
          ":15: DWIDTH takes 1 number\n"},
         // A BDF font's header, whole: the glyphs are read by it.
-        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {}, ": is a plain text, not a PSF or BDF font\n"},
+        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {}, ": is a plain text, not a PSF or BDF font or a PNG sheet\n"},
         {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
          ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
         {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
@@ -302,9 +301,9 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
         {"a PSF 2 header size below 32", psf2_header_16, {},
          ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
-        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is neither a PSF font nor a BDF font\n"},
-        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is neither a PSF font nor a BDF font\n"},
-        {"an empty file", "", {}, ": is an empty file, not a PSF or BDF font\n"},
+        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is neither a PSF font, a BDF font nor a PNG sheet\n"},
+        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is neither a PSF font, a BDF font nor a PNG sheet\n"},
+        {"an empty file", "", {}, ": is an empty file, not a PSF or BDF font or a PNG sheet\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,7 +418,11 @@ TEST(Sample, SetsATextInTheFont) {
     TempDir dir;
     dir.write("hand.fnt", "");
     ASSERT_EQ(exit_code(glyphpad({"build", FIXTURES "/hand.glyphs", "hand.fnt"}, dir).status), 0);
-    PipedRun run = glyphpad({"sample", "hand.fnt", "AB"}, dir);
+    // Two cells a pixel, as where the locale is not UTF-8 (pictures_test has
+    // the half blocks).
+    PipedOptions wide;
+    wide.environment = {"LC_ALL=C"};
+    PipedRun run = run_piped(with_arguments(kGlyphpad, {"sample", "hand.fnt", "AB"}), dir.path, "", wide);
     EXPECT_EQ(exit_code(run.status), 0) << run.errors;
     const std::string X = "\xE2\x96\x88\xE2\x96\x88";
     EXPECT_EQ(run.output, "  " + X + X + "\n" +                   // .##.  ....
@@ -438,7 +441,7 @@ TEST(Sample, SetsATextInTheFont) {
               std::string::npos)
         << svg;
 
-    const std::string kSampleUsage = "usage: glyphpad sample [--spacing N] FONT TEXT [SVG]\nTry 'glyphpad sample --help'.\n";
+    const std::string kSampleUsage = "usage: glyphpad sample [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\nTry 'glyphpad sample --help'.\n";
     for (const char* text : {"c\xC5\x93ur", "\xFF"}) {
         run = glyphpad({"sample", "hand.fnt", text}, dir);
         EXPECT_EQ(exit_code(run.status), 2);  // a usage error
@@ -506,7 +509,7 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
 
         PipedRun run = glyphpad({"sample", "demo.fnt", c.bytes}, dir);
         EXPECT_EQ(exit_code(run.status), in_font ? 0 : 2);  // a usage error, its usage after it
-        const std::string usage = "usage: glyphpad sample [--spacing N] FONT TEXT [SVG]\nTry 'glyphpad sample --help'.\n";
+        const std::string usage = "usage: glyphpad sample [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\nTry 'glyphpad sample --help'.\n";
         EXPECT_EQ(run.errors, in_font      ? ""
                               : c.code < 0 ? "glyphpad: the text is not UTF-8\n" + usage
                                            : "glyphpad: " + std::string(code_text) +
@@ -649,7 +652,7 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
     ASSERT_EQ(exit_code(sheet.status), 0) << sheet.errors;
     std::string svg = read_file(dir.path / "some.svg");
     std::size_t glyphs = 0;
-    for (std::size_t at = svg.find("<g "); at != std::string::npos; at = svg.find("<g ", at + 1)) ++glyphs;
+    for (std::size_t at = svg.find("<g transform"); at != std::string::npos; at = svg.find("<g transform", at + 1)) ++glyphs;
     EXPECT_EQ(glyphs, 3U);
     EXPECT_NE(svg.find(">65 A</text>"), std::string::npos);
 }
@@ -749,8 +752,10 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
     files.push_back({"exported.bdf", read_file(dir.path / "exported.bdf"), "a BDF font"});
     for (const KindFile& file : files) dir.write(file.name, file.bytes);
     const auto before = contents_of(dir.path);
+    // What import reads (a PNG picture as a sheet, which this small one is not).
     auto is_font_of_another_format = [](const std::string& kind) {
-        return kind.find("PSF font") != std::string::npos || kind.find("BDF font") != std::string::npos;
+        return kind.find("PSF font") != std::string::npos || kind.find("BDF font") != std::string::npos ||
+               kind.find("PNG picture") != std::string::npos;
     };
     for (const KindFile& file : files) {
         SCOPED_TRACE(file.name + ", " + file.kind);
@@ -764,7 +769,7 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
             {{"build", "--onto", f, "glyph.txt", "out.fnt"}, "not a calculator font"},
         };
         if (!is_font_of_another_format(file.kind) && !refused_without_zlib(file.bytes))
-            refusals.push_back({{"import", f, "out.fnt"}, "not a PSF or BDF font"});
+            refusals.push_back({{"import", f, "out.fnt"}, "not a PSF or BDF font or a PNG sheet"});
         // A text of another kind than glyphpad's is left to the text's reading, which names the line at fault.
         if (file.kind != "a plain text" && file.kind != "a glyphpad text")
             refusals.push_back({{"build", f, "out.fnt"}, "not a glyphpad text"});
@@ -779,12 +784,13 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
         std::string exported = f.size() > 4 && f.substr(f.size() - 4) == ".psf"    ? "a PSF font"
                                : f.size() > 7 && f.substr(f.size() - 7) == ".psf.gz" ? "a gzip-compressed PSF font"
                                                                                        : "a BDF font";
+        std::string picture = f.size() > 4 && f.substr(f.size() - 4) == ".png" ? "a PNG picture" : "an SVG picture";
         const std::pair<std::vector<std::string>, std::string> writes[] = {
             {{"dump", "font.fnt", f}, "a glyphpad text"},
             {{"build", "glyph.txt", f}, "a calculator font"},
             {{"import", "exported.bdf", f}, "a calculator font"},
-            {{"sheet", "font.fnt", f}, "an SVG picture"},
-            {{"sample", "font.fnt", "Hi", f}, "an SVG picture"},
+            {{"sheet", "font.fnt", f}, picture},
+            {{"sample", "font.fnt", "Hi", f}, picture},
             {{"export", "font.fnt", f}, exported},
         };
         for (const auto& [arguments, written] : writes) {

@@ -17,6 +17,7 @@
 #include "font_bytes.h"
 #include "foreign_fonts.h"
 #include "libraries.h"
+#include "pictures.h"
 #include "process.h"
 #include "texts.h"
 
@@ -238,7 +239,8 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"--help"}, 0, kUsage, ""},
         {{"-h"}, 0, kUsage, ""},
         {{"build", "--help"}, 0, "usage: glyphpad build [--onto BASE] TEXT FONT\n", ""},
-        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet [--glyphs RANGES] FONT SVG\n", ""},
+        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet [--glyphs RANGES] [--scale N] FONT PICTURE\n", ""},
+        {{"diff", "--help"}, 0, "usage: glyphpad diff A B\n", ""},
         // Options, each with what it takes.
         {{"dump", "--onto", "x", "font.fnt"}, 2, "", "glyphpad: unknown option '--onto'\n"},
         {{"dump", "--glyphs", "1-300", "font.fnt"}, 2, "", "glyphpad: --glyphs takes ranges such as 32-126,160-254 or 'A'-'Z', not '1-300'\n"},
@@ -248,6 +250,17 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"export", "--spacing", "9", "a", "b"}, 2, "", "glyphpad: --spacing takes a number of columns from 0 to 8, not '9'\n"},
         {{"import", "--name", "folder78/x", "a", "b"}, 2, "", "glyphpad: --name takes FOLDER/NAME, each of at most 7 printable characters, not 'folder78/x'\n"},
         {{"import", "--clip=yes", "a", "b"}, 2, "", "glyphpad: --clip takes no value: '--clip=yes'\n"},
+        {{"sheet", "--scale", "9", "font.fnt", "out.png"}, 2, "", "glyphpad: --scale takes a number from 1 to 8, not '9'\n"},
+        {{"sample", "--width=0", "font.fnt", "A"}, 2, "", "glyphpad: --width takes a number of columns from 1 to 10000, not '0'\n"},
+        {{"sample", "--wide=yes", "font.fnt", "A"}, 2, "", "glyphpad: --wide takes no value: '--wide=yes'\n"},
+        {{"dump", "--scale", "2", "font.fnt"}, 2, "", "glyphpad: unknown option '--scale'\n"},
+        {{"diff", "font.fnt"}, 2, "", "glyphpad: too few files for 'diff'\n"},
+        // Options that go with some pictures only.
+        {{"sheet", "--scale", "2", "font.fnt", "out.svg"}, 2, "", "glyphpad: out.svg: --scale is for a PNG sheet\n"},
+        {{"sheet", "--glyphs", "65", "font.fnt", "out.png"}, 2, "", "glyphpad: out.png: --glyphs is for an SVG sheet: "},
+        {{"sample", "--scale", "2", "font.fnt", "A", "out.svg"}, 2, "", "glyphpad: out.svg: --scale is for a PNG picture\n"},
+        {{"sample", "--scale", "2", "font.fnt", "A"}, 2, "", "glyphpad: --scale is for a PNG picture\n"},
+        {{"sample", "--wide", "font.fnt", "A", "out.png"}, 2, "", "glyphpad: out.png: --wide is for the sample on the terminal\n"},
         {{"export", "--baseline", "9", "font.fnt", "out.psf"}, 2, "", "glyphpad: out.psf: a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output\n"},
         {{"--version"}, 0, "glyphpad 0.5\n", ""},
         // A value after = is the option's alone: the next argument stays a file.
@@ -577,6 +590,9 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
         {{"export", "--spacing=0", "font.fnt", "out.psf.gz"}, "out.psf.gz: " + kNoPsfPlacing},
         {{"import", "--baseline", "9", "font.psf", "out.fnt"}, "font.psf: " + kPsfBaseline},
         {{"import", "--baseline=9", "-", "out.fnt"}, "standard input: " + kPsfBaseline, read_file(dir.path / "font.psf")},
+        {{"sheet", "--scale", "2", "font.fnt", "out.svg"}, "out.svg: --scale is for a PNG sheet"},
+        {{"sample", "--wide", "font.fnt", "Ab", "out.png"}, "out.png: --wide is for the sample on the terminal"},
+        {{"sample", "--scale=2", "font.fnt", "Ab"}, "--scale is for a PNG picture"},
         {{"sample", "font.fnt", "\xFF"}, "the text is not UTF-8"},
         {{"sample", "font.fnt", std::string(1001, 'a'), "out.svg"}, "the text is longer than 1000 characters"},
         {{"build", "--onto", "-", "-", "out.fnt"},
@@ -661,25 +677,8 @@ TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
     EXPECT_EQ(read_file(dir.path / "my-font.fnt").size(), kFullSize);
 }
 
-// The picture as a real SVG renderer draws it: rsvg-convert, then the PNG as a
-// plain pixel map (pngtopnm), pixel by pixel.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string pixels;  // red, green, blue
-
-    bool dark(int x, int y) const { return brightness(x, y) < 100; }
-    bool light(int x, int y) const { return brightness(x, y) > 180; }
-    int brightness(int x, int y) const {
-        std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        return (static_cast<unsigned char>(pixels[at]) + static_cast<unsigned char>(pixels[at + 1]) +
-                static_cast<unsigned char>(pixels[at + 2])) / 3;
-    }
-    bool white(int x, int y) const { return brightness(x, y) > 245; }
-};
-
 TEST(Glyphpad, TheSheetDrawsEachGlyphsPixelsAndBox) {
-    if (std::system("command -v rsvg-convert >/dev/null && command -v pngtopnm >/dev/null") != 0)
+    if (!has_tool("rsvg-convert") || !has_tool("pngtopnm"))
         GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
     TempDir dir;
     // The demo font, its 'W' given a box far larger than its cell.
@@ -689,14 +688,8 @@ TEST(Glyphpad, TheSheetDrawsEachGlyphsPixelsAndBox) {
     dir.write("demo.fnt", font);
     PipedRun run = glyphpad({"sheet", "demo.fnt", "demo.svg"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-    ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && rsvg-convert demo.svg | pngtopnm > demo.ppm").c_str()), 0);
-    std::string ppm = read_file(dir.path / "demo.ppm");
     Picture picture;
-    int max_value = 0;
-    int header_length = 0;
-    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &picture.width, &picture.height, &max_value, &header_length), 3);
-    picture.pixels = ppm.substr(static_cast<std::size_t>(header_length) + 1);
-    ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width * picture.height * 3));
+    ASSERT_TRUE(draw_svg_picture(dir.path, "demo.svg", 1, picture));
     // Glyph 65, 'A' of the demo font (Y offset 2, width 5, height 7), stands in
     // column 1 of row 4: each glyph pixel is 4 x 4, cells 40 x 64, margin 8.
     auto centre = [](int glyph, int column, int row) {

@@ -226,6 +226,8 @@ TEST_F(WindowsGlyphpad, ImportsExportsAndSetsTextAsOnLinux) {
         {{"export", "demo.fnt", "demo.psf"}, "demo.psf", false},
         {{"import", "demo.bdf", "back.fnt"}, "back.fnt", false},
         {{"sample", "demo.fnt", "Ab"}, "", true},
+        {{"sample", "--wide", "demo.fnt", "Ab"}, "", true},
+        {{"sample", "demo.fnt", "Ab", "ab.svg"}, "ab.svg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
@@ -242,10 +244,35 @@ TEST_F(WindowsGlyphpad, ImportsExportsAndSetsTextAsOnLinux) {
         ASSERT_EQ(exit_code(on_windows.status), 0) << on_windows.errors;
         std::string windows_file = *c.written != '\0' ? read_file(dir.path / c.written) : on_windows.output;
         std::string expected = c.text ? crlf(linux_file) : linux_file;
-        for (std::size_t at = 0; (at = expected.find("\xE2\x96\x88", at)) != std::string::npos;)
-            expected.replace(at, 3, "\xDB");
+        // Code page 437's blocks: the full block, the lower and the upper half.
+        for (const auto& [utf8, code] : {std::pair<const char*, const char*>{"\xE2\x96\x88", "\xDB"},
+                                         {"\xE2\x96\x84", "\xDC"},
+                                         {"\xE2\x96\x80", "\xDF"}})
+            for (std::size_t at = 0; (at = expected.find(utf8, at)) != std::string::npos;) expected.replace(at, 3, code);
         EXPECT_TRUE(windows_file == expected) << testing::PrintToString(windows_file.substr(0, 200));
     }
+}
+
+// The Windows build has no libpng: a PNG picture is refused, named, and
+// nothing is written; diff works as on Linux.
+TEST_F(WindowsGlyphpad, SaysItHasNoPngAndComparesFonts) {
+    TempDir dir;
+    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    std::string other = read_file(DEMO_FONT_PATH);
+    other[88 + 65 * 15 + 3 + 5] = static_cast<char>(0xFC);
+    dir.write("other.fnt", other);
+    Command sheet = windows_program("glyphpad.exe");
+    sheet.insert(sheet.end(), {"sheet", "demo.fnt", "demo.png"});
+    PipedRun run = run_piped(sheet, dir.path, "");
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, crlf("glyphpad: demo.png: this glyphpad was built without PNG support\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.png"));
+    Command diff = windows_program("glyphpad.exe");
+    diff.insert(diff.end(), {"diff", "demo.fnt", "other.fnt"});
+    run = run_piped(diff, dir.path, "");
+    EXPECT_EQ(exit_code(run.status), 1);
+    PipedRun on_linux = run_piped({GLYPHPAD_PATH, "diff", "demo.fnt", "other.fnt"}, dir.path, "");
+    EXPECT_TRUE(run.output == crlf(on_linux.output)) << run.output;
 }
 
 // The zip as a person gets it: unpacked, its exporter run on its demo font.

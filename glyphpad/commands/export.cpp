@@ -14,18 +14,9 @@ namespace {
 
 enum class Exported { bdf, psf, gzipped_psf };
 
-bool ends_in(const char* name, const char* ending) {
-    std::size_t length = std::strlen(name);
-    std::size_t ending_length = std::strlen(ending);
-    if (length < ending_length) return false;
-    for (std::size_t i = 0; i < ending_length; ++i)
-        if ((name[length - ending_length + i] | 0x20) != ending[i]) return false;  // either case
-    return true;
-}
-
 Exported exported_as(const char* name) {
-    if (ends_in(name, ".psf")) return Exported::psf;
-    if (ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
+    if (name_ends_in(name, ".psf")) return Exported::psf;
+    if (name_ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
     return Exported::bdf;
 }
 

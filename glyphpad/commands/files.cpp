@@ -12,7 +12,10 @@ namespace {
 
 char reason[192];  // why_not's
 
-bool is_foreign_font(FileKind kind) { return kind.kind == Kind::psf_font || kind.kind == Kind::bdf_font; }
+// What import reads: PSF and BDF fonts, and PNG sheets.
+bool is_foreign_font(FileKind kind) {
+    return kind.kind == Kind::psf_font || kind.kind == Kind::bdf_font || kind.kind == Kind::png_picture;
+}
 
 // The command meant, for a file of `kind`.
 const char* hint(FileKind kind) {
@@ -31,6 +34,15 @@ FileKind kind_of_input(InputFile& input) {
     return kind_of(start, count);
 }
 
+bool name_ends_in(const char* name, const char* ending) {
+    std::size_t length = std::strlen(name);
+    std::size_t ending_length = std::strlen(ending);
+    if (length < ending_length) return false;
+    for (std::size_t i = 0; i < ending_length; ++i)
+        if ((name[length - ending_length + i] | 0x20) != ending[i]) return false;  // either case
+    return true;
+}
+
 bool open_input(InputFile& input, const char* name) {
     if (std::strcmp(name, "-") != 0) return input.open(name);
     input.open_standard_input();
@@ -44,8 +56,8 @@ const char* why_not(FileKind kind, Reads reads) {
         wanted = "a glyphpad text";
         may_be = may_be || kind == FileKind{Kind::glyphpad_text} || kind == FileKind{Kind::plain_text};
     } else if (reads == Reads::foreign_font) {
-        if (kind == FileKind{Kind::calculator_font}) return "is neither a PSF font nor a BDF font";
-        wanted = "a PSF or BDF font";
+        if (kind == FileKind{Kind::calculator_font}) return "is neither a PSF font, a BDF font nor a PNG sheet";
+        wanted = "a PSF or BDF font or a PNG sheet";
         // A gzip stream that shows nothing of what it holds is left to zlib to tell why.
         may_be = is_foreign_font(kind) || kind == FileKind{Kind::gzip};
     }

@@ -14,6 +14,9 @@ struct Options;      // options.h
 // What an input is to be: a calculator font, a glyphpad text (build's), or a
 // font of another format (import's).
 enum class Reads { font, text, foreign_font };
+// Whether a name ends in `ending` (lower case), in either case: how an output's
+// name asks for a format (".psf", ".png").
+bool name_ends_in(const char* name, const char* ending);
 
 // "-" is standard input.
 bool open_input(InputFile& input, const char* name);

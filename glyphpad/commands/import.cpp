@@ -141,8 +141,9 @@ bool import_font(GzipInput& source, const char* source_name, const char* font_na
     return true;
 }
 
-// 0, or the status after a message: a source of another kind than PSF or BDF,
-// told by what it holds (once inflated), or a PSF font given a baseline.
+// 0, or the status after a message: a source of another kind than PSF, BDF or
+// a PNG sheet, told by what it holds (once inflated), or a PSF font or a sheet
+// given a baseline.
 int refuse_the_source(GzipInput& source, const char* source_name, const Options& options) {
     const unsigned char* start = nullptr;
     std::size_t count = source.peek(&start);
@@ -150,9 +151,11 @@ int refuse_the_source(GzipInput& source, const char* source_name, const Options&
     FileKind kind = source.compressed() ? kind_inside_gzip(start, count) : kind_of(start, count);
     if (const char* why = why_not(kind, Reads::foreign_font); why != nullptr)
         return end_message(say(shown_input(source_name), 0, why));
-    if (kind.kind != Kind::psf_font || options.baseline == 0) return 0;
+    if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
     say(shown_input(source_name), 0,
-        "is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left");
+        kind.kind == Kind::psf_font
+            ? "is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left"
+            : "is a PNG sheet: --baseline places a BDF font, a sheet's glyphs stand in their cells");
     return end_message(2);
 }
 

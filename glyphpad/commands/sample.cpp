@@ -1,29 +1,75 @@
-// sample: a text set in a font, on the terminal or as a picture.
+// sample: a text set in a font, on the terminal or as a picture (SVG, or PNG
+// for a name that ends in .png).
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/destination.h"
+#include "base/digits.h"
 #include "base/messages.h"
 #include "commands/commands.h"
 #include "commands/files.h"
+#include "console_output.h"
+#include "pictures/png_picture.h"
 #include "pictures/sample.h"
+
+namespace {
+
+// The options that go with one kind of output only: 0, or the status of a usage error.
+int refuse_the_options(const char* picture_name, bool png, const Options& options) {
+    const char* slip = nullptr;
+    if (options.wide && picture_name != nullptr) slip = "--wide is for the sample on the terminal";
+    if (options.scale_given && !png) slip = "--scale is for a PNG picture";
+    if (slip == nullptr) return 0;
+    if (picture_name == nullptr) return usage_error(slip, nullptr);
+    say(shown_output(picture_name), 0, slip);
+    return end_message(2);
+}
+
+// The columns the terminal sample may take: --width, the terminal's own,
+// COLUMNS, or 80.
+int terminal_width(const Options& options) {
+    if (options.width > 0) return options.width;
+    if (int columns = console_columns(); columns > 0) return columns;
+    long columns = 0;
+    const char* variable = std::getenv("COLUMNS");
+    if (variable != nullptr && parse_number(variable, 1, 10000, columns)) return static_cast<int>(columns);
+    return 80;
+}
+
+int put_on_the_terminal(const WalkedFont& glyphs, const Options& options, Sample& sample) {
+    bool compact = !options.wide && console_shows_half_blocks();
+    int width = terminal_width(options);
+    lay_out_sample(glyphs, options.spacing, compact ? width : width / 2, sample);
+    put_sample(glyphs, sample, compact, stdout);
+    return finish_standard_output();
+}
+
+}  // namespace
 
 int run_sample(const Operands& operands, const Options& options) {
     const char* text = operands.names[1];
-    const char* svg_name = operands.count == 3 ? operands.names[2] : nullptr;
+    const char* picture_name = operands.count == 3 ? operands.names[2] : nullptr;
+    bool png = picture_name != nullptr && name_ends_in(picture_name, ".png");
+    if (int status = refuse_the_options(picture_name, png, options); status != 0) return status;
     static Sample sample;
     char problem[160];
     if (!parse_sample(text, sample, problem)) return usage_error(problem, nullptr);
     static WalkedFont glyphs;
-    if (int status = walk_input(operands.names[0], svg_name, {Kind::svg_picture}, glyphs); status != 0) return status;
-    lay_out_sample(glyphs, options.spacing, sample);
-    if (svg_name == nullptr) {
-        put_sample(glyphs, sample, stdout);
-        return finish_standard_output();
-    }
-    Destination svg;
+    FileKind writes = {png ? Kind::png_picture : Kind::svg_picture};
+    if (int status = walk_input(operands.names[0], picture_name, writes, glyphs); status != 0) return status;
+    if (picture_name == nullptr) return put_on_the_terminal(glyphs, options, sample);
+    lay_out_sample(glyphs, options.spacing, options.width, sample);
+    Destination picture;
     Failure failure;
-    if (!svg.open(svg_name, OutputKind::text, Content::known, failure))
-        return report(failure, operands.names[0], svg_name, svg);
-    draw_sample(glyphs, sample, text, svg);
-    return finish(svg, svg_name);
+    if (const char* missing = png ? load_png() : nullptr; missing != nullptr) set_output_failure(failure, missing, 0);
+    if (failure.of_output ||
+        !picture.open(picture_name, png ? OutputKind::binary : OutputKind::text, Content::known, failure))
+        return report(failure, operands.names[0], picture_name, picture);
+    if (!png) {
+        draw_sample(glyphs, sample, text, picture);
+    } else if (!draw_png_sample(glyphs, sample, options.scale, picture, failure)) {
+        picture.abandon();
+        return report(failure, operands.names[0], picture_name, picture);
+    }
+    return finish(picture, picture_name);
 }

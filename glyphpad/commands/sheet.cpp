@@ -1,18 +1,47 @@
-// sheet: the glyphs of a font in one picture.
+// sheet: the glyphs of a font in one picture, SVG or (for a name that ends in
+// .png) PNG, with the baseline that export gives the font.
 #include "pictures/sheet.h"
 #include "base/destination.h"
 #include "base/messages.h"
 #include "commands/commands.h"
 #include "commands/files.h"
+#include "formats/bdf.h"
+#include "pictures/png_picture.h"
+
+namespace {
+
+// The options that go with one kind of sheet only: 0, or the status of a usage error.
+int refuse_the_options(const char* picture_name, bool png, const Options& options) {
+    const char* slip = nullptr;
+    if (png && !options.glyphs.all)
+        slip = "--glyphs is for an SVG sheet: a PNG sheet holds every glyph in its place, for import to read back";
+    if (!png && options.scale_given) slip = "--scale is for a PNG sheet";
+    if (slip == nullptr) return 0;
+    say(shown_output(picture_name), 0, slip);
+    return end_message(2);
+}
+
+}  // namespace
 
 int run_sheet(const Operands& operands, const Options& options) {
-    const char* svg_name = operands.names[1];
+    const char* picture_name = operands.names[1];
+    bool png = name_ends_in(picture_name, ".png");
+    if (int status = refuse_the_options(picture_name, png, options); status != 0) return status;
     static WalkedFont glyphs;
-    if (int status = walk_input(operands.names[0], svg_name, {Kind::svg_picture}, glyphs); status != 0) return status;
-    Destination svg;
+    FileKind writes = {png ? Kind::png_picture : Kind::svg_picture};
+    if (int status = walk_input(operands.names[0], picture_name, writes, glyphs); status != 0) return status;
+    Destination picture;
     Failure failure;
-    if (!svg.open(svg_name, OutputKind::text, Content::known, failure))
-        return report(failure, operands.names[0], svg_name, svg);
-    draw_sheet(glyphs, options.glyphs, svg);
-    return finish(svg, svg_name);
+    if (const char* missing = png ? load_png() : nullptr; missing != nullptr) set_output_failure(failure, missing, 0);
+    if (failure.of_output ||
+        !picture.open(picture_name, png ? OutputKind::binary : OutputKind::text, Content::known, failure))
+        return report(failure, operands.names[0], picture_name, picture);
+    int baseline = baseline_of_capitals(glyphs);
+    if (!png) {
+        draw_sheet(glyphs, options.glyphs, baseline, picture);
+    } else if (!draw_png_sheet(glyphs, baseline, options.scale, picture, failure)) {
+        picture.abandon();
+        return report(failure, operands.names[0], picture_name, picture);
+    }
+    return finish(picture, picture_name);
 }

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "formats/bdf.h"
+#include "formats/png_sheet.h"
 #include "formats/psf.h"
 #include "gzip_input.h"
+#include "pictures/png_picture.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ bool read_foreign_font(GzipInput& source, const Placement& placement, CellFont& 
     if (!read_whole(source, size, failure)) return false;
     if (is_psf(source_bytes, size)) return read_psf(source_bytes, size, placement.codes, font, failure);
     if (is_bdf(source_bytes, size)) return read_bdf(source_bytes, size, placement, font, failure);
-    set_failure(failure, 0, "is neither a PSF font nor a BDF font");
+    if (is_png(source_bytes, size)) return read_png_sheet(source_bytes, size, font, failure);
+    set_failure(failure, 0, "is neither a PSF font, a BDF font nor a PNG sheet");
     return false;
 }

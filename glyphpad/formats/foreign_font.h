@@ -1,5 +1,5 @@
-// A font of another format, PSF or BDF, gzip-compressed or not, read whole and
-// told by its content, its glyphs brought into the cell.
+// A font of another format, PSF or BDF, gzip-compressed or not, or a PNG sheet,
+// read whole and told by its content, its glyphs brought into the cell.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,11 @@
-// A picture of all 255 glyphs of a font, as SVG: 16 to a row, each drawn pixel by
-// pixel with its index (and character) below it, and its width x height box, from
-// its numbers, shown lightly behind its pixels.
+// A picture of a font's glyphs: 16 to a row, each drawn pixel by pixel in its
+// cell, with its width x height box (from its numbers) behind its pixels, and
+// the guides: the font's baseline, the rows below it shaded, and the cell's
+// rows marked at its left, one shade for the even, another for the odd.
+//
+// In SVG, any set of glyphs, each with its index (and character) below it; in
+// PNG, all 255 in their places on a grid (sheet_grid.h), to edit in a paint
+// program and import back.
 #pragma once
 
 #include "base/destination.h"
@@ -9,10 +14,16 @@
 #include "options.h"
 #include "pictures/svg.h"
 
-// The picture's geometry, in SVG pixels.
+struct Failure;  // base/failure.h
+
+// The SVG picture's geometry, in SVG pixels.
 constexpr int kSheetCellWidth = kColumnCount * kPicturePixel + 8;  // a glyph and the gap after it
 constexpr int kSheetCellHeight = kRowCount * kPicturePixel + 16;   // a glyph, its label and a gap
 constexpr int kSheetColumns = 16;
 
-// Draws the font's glyphs of the set, read whole before the picture is written.
-void draw_sheet(const WalkedFont& font, const GlyphSet& glyphs, Destination& svg);
+// Draws the font's glyphs of the set, read whole before the picture is written;
+// `baseline` is the row the font's capitals stand on: rows from it down lie
+// below the baseline.
+void draw_sheet(const WalkedFont& font, const GlyphSet& glyphs, int baseline, Destination& svg);
+// The PNG sheet, `scale` pixels a side for each of the font's (libpng loaded).
+bool draw_png_sheet(const WalkedFont& font, int baseline, int scale, Destination& png, Failure& failure);

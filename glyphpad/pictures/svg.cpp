@@ -34,7 +34,7 @@ void begin_picture(Destination& svg, int width, int height, const char* title, c
         put_xml_text(svg, more_title);
     }
     svg.put(
-        "</title>\n<style>.cell{fill:none;stroke:#d0d0d0;stroke-width:.1}.box{fill:#dce8f5}.ink{fill:#000}"
+        "</title>\n<style>.cell{fill:none;stroke:#a0a0a0;stroke-width:.1}.ink{fill:#000}"
         "text{font:2.5px sans-serif;fill:#555}</style>\n<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n");
 }
 

@@ -34,6 +34,14 @@ bool is_glyphpad_text(const unsigned char* bytes, std::size_t count);
 // header bytes, a length, a glyph or a tail.
 bool opens_a_text(const char* line);
 
+// How the text shows a glyph and a name, for dump and for diff, which shows
+// two fonts' side by side: its first line ("glyph 65  # A"), a row of its
+// drawing ("#...#..."), and a name field as its line gives it ("x\x0ay").
+constexpr std::size_t kShownNameCapacity = 4 * kNameLength + 1;
+void glyph_heading(int index, char (&line)[24]);
+void row_cells(unsigned char row, char (&cells)[kColumnCount + 1]);
+void shown_name(const unsigned char* field, char (&text)[kShownNameCapacity]);
+
 struct InputFile;  // input_file.h
 struct GlyphSet;   // options.h
 

@@ -2,35 +2,25 @@
 // glyph that is not blank, where a short file ends and the bytes after the last
 // record.
 #include <cerrno>
+#include <cstring>
 
 #include "base/destination.h"
 #include "input_file.h"
 #include "options.h"
 #include "text/font_text.h"
+#include "text_buffer.h"
 
 namespace {
 
 constexpr int kHexPerLine = 16;
 constexpr int kTailPerLine = 32;
 
-// A name as the text shows it: printable ASCII that means nothing else in the
-// text as itself, any other byte as an escape; the zero padding is implied.
 void put_name_line(Destination& text, Word word, const unsigned char* field) {
-    int length = kNameLength;
-    while (length > 0 && field[length - 1] == 0) --length;
+    char shown[kShownNameCapacity];
+    shown_name(field, shown);
     text.put(word_text(word));
-    if (length > 0) text.put(' ');
-    for (int i = 0; i < length; ++i) {
-        unsigned char byte = field[i];
-        if (byte > ' ' && byte < 0x7F && byte != '\\' && byte != '#') {
-            text.put(static_cast<char>(byte));
-        } else if (byte == '\\') {
-            text.put("\\\\");
-        } else {
-            text.put("\\x");
-            text.put_hex(byte);
-        }
-    }
+    if (shown[0] != '\0') text.put(' ');
+    text.put(shown);
     text.put('\n');
 }
 
@@ -63,14 +53,10 @@ void put_header_bytes(Destination& text, const unsigned char* bytes) {
 // A glyph's index (and character), the numbers its drawing does not give, and
 // its drawing.
 void put_glyph(Destination& text, int index, const unsigned char* record) {
+    char heading[24];
+    glyph_heading(index, heading);
     text.put('\n');
-    text.put(word_text(Word::glyph));
-    text.put(' ');
-    text.put_number(index);
-    if (index > ' ' && index < 0x7F) {
-        text.put("  # ");
-        text.put(static_cast<char>(index));
-    }
+    text.put(heading);
     text.put('\n');
     GlyphNumbers drawn = numbers_from_drawing(record + kRecordRows);
     for (int i = 0; i < 3; ++i) {
@@ -82,8 +68,7 @@ void put_glyph(Destination& text, int index, const unsigned char* record) {
     }
     for (int row = 0; row < kRowCount; ++row) {
         char cells[kColumnCount + 1];
-        for (int column = 0; column < kColumnCount; ++column)
-            cells[column] = is_inked(record[kRecordRows + row], column) ? '#' : '.';
+        row_cells(record[kRecordRows + row], cells);
         cells[kColumnCount] = '\n';
         text.put(cells, sizeof cells);
     }
@@ -110,6 +95,48 @@ void put_tail(Destination& text, InputFile& font) {
 }
 
 }  // namespace
+
+// A name as the text shows it: printable ASCII that means nothing else in the
+// text as itself, any other byte as an escape; the zero padding is implied.
+void shown_name(const unsigned char* field, char (&text)[kShownNameCapacity]) {
+    int length = kNameLength;
+    while (length > 0 && field[length - 1] == 0) --length;
+    std::size_t at = 0;
+    for (int i = 0; i < length; ++i) {
+        unsigned char byte = field[i];
+        if (byte > ' ' && byte < 0x7F && byte != '\\' && byte != '#') {
+            text[at++] = static_cast<char>(byte);
+        } else if (byte == '\\') {
+            text[at++] = '\\';
+            text[at++] = '\\';
+        } else {
+            const char digits[] = "0123456789abcdef";
+            text[at++] = '\\';
+            text[at++] = 'x';
+            text[at++] = digits[byte >> 4];
+            text[at++] = digits[byte & 15];
+        }
+    }
+    text[at] = '\0';
+}
+
+void glyph_heading(int index, char (&line)[24]) {
+    TextBuffer<sizeof line - 1> heading;
+    heading.append(word_text(Word::glyph));
+    heading.append(' ');
+    heading.append_int(index);
+    if (index > ' ' && index < 0x7F) {
+        heading.append("  # ");
+        heading.append(static_cast<char>(index));
+    }
+    std::memcpy(line, heading.bytes, heading.length);
+    line[heading.length] = '\0';
+}
+
+void row_cells(unsigned char row, char (&cells)[kColumnCount + 1]) {
+    for (int column = 0; column < kColumnCount; ++column) cells[column] = is_inked(row, column) ? '#' : '.';
+    cells[kColumnCount] = '\0';
+}
 
 bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, Destination& text, Failure& failure) {
     unsigned char bytes[kFullFontSize] = {};

@@ -10,6 +10,9 @@ const bool kMaskC1Controls = false;
 // Code 219, the full block of code page 437, twice: a console shows it as U+2588
 // whatever its code page (console_write).
 const char kInkedCell[] = "\xDB\xDB";
+const char kUpperHalfBlock[] = "\xDF";
+const char kLowerHalfBlock[] = "\xDC";
+const char kFullBlock[] = "\xDB";
 
 namespace {
 
@@ -63,6 +66,17 @@ void console_write(std::FILE* console, const char* text, std::size_t length) {
         text += part;
         length -= part;
     }
+}
+
+// The console shows code page 437's half blocks whatever its own code page;
+// a file gets their codes.
+bool console_shows_half_blocks() { return true; }
+
+int console_columns() {
+    HANDLE screen = console_of(stdout);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (screen == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(screen, &info) == 0) return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 bool flush_console(std::FILE* console) {

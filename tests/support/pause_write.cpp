@@ -7,6 +7,8 @@
 //   that has been written (close closes it all the same).
 // - FIXED_RANDOM_BYTE=N: every byte getentropy gives is N, so the names a
 //   program draws for its new files are known beforehand.
+// - HIDE_LIBRARY names a shared library that dlopen does not find, as on a
+//   system without it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +47,13 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
     }
     if (descriptor > 2 && descriptor < 1024) written[descriptor] = true;
     return real_write(descriptor, bytes, count);
+}
+
+extern "C" void* dlopen(const char* name, int flags) {
+    static auto real_dlopen = real<void* (*)(const char*, int)>("dlopen");
+    const char* hidden = std::getenv("HIDE_LIBRARY");
+    if (hidden != nullptr && name != nullptr && std::strcmp(name, hidden) == 0) return nullptr;
+    return real_dlopen(name, flags);
 }
 
 extern "C" int fsync(int descriptor) {

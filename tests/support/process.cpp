@@ -189,7 +189,11 @@ std::string crlf(const std::string& text) {
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 PtySession::PtySession(const Command& command, const std::filesystem::path& folder, const PtyOptions& options) {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(options.columns);
+    if (openpty(&master_, &slave_, nullptr, nullptr, options.columns > 0 ? &size : nullptr) != 0)
+        throw std::runtime_error("openpty failed");
     if (options.raw) {
         termios raw{};
         tcgetattr(slave_, &raw);
@@ -214,6 +218,7 @@ PtySession::PtySession(const Command& command, const std::filesystem::path& fold
         ioctl(slave_, TIOCSCTTY, 0);
         if (options.under_a_shell || options.background) run_under_a_shell(slave_, options.background);
         for (int signal_number : options.ignored_signals) std::signal(signal_number, SIG_IGN);
+        for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
         const rlimit no_core_files{0, 0};  // the signal tests end programs that would dump core
         setrlimit(RLIMIT_CORE, &no_core_files);
         limit_file_size(options.file_size_limit);
@@ -438,6 +443,13 @@ PipedOptions paused_in_its_write(const std::filesystem::path& folder, const std:
         act(pid, output);
         std::filesystem::remove(marker);
     };
+    return options;
+}
+
+PipedOptions hiding_library(const char* name) {
+    PipedOptions options;
+    options.environment = {std::string("LD_PRELOAD=") + PAUSE_WRITE_PATH, std::string("HIDE_LIBRARY=") + name,
+                           "ASAN_OPTIONS=verify_asan_link_order=0"};
     return options;
 }
 

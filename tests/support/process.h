@@ -42,6 +42,8 @@ struct PtyOptions {
     bool background = false;
     std::string piped_input;
     long long file_size_limit = -1;  // bytes a written file may reach; -1 for no limit
+    int columns = 0;                 // the terminal's width, 0 for none
+    std::vector<std::string> environment;  // "NAME=value" settings added to the program's
 };
 
 struct PtySession {
@@ -124,6 +126,8 @@ PipedOptions failing_after_write(const char* call);
 // Options under which every random byte the program draws is `byte`: the name
 // of each new file it makes is known beforehand.
 PipedOptions fixed_random_bytes(int byte);
+// Options under which the program's dlopen does not find the library `name`.
+PipedOptions hiding_library(const char* name);
 
 // The exit code of a normal end, or -1 for a death by signal.
 int exit_code(int status);

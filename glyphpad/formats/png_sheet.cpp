@@ -1,0 +1,86 @@
+#include "formats/png_sheet.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "options.h"
+#include "pictures/png_picture.h"
+#include "pictures/sheet_grid.h"
+
+namespace {
+
+constexpr std::size_t kLargestSheet =
+    static_cast<std::size_t>(kGridWidth) * kLargestScale * kGridHeight * kLargestScale * 4;
+unsigned char sheet_pixels[kLargestSheet];
+
+// The scale of a picture of this size, or 0 when it is no sheet's.
+int scale_of(int width, int height) {
+    int scale = width / kGridWidth;
+    bool sheet = scale >= 1 && scale <= kLargestScale && width == scale * kGridWidth && height == scale * kGridHeight;
+    return sheet ? scale : 0;
+}
+
+bool is_dark(const unsigned char* pixel) {
+    long alpha = pixel[3];
+    long brightness = 0;
+    const long kWeights[] = {299, 587, 114};  // thousandths
+    for (int i = 0; i < 3; ++i) brightness += kWeights[i] * (pixel[i] * alpha + 255 * (255 - alpha));
+    return brightness < 128L * 1000 * 255;
+}
+
+// Whether at least half of the font pixel's square is dark.
+bool is_ink(const PngPixels& picture, int scale, int left, int top) {
+    int dark = 0;
+    for (int y = top; y < top + scale; ++y)
+        for (int x = left; x < left + scale; ++x)
+            dark += is_dark(picture.rgba + (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                            static_cast<std::size_t>(x)) *
+                                               4)
+                        ? 1
+                        : 0;
+    return 2 * dark >= scale * scale;
+}
+
+// "FOLDER/NAME", each part at most 7 printable characters: the name export and
+// sheet give a font.
+void take_name(const char* title, CellFont& font) {
+    const char* slash = std::strchr(title, '/');
+    if (slash == nullptr || slash - title > kNameLength || std::strlen(slash + 1) > kNameLength) return;
+    for (const char* at = title; *at != '\0'; ++at)
+        if (*at <= ' ' || *at >= 0x7F || (*at == '/' && at != slash)) return;
+    std::snprintf(font.folder, sizeof font.folder, "%.*s", static_cast<int>(slash - title), title);
+    std::snprintf(font.name, sizeof font.name, "%s", slash + 1);
+    font.named = true;
+}
+
+}  // namespace
+
+bool read_png_sheet(const unsigned char* bytes, std::size_t size, CellFont& font, Failure& failure) {
+    if (const char* missing = load_png(); missing != nullptr) return set_failure(failure, 0, missing), false;
+    int width = 0;
+    int height = 0;
+    if (!png_size(bytes, size, width, height))
+        return set_failure(failure, 0, "is a broken PNG picture: its header is missing"), false;
+    int scale = scale_of(width, height);
+    if (scale == 0) {
+        char what[sizeof Failure::what];
+        std::snprintf(what, sizeof what,
+                      "is a picture of %dx%d pixels, not a sheet: a sheet of 255 glyphs is %dx%d (or a whole multiple, "
+                      "up to %dx%d, as --scale makes it)",
+                      width, height, kGridWidth, kGridHeight, kGridWidth * kLargestScale, kGridHeight * kLargestScale);
+        return set_failure(failure, 0, what), false;
+    }
+    PngPixels picture{sheet_pixels, sizeof sheet_pixels};
+    if (!read_png(bytes, size, picture, failure)) return false;
+    for (int index = 0; index < kGlyphCount; ++index) {
+        CellGlyph& glyph = font.glyphs[index];
+        for (int row = 0; row < kRowCount; ++row)
+            for (int column = 0; column < kColumnCount; ++column)
+                if (is_ink(picture, scale, (cell_left(index) + column) * scale, (cell_top(index) + row) * scale))
+                    glyph.ink(column, row);
+        glyph.source_width = kColumnCount;
+        glyph.source_height = kRowCount;
+    }
+    take_name(picture.title, font);
+    return true;
+}

@@ -1,0 +1,11 @@
+// PNG in a glyphpad built without libpng's header (libpng-dev; the Windows
+// build has none): every PNG command says so, and nothing is misread.
+#include "pictures/png_picture.h"
+
+#include "libraries.h"
+
+const char* load_png() { return kPng.missing; }
+
+bool write_png(const PngDrawing&, Destination&, Failure&) { return false; }
+
+bool read_png(const unsigned char*, std::size_t, PngPixels&, Failure&) { return false; }
