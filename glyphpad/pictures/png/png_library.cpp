@@ -17,6 +17,8 @@ bool take_all(const SharedLibrary& library, PngLibrary& png) {
            take(library, "png_set_PLTE", png.set_PLTE) && take(library, "png_set_text", png.set_text) &&
            take(library, "png_set_filter", png.set_filter) &&
            take(library, "png_set_compression_level", png.set_compression_level) &&
+           take(library, "png_set_compression_mem_level", png.set_compression_mem_level) &&
+           take(library, "png_set_compression_window_bits", png.set_compression_window_bits) &&
            take(library, "png_write_info", png.write_info) && take(library, "png_write_row", png.write_row) &&
            take(library, "png_write_end", png.write_end) &&
            take(library, "png_create_read_struct", png.create_read_struct) &&

@@ -15,6 +15,8 @@ struct PngLibrary {
     decltype(&png_set_text) set_text;
     decltype(&png_set_filter) set_filter;
     decltype(&png_set_compression_level) set_compression_level;
+    decltype(&png_set_compression_mem_level) set_compression_mem_level;
+    decltype(&png_set_compression_window_bits) set_compression_window_bits;
     decltype(&png_write_info) write_info;
     decltype(&png_write_row) write_row;
     decltype(&png_write_end) write_end;

@@ -60,11 +60,19 @@ bool write_through(png_structp writer, png_infop info, const PngDrawing& drawing
         title.text_length = std::strlen(drawing.title);
         library->set_text(writer, info, &title, 1);
     }
-    // Indexed pixels gain nothing from PNG's filters; and zlib's fastest level
-    // packs these pictures of few colours and long runs nearly as well as its
-    // best, in a tenth of the time.
+    // Indexed pixels gain nothing from PNG's filters. A picture of up to 64 Ki
+    // pixels (the sheet has 32 Ki) is stored as it is, zlib given the least
+    // memory it takes: compressing it, or even the pages of zlib's usual
+    // tables, would cost more than the rest of the run, to save 30 KiB. A
+    // larger one gets zlib's fastest level, which packs these pictures of few
+    // colours and long runs in a quarter of the time its default takes.
     library->set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    library->set_compression_level(writer, 1);
+    bool small = static_cast<long>(drawing.width) * drawing.height <= 64L * 1024;
+    library->set_compression_level(writer, small ? 0 : 1);
+    if (small) {
+        library->set_compression_mem_level(writer, 1);
+        library->set_compression_window_bits(writer, 9);
+    }
     library->write_info(writer, info);
     for (int y = 0; y < drawing.height && !out.failed; ++y) {
         drawing.row(drawing.source, y, row);
