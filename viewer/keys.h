@@ -3,12 +3,9 @@
 // chosen by the build.
 #pragma once
 
-constexpr int kEnterKey = 13;
+#include "terminal.h"  // the system layer's: kKeyGapMs, and on POSIX the key read itself
 
-// How long the bytes of one key (an arrow's escape sequence, a character of
-// several bytes) may lag behind each other, as a terminal sends them. A lone
-// Escape waits this long once before it counts.
-constexpr int kKeyGapMs = 100;
+constexpr int kEnterKey = 13;
 // How long what follows the key that ends the viewer (a paste) is taken and
 // dropped, at most, while it keeps coming within the key gap.
 constexpr int kDropLimitMs = 1000;

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "keys.h"
-#include "terminal.h"
+#include "terminal_device.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void drop_keys_that_follow() {
     clock_gettime(CLOCK_MONOTONIC, &start);
     char buffer[256];
     while (milliseconds_since(start) < kDropLimitMs) {
-        pollfd ready{key_terminal(), POLLIN, 0};
-        if (poll(&ready, 1, kKeyGapMs) != 1 || read(key_terminal(), buffer, sizeof buffer) <= 0) break;
+        pollfd ready{terminal_descriptor(), POLLIN, 0};
+        if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal_descriptor(), buffer, sizeof buffer) <= 0) break;
     }
 }

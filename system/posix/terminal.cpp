@@ -1,0 +1,330 @@
+// The terminal's modes, set up and restored on every way out, and taken again
+// after a stop; the watcher that mends it after a SIGKILL.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "signal_kinds.h"
+#include "terminal.h"
+#include "terminal_device.h"
+
+namespace {
+
+int terminal = -1;
+int wake_pipe[2] = {-1, -1};  // written by the handlers that call for a redraw
+int watcher_line = -1;        // the watcher holds its other end: at its end, the watcher is gone
+bool full_screen = false;
+termios saved_mode;
+termios key_mode;
+volatile std::sig_atomic_t wants_key_mode = 0;  // from terminal_open to the end
+volatile std::sig_atomic_t in_key_mode = 0;     // the terminal is in key mode now
+volatile std::sig_atomic_t on_own_screen = 0;   // full screen: the program's own screen shows now
+volatile std::sig_atomic_t stopping = 0;        // from a stop signal until it is caught again
+
+// The alternate screen (the cursor saved), no line wrap, the cursor hidden, the
+// mouse's presses, drags and releases reported in SGR form; and all of it undone.
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kLeaveScreen[] = "\x1b[m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+// Changing the terminal's mode, or writing to it, from the background would stop
+// the program (SIGTTOU): held off, so that restoring never stops it on its way out.
+struct NoStopForTheTerminal {
+    sigset_t before;
+    NoStopForTheTerminal() {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &before);
+    }
+    ~NoStopForTheTerminal() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    NoStopForTheTerminal(const NoStopForTheTerminal&) = delete;
+    NoStopForTheTerminal& operator=(const NoStopForTheTerminal&) = delete;
+};
+
+void write_all(int descriptor, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = write(descriptor, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+// Safe in a signal handler, as everything the handlers below call. TCSAFLUSH
+// drops what a key left unread so it cannot reach the shell after the program.
+void restore_terminal() {
+    NoStopForTheTerminal held;
+    if (on_own_screen != 0) {
+        on_own_screen = 0;
+        write_all(terminal, kLeaveScreen, sizeof kLeaveScreen - 1);
+    }
+    if (in_key_mode != 0) {
+        tcsetattr(terminal, TCSAFLUSH, &saved_mode);
+        in_key_mode = 0;
+    }
+}
+
+void call_for_redraw() {
+    if (wake_pipe[1] >= 0 && write(wake_pipe[1], "", 1) < 0) return;  // full: one is pending anyway
+}
+
+// After a stop, whoever ran in between (the shell) has set the terminal its way
+// and shown its own screen.
+void enter_key_mode_again() {
+    if (wants_key_mode == 0 || tcgetpgrp(terminal) != getpgrp()) return;
+    in_key_mode = 1;
+    tcsetattr(terminal, TCSANOW, &key_mode);
+    if (full_screen) {
+        on_own_screen = 1;
+        write_all(terminal, kEnterScreen, sizeof kEnterScreen - 1);
+        call_for_redraw();
+    }
+}
+
+// The stop signals are held while one is handled: another coming meanwhile
+// waits for the terminal to be restored, or taken again, whole.
+void catch_signal(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    if (default_action(signal_number) == DefaultAction::stops)
+        for (int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&action.sa_mask, stop);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal_number, &action, nullptr);
+}
+
+void restore_and_end(int signal_number) {
+    restore_terminal();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);  // ends the program as the handler returns
+}
+
+// Stops the way the signal would have, the terminal restored first. Key mode
+// is taken again only once the signal is caught again: a second stop that came
+// between the two would stop the program with the terminal left in key mode.
+void restore_and_stop(int signal_number) {
+    int saved_errno = errno;
+    stopping = 1;
+    restore_terminal();
+    std::signal(signal_number, SIG_DFL);
+    sigset_t this_one;
+    sigemptyset(&this_one);
+    sigaddset(&this_one, signal_number);
+    sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
+    std::raise(signal_number);  // stopped here until continued
+    sigprocmask(SIG_BLOCK, &this_one, nullptr);
+    catch_signal(signal_number, restore_and_stop);
+    stopping = 0;
+    enter_key_mode_again();
+    errno = saved_errno;
+}
+
+// After SIGSTOP, which cannot be caught; after a caught stop, restore_and_stop
+// takes key mode itself.
+void key_mode_after_continue(int /*signal_number*/) {
+    int saved_errno = errno;
+    if (stopping == 0) enter_key_mode_again();
+    errno = saved_errno;
+}
+
+void redraw_after_resize(int /*signal_number*/) {
+    int saved_errno = errno;
+    call_for_redraw();
+    errno = saved_errno;
+}
+
+// Every signal whose default action ends the program restores the terminal
+// first and then ends it the same way; a stop restores it, stops, and takes key
+// mode again when continued. A signal ignored from the start (nohup) stays ignored.
+void catch_signals() {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        struct sigaction before {};
+        if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;  // neither can be caught
+        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        switch (default_action(signal_number)) {
+            case DefaultAction::nothing:
+                if (full_screen && signal_number == SIGWINCH) catch_signal(signal_number, redraw_after_resize);
+                break;
+            case DefaultAction::continues:
+                catch_signal(signal_number, key_mode_after_continue);
+                break;
+            case DefaultAction::stops:
+                catch_signal(signal_number, restore_and_stop);
+                break;
+            case DefaultAction::ends:
+                catch_signal(signal_number, restore_and_end);
+        }
+    }
+}
+
+// The watcher: the process that started the program, waiting for it.
+pid_t watched = -1;
+
+void pass_on(int signal_number) {
+    int saved_errno = errno;
+    kill(watched, signal_number);
+    errno = saved_errno;
+}
+
+// Ends the watcher as the program ended: with its exit status, or by its signal
+// (without a core file of its own).
+[[noreturn]] void end_as(int status) {
+    if (!WIFSIGNALED(status)) _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    int signal_number = WTERMSIG(status);
+    const rlimit no_core_file{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core_file);
+    std::signal(signal_number, SIG_DFL);
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    std::raise(signal_number);
+    _exit(128 + signal_number);
+}
+
+// The signals sent to the watcher are the program's: each that would end it, and
+// a continue, passed on. Only SIGKILL ends the program with the terminal as it
+// left it: then the watcher restores it.
+[[noreturn]] void watch(pid_t program) {
+    watched = program;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        struct sigaction before {};
+        if (signal_number == SIGKILL || signal_number == SIGSTOP || signal_number == SIGCHLD) continue;
+        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        DefaultAction action = default_action(signal_number);
+        if (action == DefaultAction::continues || (action == DefaultAction::ends && !is_fault(signal_number)))
+            catch_signal(signal_number, pass_on);
+    }
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        on_own_screen = 1;
+        in_key_mode = 1;
+        restore_terminal();
+    }
+    end_as(status);
+}
+
+// Full screen: the program goes on in a child, its line to the watcher the
+// read end of a pipe that only the watcher writes to.
+void start_watched() {
+    int line[2];
+    if (pipe(line) != 0) return;  // unwatched, then
+    std::fflush(nullptr);
+    pid_t program = fork();
+    if (program < 0) {
+        close(line[0]);
+        close(line[1]);
+        return;
+    }
+    if (program == 0) {
+        close(line[1]);
+        fcntl(line[0], F_SETFD, FD_CLOEXEC);
+        watcher_line = line[0];
+        return;
+    }
+    close(line[0]);
+    watch(program);
+}
+
+bool make_wake_pipe() {
+    if (pipe(wake_pipe) != 0) return false;
+    for (int end : wake_pipe) {
+        fcntl(end, F_SETFD, FD_CLOEXEC);
+        fcntl(end, F_SETFL, O_NONBLOCK);
+    }
+    return true;
+}
+
+}  // namespace
+
+int terminal_descriptor() { return terminal; }
+int terminal_wake_descriptor() { return wake_pipe[0]; }
+int terminal_watcher_descriptor() { return watcher_line; }
+
+bool terminal_open(TerminalUse use) {
+    // The terminal device itself: standard input may be a pipe, and what it still
+    // holds is never a key.
+    terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0 || tcgetattr(terminal, &saved_mode) != 0) return false;
+    full_screen = use == TerminalUse::full_screen;
+    if (full_screen) {
+        start_watched();
+        if (!make_wake_pipe()) return false;
+    }
+
+    key_mode = saved_mode;
+    // Every key arrives as itself: Enter as a carriage return, Ctrl-C and
+    // Ctrl-Z as keys that are not Enter. Output processing stays as it was.
+    key_mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    key_mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    key_mode.c_cc[VMIN] = 1;
+    key_mode.c_cc[VTIME] = 0;
+
+    std::atexit(restore_terminal);
+    catch_signals();
+    wants_key_mode = 1;
+    in_key_mode = 1;
+    // TCSAFLUSH: keys typed before the program asked for them are not taken as
+    // keys. Started in the background, it stops here until it is brought to the
+    // foreground.
+    int changed = 0;
+    do changed = tcsetattr(terminal, TCSAFLUSH, &key_mode);
+    while (changed != 0 && errno == EINTR);
+    if (changed != 0) {
+        wants_key_mode = 0;
+        in_key_mode = 0;
+        return false;
+    }
+    if (full_screen) {
+        NoStopForTheTerminal held;
+        on_own_screen = 1;
+        write_all(terminal, kEnterScreen, sizeof kEnterScreen - 1);
+    }
+    return true;
+}
+
+void terminal_close() {
+    wants_key_mode = 0;
+    restore_terminal();
+}
+
+void terminal_suspend() {
+    restore_terminal();
+    // The whole job stops, the watcher with the program, so that the shell sees it stopped.
+    kill(0, SIGTSTP);
+}
+
+ScreenSize terminal_size() {
+    winsize size{};
+    if (ioctl(terminal, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {80, 24};
+    return {size.ws_col, size.ws_row};
+}
+
+// What the locale says, as the C library would take it (LC_ALL, then LC_CTYPE,
+// then LANG), without the cost of loading it.
+bool terminal_shows_unicode() {
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        locale = std::getenv(name);
+        if (locale != nullptr && *locale != '\0') break;
+    }
+    if (locale == nullptr) return false;
+    for (const char* at = locale; *at != '\0'; ++at) {
+        if (*at != '.') continue;
+        const char* codeset = at + 1;
+        return strncasecmp(codeset, "UTF-8", 5) == 0 || strncasecmp(codeset, "utf8", 4) == 0;
+    }
+    return false;
+}

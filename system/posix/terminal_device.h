@@ -1,0 +1,10 @@
+// The terminal's descriptors, for the POSIX code that reads and writes it
+// (terminal_input.cpp, terminal_output.cpp, and the viewer's keys).
+#pragma once
+
+// The terminal device, from terminal_open on.
+int terminal_descriptor();
+// Full screen: readable when a redraw is called for (a resize, a continue), and
+// at its end when the watcher is gone; -1 otherwise.
+int terminal_wake_descriptor();
+int terminal_watcher_descriptor();
