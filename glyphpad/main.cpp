@@ -75,6 +75,12 @@ constexpr Command kCommands[] = {
      "the other. Exit status 0 when they are the same, 1 when they differ, 2 when a\n"
      "font cannot be read. (For git diff, see glyphpad(1).)\n",
      run_diff, true},
+    {"edit", "[--name FOLDER/NAME] FONT", 1, 1, "--name",
+     "Draws the font full screen in the terminal: arrows or hjkl move, space toggles\n"
+     "a pixel, u undoes, Ctrl-S saves, q quits (? shows every key). A new FONT is\n"
+     "named FOLDER/NAME. Unsaved work is kept in a recovery file beside the font,\n"
+     "which the next edit offers.\n",
+     run_edit},
 };
 
 // The usage of one command, or of them all (nullptr), in `text`.

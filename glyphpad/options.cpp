@@ -39,15 +39,6 @@ bool parse_count(const char* text, int low, int high, int& value) {
     return true;
 }
 
-// --name FOLDER/NAME: each part at most 7 bytes of printable ASCII.
-bool is_on_calculator_name(const char* text) {
-    const char* slash = std::strchr(text, '/');
-    if (slash == nullptr || slash - text > kNameLength || std::strlen(slash + 1) > kNameLength) return false;
-    for (const char* at = text; *at != '\0'; ++at)
-        if ((*at <= ' ' || *at >= 0x7F) || (*at == '/' && at != slash)) return false;
-    return true;
-}
-
 // Whether `allowed`, a text of blank-separated options, holds the `length`
 // first bytes of `option`.
 bool allows(const char* allowed, const char* option, std::size_t length) {
@@ -115,6 +106,14 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
 }
 
 }  // namespace
+
+bool is_on_calculator_name(const char* text) {
+    const char* slash = std::strchr(text, '/');
+    if (slash == nullptr || slash - text > kNameLength || std::strlen(slash + 1) > kNameLength) return false;
+    for (const char* at = text; *at != '\0'; ++at)
+        if ((*at <= ' ' || *at >= 0x7F) || (*at == '/' && at != slash)) return false;
+    return true;
+}
 
 bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused) {
     set = GlyphSet{};

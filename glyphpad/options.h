@@ -21,6 +21,9 @@ bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused);
 // The largest --scale: a sheet of 255 glyphs is then 1200 x 1728 pixels.
 constexpr int kLargestScale = 8;
 
+// FOLDER/NAME, as --name takes it: each part at most 7 bytes of printable ASCII.
+bool is_on_calculator_name(const char* text);
+
 struct Options {
     GlyphSet glyphs;               // --glyphs
     const char* onto = nullptr;    // --onto BASE

@@ -19,3 +19,4 @@ int run_import(const Operands& operands, const Options& options);
 int run_export(const Operands& operands, const Options& options);
 int run_sample(const Operands& operands, const Options& options);
 int run_diff(const Operands& operands, const Options& options);
+int run_edit(const Operands& operands, const Options& options);

@@ -18,6 +18,9 @@ enum class Reads { font, text, foreign_font };
 // name asks for a format (".psf", ".png").
 bool name_ends_in(const char* name, const char* ending);
 
+// The name part a new font takes by default, after its file's name (import.cpp).
+void name_from_file(const char* file, char (&name)[kNameLength + 1]);
+
 // "-" is standard input.
 bool open_input(InputFile& input, const char* name);
 

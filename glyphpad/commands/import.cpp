@@ -15,8 +15,6 @@
 #include "gzip_input.h"
 #include "output_file.h"
 
-namespace {
-
 // The on-calculator name part an imported font takes by default: the font's
 // file name without its folder and extension, cut to 7 bytes but never inside
 // a character; a control character (or a byte that is not UTF-8) as '_'.
@@ -39,6 +37,8 @@ void name_from_file(const char* file, char (&name)[kNameLength + 1]) {
     }
     name[length] = '\0';
 }
+
+namespace {
 
 // "glyph 103 (U+0067, 8x16)": a source's glyph, for a message.
 void describe(int index, const CellGlyph& glyph, Codes codes, char (&text)[64]) {

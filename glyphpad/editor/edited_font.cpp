@@ -1,0 +1,166 @@
+#include "editor/edited_font.h"
+
+#include <cstring>
+
+#include "font/font_layout.h"
+#include "font/glyph_ink.h"
+
+unsigned char* record_in(EditedFont& font, int glyph) { return record_of(font.bytes, glyph); }
+const unsigned char* record_in(const EditedFont& font, int glyph) { return record_of(font.bytes, glyph); }
+
+long record_end(int glyph) { return kRecordsOffset + static_cast<long>(glyph + 1) * kRecordLength; }
+
+namespace {
+
+void take_pins_from_numbers(EditedFont& font, int glyph) {
+    const unsigned char* record = record_in(font, glyph);
+    GlyphNumbers drawn = numbers_from_drawing(record + kRecordRows);
+    font.pins[glyph] = 0;
+    for (int i = 0; i < 3; ++i)
+        if (record[kRecordNumbers[i]] != drawn.values[i]) font.pins[glyph] |= pin_of(i);
+}
+
+void store_name(unsigned char* field, const char* text) {
+    std::memset(field, 0, kNameLength);
+    for (int i = 0; i < kNameLength && text[i] != '\0'; ++i) field[i] = static_cast<unsigned char>(text[i]);
+}
+
+// A row with its first `columns` columns turned end to end.
+unsigned char mirrored(unsigned char row, int columns) {
+    unsigned char result = row;
+    for (int column = 0; column < columns; ++column) {
+        auto from = inked_pixel(columns - 1 - column);
+        auto to = inked_pixel(column);
+        result = static_cast<unsigned char>((row & from) != 0 ? result | to : result & ~to);
+    }
+    return result;
+}
+
+}  // namespace
+
+void load_font(EditedFont& font, const unsigned char* bytes, std::size_t count) {
+    std::memset(font.bytes, 0, sizeof font.bytes);
+    std::size_t kept = count < sizeof font.bytes ? count : sizeof font.bytes;
+    std::memcpy(font.bytes, bytes, kept);
+    font.length = static_cast<long>(kept);
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) take_pins_from_numbers(font, glyph);
+}
+
+void new_font(EditedFont& font, const char* folder, const char* name) {
+    std::memset(font.bytes, 0, sizeof font.bytes);
+    std::memset(font.pins, 0, sizeof font.pins);
+    font.length = kFullFontSize;
+    store_name(font.bytes + kFolderOffset, folder);
+    store_name(font.bytes + kNameOffset, name);
+}
+
+void cover(EditedFont& font, long end) {
+    if (font.length < end) font.length = end;
+}
+
+void follow_the_drawing(EditedFont& font, int glyph) {
+    unsigned char* record = record_in(font, glyph);
+    GlyphNumbers drawn = numbers_from_drawing(record + kRecordRows);
+    for (int i = 0; i < 3; ++i)
+        if ((font.pins[glyph] & pin_of(i)) == 0) record[kRecordNumbers[i]] = static_cast<unsigned char>(drawn.values[i]);
+}
+
+bool within_the_file(const EditedFont& font, int glyph) { return font.length >= record_end(glyph); }
+
+Box box_of(const EditedFont& font, int glyph) {
+    const unsigned char* record = record_in(font, glyph);
+    int top = record[kRecordYOffset] < kRowCount ? record[kRecordYOffset] : kRowCount;
+    int bottom = top + record[kRecordHeight];
+    return {top, bottom < kRowCount ? bottom : kRowCount, shown_width(record[kRecordWidth])};
+}
+
+bool shift_drawing(EditedFont& font, int glyph, Shift where) {
+    unsigned char* rows = rows_of(font, glyph);
+    unsigned char any = 0;
+    for (int row = 0; row < kRowCount; ++row) any = static_cast<unsigned char>(any | rows[row]);
+    bool lost = (where == Shift::left && (any & inked_pixel(0)) != 0) ||
+                (where == Shift::right && (any & inked_pixel(kColumnCount - 1)) != 0) ||
+                (where == Shift::up && rows[0] != 0) || (where == Shift::down && rows[kRowCount - 1] != 0);
+    if (lost) return false;
+    if (where == Shift::left || where == Shift::right) {
+        for (int row = 0; row < kRowCount; ++row)
+            rows[row] = static_cast<unsigned char>(where == Shift::left ? rows[row] << 1 : rows[row] >> 1);
+    } else if (where == Shift::up) {
+        std::memmove(rows, rows + 1, kRowCount - 1);
+        rows[kRowCount - 1] = 0;
+    } else {
+        std::memmove(rows + 1, rows, kRowCount - 1);
+        rows[0] = 0;
+    }
+    follow_the_drawing(font, glyph);
+    return true;
+}
+
+namespace {
+
+Box box_or_cell(const EditedFont& font, int glyph) {
+    Box box = box_of(font, glyph);
+    return box.empty() ? Box{0, kRowCount, kColumnCount} : box;
+}
+
+}  // namespace
+
+void mirror_drawing(EditedFont& font, int glyph) {
+    Box box = box_or_cell(font, glyph);
+    unsigned char* rows = rows_of(font, glyph);
+    for (int row = box.first_row; row < box.end_row; ++row) rows[row] = mirrored(rows[row], box.columns);
+    follow_the_drawing(font, glyph);
+}
+
+void flip_drawing(EditedFont& font, int glyph) {
+    Box box = box_or_cell(font, glyph);
+    unsigned char* rows = rows_of(font, glyph);
+    auto keep = static_cast<unsigned char>(0xFFU >> box.columns);  // the columns right of the box
+    for (int top = box.first_row, bottom = box.end_row - 1; top < bottom; ++top, --bottom) {
+        auto upper = static_cast<unsigned char>(rows[top] & ~keep);
+        auto lower = static_cast<unsigned char>(rows[bottom] & ~keep);
+        rows[top] = static_cast<unsigned char>((rows[top] & keep) | lower);
+        rows[bottom] = static_cast<unsigned char>((rows[bottom] & keep) | upper);
+    }
+    follow_the_drawing(font, glyph);
+}
+
+void invert_drawing(EditedFont& font, int glyph) {
+    Box box = box_or_cell(font, glyph);
+    unsigned char* rows = rows_of(font, glyph);
+    auto within = static_cast<unsigned char>(~(0xFFU >> box.columns));
+    for (int row = box.first_row; row < box.end_row; ++row) rows[row] = static_cast<unsigned char>(rows[row] ^ within);
+    follow_the_drawing(font, glyph);
+}
+
+void clear_drawing(EditedFont& font, int glyph) {
+    std::memset(rows_of(font, glyph), 0, kRowCount);
+    follow_the_drawing(font, glyph);
+}
+
+bool pixel_at(const EditedFont& font, int glyph, int row, int column) {
+    return is_inked(rows_of(font, glyph)[row], column);
+}
+
+bool set_pixel(EditedFont& font, int glyph, int row, int column, bool inked) {
+    if (pixel_at(font, glyph, row, column) == inked) return false;
+    unsigned char& bits = rows_of(font, glyph)[row];
+    bits = static_cast<unsigned char>(inked ? bits | inked_pixel(column) : bits & ~inked_pixel(column));
+    follow_the_drawing(font, glyph);
+    return true;
+}
+
+void pin_number(EditedFont& font, int glyph, int number, int value) {
+    if (value < 0) {
+        font.pins[glyph] = static_cast<unsigned char>(font.pins[glyph] & ~pin_of(number));
+    } else {
+        font.pins[glyph] = static_cast<unsigned char>(font.pins[glyph] | pin_of(number));
+        record_in(font, glyph)[kRecordNumbers[number]] = static_cast<unsigned char>(value);
+    }
+    follow_the_drawing(font, glyph);
+}
+
+void set_names(EditedFont& font, const char* folder, const char* name) {
+    store_name(font.bytes + kFolderOffset, folder);
+    store_name(font.bytes + kNameOffset, name);
+}

@@ -1,0 +1,73 @@
+// The font being edited: its bytes as the file holds them, and which of each
+// glyph's numbers the user has pinned. Everything the editor changes lies here,
+// so that a state is one copy of this record.
+#pragma once
+
+#include <cstddef>
+
+#include "fontfile.h"
+
+// Bit i of a glyph's pins: number i, in record order (Y offset, width,
+// height), is the user's own; the others follow the drawing, as a text's
+// numbers left out do.
+constexpr unsigned char pin_of(int number) { return static_cast<unsigned char>(1U << number); }
+
+struct EditedFont {
+    // The header, the names and the records; past a short file's end, zeros.
+    unsigned char bytes[kFullFontSize];
+    // The file's length as far as the records go: kFullFontSize for a whole
+    // font (whatever follows it is its tail, kept apart), less for a short one.
+    long length;
+    unsigned char pins[kGlyphCount];
+};
+
+unsigned char* record_in(EditedFont& font, int glyph);
+const unsigned char* record_in(const EditedFont& font, int glyph);
+inline unsigned char* rows_of(EditedFont& font, int glyph) { return record_in(font, glyph) + kRecordRows; }
+inline const unsigned char* rows_of(const EditedFont& font, int glyph) {
+    return record_in(font, glyph) + kRecordRows;
+}
+
+// A font read from its first `count` bytes: a number other than its drawing's
+// is pinned (as dump writes it), the rest follow.
+void load_font(EditedFont& font, const unsigned char* bytes, std::size_t count);
+// A new font: every glyph blank, the names given.
+void new_font(EditedFont& font, const char* folder, const char* name);
+
+// The glyph's numbers that are not pinned, from its drawing.
+void follow_the_drawing(EditedFont& font, int glyph);
+// The file made long enough to hold the bytes up to `end`: a change to a short
+// file's glyph past its end makes it that much longer.
+void cover(EditedFont& font, long end);
+long record_end(int glyph);  // one past its last byte
+
+// Whether the glyph's record lies wholly, partly or not at all within the file.
+bool within_the_file(const EditedFont& font, int glyph);
+
+// The glyph's box: its width's columns, its height's rows from its Y offset,
+// each as far as the cell goes.
+struct Box {
+    int first_row;
+    int end_row;  // one past the last
+    int columns;
+    bool empty() const { return end_row <= first_row || columns == 0; }
+};
+Box box_of(const EditedFont& font, int glyph);
+
+// What the drawing tools do to a glyph's rows, each followed by the numbers.
+enum class Shift { left, right, up, down };
+// False, the drawing as it was, when ink would leave the cell.
+bool shift_drawing(EditedFont& font, int glyph, Shift where);
+// Within the glyph's box, or the whole cell when its box is empty.
+void mirror_drawing(EditedFont& font, int glyph);
+void flip_drawing(EditedFont& font, int glyph);
+void invert_drawing(EditedFont& font, int glyph);
+void clear_drawing(EditedFont& font, int glyph);
+// A pixel set (inked) or cleared; whether it changed.
+bool set_pixel(EditedFont& font, int glyph, int row, int column, bool inked);
+bool pixel_at(const EditedFont& font, int glyph, int row, int column);
+// A number pinned to `value`, or (value < 0) given back to the drawing.
+void pin_number(EditedFont& font, int glyph, int number, int value);
+
+// The folder and the name, each up to 7 bytes, zeros after.
+void set_names(EditedFont& font, const char* folder, const char* name);

@@ -1,0 +1,560 @@
+// What each key does. The keys follow vim's habits where vim has one (hjkl,
+// u and Ctrl-R, y and p, :w and :q, ZZ, f, ~), nano's where it has one (Ctrl-S,
+// Ctrl-X, the question before quitting with unsaved changes).
+#include "editor/editor.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/font_files.h"
+#include "options.h"
+#include "pictures/sample.h"
+
+namespace {
+
+constexpr char kDefaultSample[] = "Bonjour, \xC3\xA7" "a va ?";
+
+void show_message(Editor& editor, bool error, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void show_message(Editor& editor, bool error, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(editor.message, sizeof editor.message, format, arguments);
+    va_end(arguments);
+    editor.message_is_error = error;
+}
+
+// The edit kept in the recovery file after each change while it differs from
+// the file; the recovery file removed once it does not.
+void keep_the_edit(Editor& editor) {
+    if (!is_modified(editor.history)) {
+        drop_kept_edit(editor.recovery);
+        return;
+    }
+    if (keep_edit(editor.recovery, editor.font, editor.font_is_new ? kNoFontHash : editor.disk_hash) ||
+        editor.told_unkept)
+        return;
+    editor.told_unkept = true;
+    if (editor.recovery.held_elsewhere)
+        show_message(editor, true, "another glyphpad holds %s: this edit is not kept there", editor.recovery.path);
+    else
+        show_message(editor, true, "%s cannot be written (%s): this edit is not kept there", editor.recovery.path,
+            std::strerror(editor.recovery.error));
+}
+
+// A change to the current glyph, made by `make`; part of a stroke, it joins the
+// step before.
+template <typename Make>
+bool change_glyph(Editor& editor, bool stroke, Make make) {
+    Change change = begin_change(editor.font, editor.glyph, editor.row, editor.column);
+    make();
+    bool changed = end_change(editor.history, editor.font, change, stroke);
+    if (changed) keep_the_edit(editor);
+    return changed;
+}
+
+void end_the_stroke(Editor& editor) {
+    end_stroke(editor.history);
+    editor.painting = false;
+}
+
+void go_to_glyph(Editor& editor, int glyph) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    editor.glyph = (glyph % kGlyphCount + kGlyphCount) % kGlyphCount;
+}
+
+void paint_with_pen(Editor& editor) {
+    if (editor.pen == Pen::up) return;
+    bool ink = editor.pen == Pen::draws;
+    change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
+}
+
+void move(Editor& editor, int rows, int columns) {
+    int row = editor.row + rows;
+    int column = editor.column + columns;
+    if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) return;  // the drawing's edge
+    editor.row = row;
+    editor.column = column;
+    paint_with_pen(editor);
+}
+
+void take_pen(Editor& editor, Pen pen) {
+    end_the_stroke(editor);
+    editor.pen = editor.pen == pen ? Pen::up : pen;
+    paint_with_pen(editor);
+}
+
+void shift(Editor& editor, Shift where) {
+    static const char* const kEdges[] = {"left", "right", "top", "bottom"};
+    end_the_stroke(editor);
+    bool shifted = true;
+    change_glyph(editor, false, [&] { shifted = shift_drawing(editor.font, editor.glyph, where); });
+    if (!shifted)
+        show_message(editor, true, "the ink touches the %s edge: shifted, it would be lost", kEdges[static_cast<int>(where)]);
+}
+
+void whole_glyph(Editor& editor, void (*tool)(EditedFont&, int)) {
+    end_the_stroke(editor);
+    change_glyph(editor, false, [&] { tool(editor.font, editor.glyph); });
+}
+
+void copy_glyph(Editor& editor) {
+    Change state = begin_change(editor.font, editor.glyph, 0, 0);
+    editor.copy = state.before;
+    editor.has_copy = true;
+    editor.copied_from = editor.glyph;
+    show_message(editor, false, "copied glyph %d", editor.glyph);
+}
+
+// The copy's drawing and pinned numbers; the numbers it did not pin follow the drawing.
+void paste_glyph(Editor& editor) {
+    end_the_stroke(editor);
+    if (!editor.has_copy) {
+        show_message(editor, true, "nothing copied yet: y copies a glyph");
+        return;
+    }
+    change_glyph(editor, false, [&] {
+        std::memcpy(record_in(editor.font, editor.glyph), editor.copy.bytes, kRecordLength);
+        editor.font.pins[editor.glyph] = editor.copy.bytes[kRecordLength];
+        follow_the_drawing(editor.font, editor.glyph);
+    });
+    show_message(editor, false, "glyph %d put over glyph %d", editor.copied_from, editor.glyph);
+}
+
+void show_step(Editor& editor, const Change& where, const char* what) {
+    if (where.target != kNamesTarget) {
+        editor.glyph = where.target;
+        editor.row = where.row;
+        editor.column = where.column;
+        show_message(editor, false, "%s: glyph %d", what, where.target);
+    } else {
+        show_message(editor, false, "%s: the names", what);
+    }
+    keep_the_edit(editor);
+}
+
+void undo_step(Editor& editor) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    Change where{};
+    if (undo(editor.history, editor.font, where))
+        show_step(editor, where, "undone");
+    else
+        show_message(editor, false, "nothing to undo: this is the font as it was opened");
+}
+
+void redo_step(Editor& editor) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    Change where{};
+    if (redo(editor.history, editor.font, where))
+        show_step(editor, where, "redone");
+    else
+        show_message(editor, false, "nothing to redo");
+}
+
+void quit_now(Editor& editor) {
+    drop_kept_edit(editor.recovery);
+    editor.done = true;
+}
+
+void ask_to_quit(Editor& editor) {
+    end_the_stroke(editor);
+    if (!is_modified(editor.history)) {
+        quit_now(editor);
+        return;
+    }
+    editor.mode = Mode::quitting;
+    show_message(editor, false, "Save the changes to %s? (y)es, (n)o, (c)ancel", editor.font_name);
+}
+
+void save(Editor& editor, bool even_if_changed, bool then_quit) {
+    end_the_stroke(editor);
+    editor.mode = Mode::drawing;
+    editor.quit_after_save = then_quit;
+    switch (save_font(editor, even_if_changed)) {
+        case Saved::written:
+            if (then_quit) editor.done = true;
+            break;
+        case Saved::changed_on_disk:
+            editor.mode = Mode::overwriting;
+            break;
+        case Saved::failed:
+            break;
+    }
+}
+
+void start_line(Editor& editor, Mode mode, const char* text) {
+    editor.mode = mode;
+    std::snprintf(editor.line.text, sizeof editor.line.text, "%s", text);
+    editor.line.length = static_cast<int>(std::strlen(editor.line.text));
+    editor.message[0] = '\0';
+}
+
+// The character's glyph, if the font has one for it.
+bool glyph_of_character(char32_t code, int& glyph) {
+    if (code == 0 || code >= static_cast<char32_t>(kGlyphCount)) return false;
+    glyph = static_cast<int>(code);
+    return true;
+}
+
+void set_sample(Editor& editor, const char* text) {
+    static Sample parsed;
+    char problem[160];
+    if (!parse_sample(text, parsed, problem)) {
+        show_message(editor, true, "%s", problem);
+        return;
+    }
+    editor.sample_length = parsed.count < kLongestSampleLine ? parsed.count : kLongestSampleLine;
+    std::memcpy(editor.sample, parsed.glyphs, static_cast<std::size_t>(editor.sample_length));
+}
+
+void rename_font(Editor& editor, const char* folder_and_name) {
+    if (!is_on_calculator_name(folder_and_name)) {
+        show_message(editor, true, "name takes FOLDER/NAME, each of at most 7 printable characters");
+        return;
+    }
+    const char* slash = std::strchr(folder_and_name, '/');
+    char folder[kNameLength + 1];
+    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - folder_and_name), folder_and_name);
+    Change change = begin_change(editor.font, kNamesTarget, editor.row, editor.column);
+    set_names(editor.font, folder, slash + 1);
+    if (end_change(editor.history, editor.font, change, false)) keep_the_edit(editor);
+}
+
+// ":offset 3", ":width auto": a number pinned, or given back to the drawing.
+void pin(Editor& editor, int number, const char* value) {
+    static const char* const kNames[] = {"offset", "width", "height"};
+    int pinned = -1;
+    char* end = nullptr;
+    if (std::strcmp(value, "auto") != 0) {
+        long given = std::strtol(value, &end, 10);
+        if (*value < '0' || *value > '9' || *end != '\0' || given > 255) {
+            show_message(editor, true, "%s takes a number from 0 to 255, or auto to follow the drawing", kNames[number]);
+            return;
+        }
+        pinned = static_cast<int>(given);
+    }
+    change_glyph(editor, false, [&] { pin_number(editor.font, editor.glyph, number, pinned); });
+}
+
+// The words of a command line: the first, and the rest after the blanks that follow it.
+bool command_is(const char* line, const char* word, const char** rest) {
+    std::size_t length = std::strlen(word);
+    if (std::strncmp(line, word, length) != 0 || (line[length] != '\0' && line[length] != ' ')) return false;
+    *rest = line + length;
+    while (**rest == ' ') ++*rest;
+    return true;
+}
+
+void run_command(Editor& editor, const char* line) {
+    while (*line == ' ') ++line;
+    const char* rest = nullptr;
+    char* end = nullptr;
+    long number = std::strtol(line, &end, 10);
+    if (*line >= '0' && *line <= '9' && *end == '\0') {
+        if (number < kGlyphCount)
+            go_to_glyph(editor, static_cast<int>(number));
+        else
+            show_message(editor, true, "the glyphs are 0 to %d", kGlyphCount - 1);
+        return;
+    }
+    if (std::strcmp(line, "w") == 0 || std::strcmp(line, "w!") == 0) return save(editor, line[1] == '!', false);
+    if (std::strcmp(line, "wq") == 0 || std::strcmp(line, "x") == 0 || std::strcmp(line, "wq!") == 0)
+        return save(editor, line[2] == '!', true);
+    if (std::strcmp(line, "q") == 0) return ask_to_quit(editor);
+    if (std::strcmp(line, "q!") == 0) return quit_now(editor);
+    if (command_is(line, "name", &rest)) return rename_font(editor, rest);
+    if (command_is(line, "sample", &rest)) return set_sample(editor, rest);
+    if (command_is(line, "offset", &rest)) return pin(editor, 0, rest);
+    if (command_is(line, "width", &rest)) return pin(editor, 1, rest);
+    if (command_is(line, "height", &rest)) return pin(editor, 2, rest);
+    if (command_is(line, "help", &rest)) {
+        editor.after_help = Mode::drawing;
+        editor.mode = Mode::help;
+        return;
+    }
+    if (*line != '\0') show_message(editor, true, "not a command: %.60s (? shows them all)", line);
+}
+
+void put_in_line(TypedLine& line, char32_t code) {
+    char bytes[4];
+    int count = 0;
+    if (code < 0x80) {
+        bytes[count++] = static_cast<char>(code);
+    } else if (code < 0x800) {
+        bytes[count++] = static_cast<char>(0xC0 | code >> 6);
+        bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        bytes[count++] = static_cast<char>(0xE0 | code >> 12);
+        bytes[count++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        bytes[count++] = static_cast<char>(0xF0 | code >> 18);
+        bytes[count++] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    if (line.length + count >= static_cast<int>(sizeof line.text)) return;
+    std::memcpy(line.text + line.length, bytes, static_cast<std::size_t>(count));
+    line.length += count;
+    line.text[line.length] = '\0';
+}
+
+void take_back_character(TypedLine& line) {
+    while (line.length > 0 && (static_cast<unsigned char>(line.text[line.length - 1]) & 0xC0) == 0x80) --line.length;
+    if (line.length > 0) --line.length;
+    line.text[line.length] = '\0';
+}
+
+// A line typed at the bottom: Enter takes it, Escape (or Ctrl-C) gives it up.
+void type_in_line(Editor& editor, const Key& key) {
+    TypedLine& line = editor.line;
+    bool cancel = key.name == KeyName::escape || (key.name == KeyName::control && key.code == 'c');
+    if (cancel || (key.name == KeyName::backspace && line.length == 0 && editor.mode == Mode::command)) {
+        editor.mode = Mode::drawing;
+        return;
+    }
+    if (key.name == KeyName::backspace) return take_back_character(line);
+    if (key.name == KeyName::control && key.code == 'u') {
+        line.length = 0;
+        line.text[0] = '\0';
+        return;
+    }
+    if (key.name == KeyName::character) return put_in_line(line, key.code);
+    if (key.name != KeyName::enter) return;
+    Mode was = editor.mode;
+    editor.mode = Mode::drawing;
+    if (was == Mode::command) run_command(editor, line.text);
+    if (was == Mode::sample) set_sample(editor, line.text);
+}
+
+void click(Editor& editor, const Key& key) {
+    int row = 0;
+    int column = 0;
+    bool on_drawing = pixel_at_screen(key.row, key.column, row, column);
+    if (key.action == MouseAction::release) {
+        end_the_stroke(editor);
+        return;
+    }
+    if (key.action == MouseAction::wheel_up || key.action == MouseAction::wheel_down) {
+        go_to_glyph(editor, editor.glyph + (key.action == MouseAction::wheel_up ? -1 : 1));
+        return;
+    }
+    if (key.button != 0) return;
+    if (key.action == MouseAction::drag) {
+        if (!editor.painting || !on_drawing) return;
+        editor.row = row;
+        editor.column = column;
+        bool ink = editor.paint_inks;
+        change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, row, column, ink); });
+        return;
+    }
+    int glyph = 0;
+    if (!on_drawing) {
+        if (glyph_at_screen(editor, key.row, key.column, glyph)) go_to_glyph(editor, glyph);
+        return;
+    }
+    // A press toggles the pixel, and the drag that follows paints what it gave.
+    end_the_stroke(editor);
+    editor.row = row;
+    editor.column = column;
+    editor.painting = true;
+    editor.paint_inks = !pixel_at(editor.font, editor.glyph, row, column);
+    bool ink = editor.paint_inks;
+    change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, row, column, ink); });
+}
+
+// Keys that are a character.
+void character_key(Editor& editor, char32_t code) {
+    bool z = editor.pending_z;
+    editor.pending_z = false;
+    switch (code) {
+        case 'h': return move(editor, 0, -1);
+        case 'j': return move(editor, 1, 0);
+        case 'k': return move(editor, -1, 0);
+        case 'l': return move(editor, 0, 1);
+        case '0': return move(editor, 0, -editor.column);
+        case '$': return move(editor, 0, kColumnCount - 1 - editor.column);
+        case ' ': {
+            end_the_stroke(editor);
+            bool ink = !pixel_at(editor.font, editor.glyph, editor.row, editor.column);
+            change_glyph(editor, false, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
+            return;
+        }
+        case 'i':
+        case 'x': {
+            end_the_stroke(editor);
+            bool ink = code == 'i';
+            change_glyph(editor, false, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
+            return;
+        }
+        case 'd': return take_pen(editor, Pen::draws);
+        case 'e': return take_pen(editor, Pen::erases);
+        case 'H': return shift(editor, Shift::left);
+        case 'L': return shift(editor, Shift::right);
+        case 'K': return shift(editor, Shift::up);
+        case 'J': return shift(editor, Shift::down);
+        case '|': return whole_glyph(editor, mirror_drawing);
+        case '_': return whole_glyph(editor, flip_drawing);
+        case '~': return whole_glyph(editor, invert_drawing);
+        case 'X': return whole_glyph(editor, clear_drawing);
+        case 'y': return copy_glyph(editor);
+        case 'p': return paste_glyph(editor);
+        case 'u': return undo_step(editor);
+        case 'n':
+        case ']': return go_to_glyph(editor, editor.glyph + 1);
+        case 'N':
+        case '[': return go_to_glyph(editor, editor.glyph - 1);
+        case 'f':
+            editor.mode = Mode::find;
+            show_message(editor, false, "f: type the character whose glyph to go to");
+            return;
+        case ':': return start_line(editor, Mode::command, "");
+        case 't': return start_line(editor, Mode::sample, "");
+        case '?':
+            editor.after_help = Mode::drawing;
+            editor.mode = Mode::help;
+            return;
+        case 'q': return ask_to_quit(editor);
+        case 'Z':
+            if (z) return save(editor, false, true);
+            editor.pending_z = true;
+            return;
+        default:
+            show_message(editor, true, "no key does that here: ? shows the keys");
+    }
+}
+
+void control_key(Editor& editor, char32_t letter) {
+    switch (letter) {
+        case 'r': return redo_step(editor);
+        case 's': return save(editor, false, false);
+        case 'x':
+        case 'q':
+        case 'c': return ask_to_quit(editor);
+        case 'l':
+            editor.redraw_all = true;
+            return;
+        case 'z':
+            end_the_stroke(editor);
+            terminal_suspend();
+            return;
+        default:
+            show_message(editor, true, "no key does that here: ? shows the keys");
+    }
+}
+
+void drawing_key(Editor& editor, const Key& key) {
+    if (key.name != KeyName::mouse) editor.message[0] = '\0';
+    switch (key.name) {
+        case KeyName::character: return character_key(editor, key.code);
+        case KeyName::control: return control_key(editor, key.code);
+        case KeyName::up: return key.shift ? shift(editor, Shift::up) : move(editor, -1, 0);
+        case KeyName::down: return key.shift ? shift(editor, Shift::down) : move(editor, 1, 0);
+        case KeyName::left: return key.shift ? shift(editor, Shift::left) : move(editor, 0, -1);
+        case KeyName::right: return key.shift ? shift(editor, Shift::right) : move(editor, 0, 1);
+        case KeyName::home: return move(editor, 0, -editor.column);
+        case KeyName::end: return move(editor, 0, kColumnCount - 1 - editor.column);
+        case KeyName::page_down: return go_to_glyph(editor, editor.glyph + 1);
+        case KeyName::page_up: return go_to_glyph(editor, editor.glyph - 1);
+        case KeyName::tab: return go_to_glyph(editor, editor.glyph + (key.shift ? -1 : 1));
+        case KeyName::escape:
+            end_the_stroke(editor);
+            editor.pen = Pen::up;
+            return;
+        case KeyName::f1:
+            editor.after_help = Mode::drawing;
+            editor.mode = Mode::help;
+            return;
+        case KeyName::mouse: return click(editor, key);
+        default:
+            return;
+    }
+}
+
+// r, d or q, asked at the start about an edit the recovery file kept.
+void recovery_key(Editor& editor, const Key& key) {
+    if (key.name != KeyName::character) return;
+    bool damaged = editor.kept.font.length < 0;
+    if (key.code == 'r' && !damaged) {
+        editor.font = editor.kept.font;
+        start_history(editor.history);
+        mark_unsaved(editor.history);
+        editor.mode = Mode::drawing;
+        keep_the_edit(editor);
+        show_message(editor, false, "the kept edit is back: save it (:w) to keep it in %s", editor.font_name);
+    } else if (key.code == 'd') {
+        drop_kept_edit(editor.recovery);
+        editor.mode = Mode::drawing;
+        show_message(editor, false, "the kept edit is discarded");
+    } else if (key.code == 'q') {
+        leave_kept_edit(editor.recovery);
+        editor.done = true;
+    }
+}
+
+}  // namespace
+
+void start_editor(Editor& editor, bool unicode) {
+    start_history(editor.history);
+    editor.glyph = 'A';
+    editor.row = editor.column = 0;
+    editor.pen = Pen::up;
+    editor.has_copy = editor.painting = false;
+    editor.mode = Mode::drawing;
+    editor.message[0] = '\0';
+    editor.line.length = 0;
+    editor.pending_z = editor.done = editor.redraw_all = false;
+    editor.unicode = unicode;
+    editor.exit_status = 0;
+    set_sample(editor, kDefaultSample);
+}
+
+void handle_key(Editor& editor, const Key& key) {
+    switch (editor.mode) {
+        case Mode::drawing:
+            return drawing_key(editor, key);
+        case Mode::command:
+        case Mode::sample:
+            return type_in_line(editor, key);
+        case Mode::find: {
+            editor.mode = Mode::drawing;
+            editor.message[0] = '\0';
+            int glyph = 0;
+            if (key.name == KeyName::character && glyph_of_character(key.code, glyph))
+                go_to_glyph(editor, glyph);
+            else if (key.name != KeyName::escape)
+                show_message(editor, true, "the font's glyphs are the characters U+0001 to U+00FE");
+            return;
+        }
+        case Mode::quitting:
+            editor.mode = Mode::drawing;
+            editor.message[0] = '\0';
+            if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y')) return save(editor, false, true);
+            if (key.name == KeyName::character && (key.code == 'n' || key.code == 'N')) return quit_now(editor);
+            return;
+        case Mode::overwriting:
+            editor.mode = Mode::drawing;
+            if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y'))
+                return save(editor, true, editor.quit_after_save);
+            show_message(editor, false, "not written");
+            return;
+        case Mode::help:
+            editor.mode = editor.after_help;
+            return;
+        case Mode::recovering:
+            return recovery_key(editor, key);
+    }
+}
+
+void abandon_editor(Editor& editor) {
+    if (is_modified(editor.history))
+        leave_kept_edit(editor.recovery);
+    else
+        drop_kept_edit(editor.recovery);
+    editor.done = true;
+    editor.exit_status = 1;
+}

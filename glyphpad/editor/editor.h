@@ -1,0 +1,79 @@
+// The editor's state, and what each key does to it. The screen shows it
+// (view.h); the files it reads and writes are font_files.h's and recovery.h's.
+#pragma once
+
+#include "editor/edited_font.h"
+#include "editor/history.h"
+#include "editor/keys.h"
+#include "editor/recovery.h"
+
+constexpr int kLongestSampleLine = 256;  // glyphs
+constexpr int kLongestLine = 256;        // bytes of a line typed at the bottom
+
+enum class Pen { up, draws, erases };
+
+enum class Mode {
+    drawing,
+    command,            // a command typed after ':'
+    sample,             // the sample line, typed after 't'
+    find,               // 'f': the next key is a character, its glyph the one to go to
+    quitting,           // asked: save the changes first?
+    overwriting,        // asked: write over a font that changed on disk?
+    help,               // every key, until the next key
+    recovering,         // asked at the start: recover a kept edit?
+};
+
+// A line typed at the bottom of the screen.
+struct TypedLine {
+    char text[kLongestLine];
+    int length;
+};
+
+struct Editor {
+    EditedFont font;
+    History history;
+    // The font's file.
+    const char* font_name;
+    bool font_is_new;                // nothing on disk yet
+    unsigned long long disk_hash;    // the file as last read or written
+    RecoveryFile recovery;
+    bool told_unkept;                // the recovery file's trouble has been told once
+    KeptEdit kept;                   // the edit found at the start, while it is offered
+    bool kept_differs_from_disk;
+    // Where the user is.
+    int glyph;
+    int row;
+    int column;
+    Pen pen;
+    bool has_copy;
+    int copied_from;
+    TargetState copy;
+    bool painting;    // the mouse's button is down on the drawing
+    bool paint_inks;  // what the drag paints
+    unsigned char sample[kLongestSampleLine];
+    int sample_length;
+    // The bottom line.
+    Mode mode;
+    Mode after_help;
+    TypedLine line;
+    char message[200];
+    bool message_is_error;
+    bool pending_z;   // 'Z' typed: a second one saves and quits
+    bool quit_after_save;
+    bool unicode;     // the terminal shows more than ASCII
+    bool redraw_all;  // the whole screen drawn again (Ctrl-L)
+    int screen_columns;  // as the last frame was drawn
+    bool done;        // the editor ends
+    int exit_status;
+};
+
+// A fresh editor on the font in `editor.font`, its history empty.
+void start_editor(Editor& editor, bool unicode);
+void handle_key(Editor& editor, const Key& key);
+// The terminal is gone: the edit, if unsaved, stays in the recovery file.
+void abandon_editor(Editor& editor);
+
+// Where the drawing's pixels lie on the screen, for the mouse (view.cpp).
+bool pixel_at_screen(int row, int column, int& pixel_row, int& pixel_column);
+// Which neighbour's slot a screen cell lies in, if any: the glyph shown there.
+bool glyph_at_screen(const Editor& editor, int row, int column, int& glyph);

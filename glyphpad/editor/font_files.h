@@ -1,0 +1,23 @@
+// The font's file: read whole for the edit, its tail kept apart, and written
+// back by the safe replace that every output gets (output_file.h): a new file
+// beside it, flushed to the disk, renamed over it. The bytes the editor does not
+// change (the header's other bytes, a short file's length, the tail, the names
+// unless edited) go back as they came.
+#pragma once
+
+#include <cstddef>
+
+struct Editor;   // editor.h
+struct Options;  // options.h
+
+// A font's bytes after its last record that the editor holds, at most.
+constexpr std::size_t kLongestTail = std::size_t{1} << 20;
+
+// Reads the font, or makes a new one for a name that holds no file (named by
+// --name, or after the file). 0, or the status after a message.
+int open_font_for_edit(Editor& editor, const char* name, const Options& options);
+
+enum class Saved { written, failed, changed_on_disk };
+// Writes the edit over the font and says so in the editor's message, unless
+// the file changed on disk since it was read (and `even_if_changed` is false).
+Saved save_font(Editor& editor, bool even_if_changed);

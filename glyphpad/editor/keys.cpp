@@ -1,0 +1,164 @@
+#include "editor/keys.h"
+
+namespace {
+
+Key named(KeyName name, bool shift = false) { return Key{name, 0, shift, MouseAction::press, 0, 0, 0}; }
+
+Key character(char32_t code) { return Key{KeyName::character, code, false, MouseAction::press, 0, 0, 0}; }
+
+// The parameters of a control sequence: numbers split by ';', up to three.
+struct Parameters {
+    int values[3] = {0, 0, 0};
+    int count = 0;
+    bool private_marker = false;  // '<', as a mouse report begins
+};
+
+Parameters parameters_of(const unsigned char* at, const unsigned char* end) {
+    Parameters found;
+    if (at < end && *at == '<') {
+        found.private_marker = true;
+        ++at;
+    }
+    for (; at < end; ++at) {
+        if (found.count == 0) found.count = 1;
+        if (*at == ';') {
+            if (found.count == 3) break;
+            ++found.count;
+        } else if (*at >= '0' && *at <= '9' && found.values[found.count - 1] < 100000) {
+            found.values[found.count - 1] = found.values[found.count - 1] * 10 + (*at - '0');
+        }
+    }
+    return found;
+}
+
+// "ESC [ < b ; x ; y M" (a press or a drag) or "... m" (a release).
+Key mouse_key(const Parameters& p, unsigned char final) {
+    Key key = named(KeyName::mouse);
+    int button = p.values[0];
+    key.button = button & 3;
+    key.column = p.values[1] - 1;
+    key.row = p.values[2] - 1;
+    if ((button & 64) != 0) {
+        key.action = key.button == 0 ? MouseAction::wheel_up : MouseAction::wheel_down;
+    } else if (final == 'm') {
+        key.action = MouseAction::release;
+    } else {
+        key.action = (button & 32) != 0 ? MouseAction::drag : MouseAction::press;
+    }
+    return key;
+}
+
+// After "ESC [" or "ESC O": the parameters, then the final byte.
+Key sequence_key(const unsigned char* at, const unsigned char* end) {
+    if (at == end) return named(KeyName::unknown);
+    unsigned char final = end[-1];
+    Parameters p = parameters_of(at, end - 1);
+    if (p.private_marker) return (final == 'M' || final == 'm') && p.count == 3 ? mouse_key(p, final) : named(KeyName::unknown);
+    bool shift = p.count >= 2 && ((p.values[1] - 1) & 1) != 0;  // "1;2A": Shift with the arrow
+    switch (final) {
+        case 'A':
+            return named(KeyName::up, shift);
+        case 'B':
+            return named(KeyName::down, shift);
+        case 'C':
+            return named(KeyName::right, shift);
+        case 'D':
+            return named(KeyName::left, shift);
+        case 'H':
+            return named(KeyName::home);
+        case 'F':
+            return named(KeyName::end);
+        case 'P':
+            return named(KeyName::f1);
+        case 'Z':
+            return named(KeyName::tab, true);
+        case '~':
+            break;
+        default:
+            return named(KeyName::unknown);
+    }
+    switch (p.values[0]) {
+        case 1:
+        case 7:
+            return named(KeyName::home);
+        case 4:
+        case 8:
+            return named(KeyName::end);
+        case 3:
+            return named(KeyName::delete_key);
+        case 5:
+            return named(KeyName::page_up);
+        case 6:
+            return named(KeyName::page_down);
+        case 11:
+            return named(KeyName::f1);
+        default:
+            return named(KeyName::unknown);
+    }
+}
+
+// One byte's key: a character, Ctrl with a letter, or a key of its own.
+Key byte_key(unsigned char byte) {
+    switch (byte) {
+        case '\r':
+        case '\n':
+            return named(KeyName::enter);
+        case '\t':
+            return named(KeyName::tab);
+        case 0x7F:
+        case 0x08:
+            return named(KeyName::backspace);
+        case 0x1B:
+            return named(KeyName::escape);
+        default:
+            break;
+    }
+    if (byte >= 1 && byte <= 26) return Key{KeyName::control, static_cast<char32_t>('a' + byte - 1), false,
+                                            MouseAction::press, 0, 0, 0};
+    if (byte < 0x20 || (byte >= 0x80 && byte < 0xA0)) return named(KeyName::unknown);
+    return character(byte);
+}
+
+// A character of several bytes in UTF-8; unknown if it is none.
+Key utf8_key(const unsigned char* at, const unsigned char* end) {
+    unsigned char lead = *at;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    if (lead < 0xC2 || lead > 0xF4 || end - at != more + 1) return named(KeyName::unknown);
+    char32_t code = lead & (0x3FU >> more);
+    for (int i = 1; i <= more; ++i) {
+        if ((at[i] & 0xC0) != 0x80) return named(KeyName::unknown);
+        code = code << 6 | (at[i] & 0x3FU);
+    }
+    char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+    if (code < least || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return named(KeyName::unknown);
+    return character(code);
+}
+
+}  // namespace
+
+int decode_keys(const KeyBytes& bytes, bool unicode, Key (&keys)[2]) {
+    const unsigned char* at = bytes.bytes;
+    const unsigned char* end = bytes.bytes + bytes.count;
+    if (at == end) return 0;
+    if (*at == 0x1B && end - at >= 2) {
+        if (at[1] == '[' || at[1] == 'O') {
+            // The old mouse form, "ESC [ M" and three bytes, is not asked for.
+            keys[0] = end - at >= 3 && at[1] == '[' && at[2] == 'M' ? named(KeyName::unknown) : sequence_key(at + 2, end);
+            return 1;
+        }
+        // Escape, then the key that followed it within the key gap.
+        keys[0] = named(KeyName::escape);
+        KeyBytes after{};
+        for (const unsigned char* byte = at + 1; byte < end; ++byte) after.bytes[after.count++] = *byte;
+        Key following[2];
+        if (decode_keys(after, unicode, following) == 0) return 1;
+        keys[1] = following[0];
+        return 2;
+    }
+    if (*at >= 0x80 && unicode) {
+        keys[0] = utf8_key(at, end);
+    } else {
+        keys[0] = byte_key(*at);
+    }
+    return 1;
+}

@@ -1,0 +1,325 @@
+#include "editor/view.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "font/glyph_ink.h"
+
+namespace {
+
+// The layout, in the terminal's rows and columns (from 0).
+constexpr int kTitleRow = 0;
+constexpr int kFrameRow = 1;  // the drawing's frame; its pixels from the row below
+constexpr int kDrawingRow = kFrameRow + 1;
+constexpr int kDrawingColumn = 1;
+constexpr int kPanelColumn = 20;
+constexpr int kNeighbourLabelRow = 7;
+constexpr int kNeighbourRow = 8;
+constexpr int kSlotWidth = kColumnCount + 2;
+constexpr int kSampleLabelRow = kDrawingRow + kRowCount + 1;
+constexpr int kSampleRow = kSampleLabelRow + 1;
+constexpr int kSmallRows = kRowCount / 2;  // a glyph at its real size, two pixel rows a line
+
+// How each thing shows, on a terminal that shows Unicode and on one that shows ASCII only.
+struct Symbols {
+    char32_t inked[2];
+    char32_t blank[2];
+    char32_t cursor_on_blank[2];
+    char32_t cursor_on_ink[2];
+    char32_t top_left, top_right, bottom_left, bottom_right, across, down;
+    char32_t upper_half, lower_half, both_halves;
+};
+constexpr Symbols kUnicodeSymbols = {{0x2588, 0x2588}, {0xB7, ' '}, {'[', ']'}, {0x2593, 0x2593},
+                                     0x250C, 0x2510, 0x2514, 0x2518, 0x2500, 0x2502,
+                                     0x2580, 0x2584, 0x2588};
+constexpr Symbols kAsciiSymbols = {{'#', '#'}, {'.', ' '}, {'[', ']'}, {'@', '@'}, '+', '+', '+', '+', '-', '|',
+                                   '"', ',', '#'};
+
+const Symbols& symbols(const Editor& editor) { return editor.unicode ? kUnicodeSymbols : kAsciiSymbols; }
+
+void put_format(Screen& screen, int row, int column, CellStyle style, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void put_format(Screen& screen, int row, int column, CellStyle style, const char* format, ...) {
+    char text[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    put_text(screen, row, column, text, style);
+}
+
+// A character of the font (its glyph's index) as the screen shows it: printable
+// ASCII and, on a terminal that shows it, Latin-1; nothing for the controls.
+bool shows_as_character(const Editor& editor, int glyph) {
+    return (glyph > ' ' && glyph < 0x7F) || (editor.unicode && glyph >= 0xA1 && glyph < kGlyphCount && glyph != 0xAD);
+}
+
+// A name field: printable ASCII as itself, any other byte '?', up to its first zero.
+int put_name(Screen& screen, int row, int column, const unsigned char* field, CellStyle style) {
+    for (int i = 0; i < kNameLength && field[i] != 0; ++i)
+        column = put_cell(screen, row, column, field[i] >= ' ' && field[i] < 0x7F ? field[i] : '?', style);
+    return column;
+}
+
+void draw_title(const Editor& editor, Screen& screen) {
+    fill_row(screen, kTitleRow, 0, CellStyle::reverse);
+    int column = put_text(screen, kTitleRow, 0, " glyphpad edit  ", CellStyle::reverse);
+    column = put_text(screen, kTitleRow, column, editor.font_name, CellStyle::reverse);
+    if (is_modified(editor.history)) column = put_text(screen, kTitleRow, column, " [+]", CellStyle::reverse);
+    if (editor.font_is_new) column = put_text(screen, kTitleRow, column, " (new)", CellStyle::reverse);
+    column = put_text(screen, kTitleRow, column + 3, "", CellStyle::reverse);
+    column = put_name(screen, kTitleRow, column, editor.font.bytes + kFolderOffset, CellStyle::reverse);
+    column = put_cell(screen, kTitleRow, column, '/', CellStyle::reverse);
+    column = put_name(screen, kTitleRow, column, editor.font.bytes + kNameOffset, CellStyle::reverse);
+    if (editor.font.length < kFullFontSize)
+        put_format(screen, kTitleRow, column + 3, CellStyle::reverse, "a short file: %ld bytes", editor.font.length);
+}
+
+void draw_frame(const Symbols& s, Screen& screen) {
+    int right = kDrawingColumn + 2 * kColumnCount;
+    int bottom = kDrawingRow + kRowCount;
+    put_cell(screen, kFrameRow, kDrawingColumn - 1, s.top_left);
+    put_cell(screen, kFrameRow, right, s.top_right);
+    put_cell(screen, bottom, kDrawingColumn - 1, s.bottom_left);
+    put_cell(screen, bottom, right, s.bottom_right);
+    for (int column = kDrawingColumn; column < right; ++column) {
+        put_cell(screen, kFrameRow, column, s.across);
+        put_cell(screen, bottom, column, s.across);
+    }
+    for (int row = kDrawingRow; row < bottom; ++row) {
+        put_cell(screen, row, kDrawingColumn - 1, s.down);
+        put_cell(screen, row, right, s.down);
+    }
+}
+
+// The glyph enlarged, each pixel two columns; the blanks outside its box dim.
+void draw_drawing(const Editor& editor, Screen& screen) {
+    const Symbols& s = symbols(editor);
+    draw_frame(s, screen);
+    Box box = box_of(editor.font, editor.glyph);
+    for (int row = 0; row < kRowCount; ++row) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            bool inked = pixel_at(editor.font, editor.glyph, row, column);
+            bool cursor = row == editor.row && column == editor.column && editor.mode != Mode::recovering;
+            bool in_box = row >= box.first_row && row < box.end_row && column < box.columns;
+            const char32_t* cell = cursor ? (inked ? s.cursor_on_ink : s.cursor_on_blank) : inked ? s.inked : s.blank;
+            CellStyle style = cursor ? CellStyle::reverse : inked || in_box ? CellStyle::plain : CellStyle::dim;
+            int at = kDrawingColumn + 2 * column;
+            put_cell(screen, kDrawingRow + row, at, cell[0], style);
+            put_cell(screen, kDrawingRow + row, at + 1, cell[1], style);
+        }
+    }
+}
+
+void draw_glyph_name(const Editor& editor, Screen& screen, int row, int column, int glyph, CellStyle style) {
+    if (shows_as_character(editor, glyph)) {
+        char character[8];
+        if (glyph < 0x80) {
+            std::snprintf(character, sizeof character, "'%c'", glyph);
+        } else {
+            std::snprintf(character, sizeof character, "'%c%c'", 0xC0 | glyph >> 6, 0x80 | (glyph & 0x3F));
+        }
+        put_format(screen, row, column, style, "%d %s", glyph, character);
+    } else {
+        put_format(screen, row, column, style, "%d", glyph);
+    }
+}
+
+void draw_panel(const Editor& editor, Screen& screen) {
+    static const char* const kNumberNames[] = {"Y offset", "width", "height"};
+    const unsigned char* record = record_in(editor.font, editor.glyph);
+    int column = put_text(screen, 1, kPanelColumn, "glyph ", CellStyle::bold);
+    draw_glyph_name(editor, screen, 1, column, editor.glyph, CellStyle::bold);
+    if (!within_the_file(editor.font, editor.glyph))
+        put_text(screen, 1, kPanelColumn + 18, "past the end of the short file");
+    for (int i = 0; i < 3; ++i) {
+        bool pinned = (editor.font.pins[editor.glyph] & pin_of(i)) != 0;
+        put_format(screen, 2 + i, kPanelColumn, CellStyle::plain, "%-9s %3d   %s", kNumberNames[i],
+                   record[kRecordNumbers[i]], pinned ? "pinned" : "from the drawing");
+    }
+    put_format(screen, 5, kPanelColumn, CellStyle::plain, "row %d, column %d", editor.row + 1, editor.column + 1);
+    static const char* const kPens[] = {"pen up", "pen DRAWS at each move", "pen ERASES at each move"};
+    column = put_text(screen, 6, kPanelColumn, kPens[static_cast<int>(editor.pen)],
+                      editor.pen == Pen::up ? CellStyle::plain : CellStyle::bold);
+    if (editor.has_copy) put_format(screen, 6, column + 3, CellStyle::plain, "copied: glyph %d", editor.copied_from);
+}
+
+// A glyph at its real size: each column of pixels one column, two pixel rows a line.
+void draw_small(const Editor& editor, Screen& screen, int row, int column, int glyph, int columns) {
+    const Symbols& s = symbols(editor);
+    const unsigned char* rows = rows_of(editor.font, glyph);
+    for (int line = 0; line < kSmallRows; ++line) {
+        for (int x = 0; x < columns; ++x) {
+            bool upper = is_inked(rows[2 * line], x);
+            bool lower = is_inked(rows[2 * line + 1], x);
+            char32_t code = upper && lower ? s.both_halves : upper ? s.upper_half : lower ? s.lower_half : ' ';
+            if (code != ' ') put_cell(screen, row + line, column + x, code);
+        }
+    }
+}
+
+// The glyphs before and after the current one, as many as fit, two before it.
+int first_neighbour(const Editor& editor, int slots) {
+    int before = slots > 2 ? 2 : 0;
+    return editor.glyph - before;
+}
+
+int neighbour_slots(int screen_columns) { return (screen_columns - kPanelColumn) / kSlotWidth; }
+
+void draw_neighbours(const Editor& editor, Screen& screen) {
+    int slots = neighbour_slots(screen.columns);
+    int first = first_neighbour(editor, slots);
+    for (int slot = 0; slot < slots; ++slot) {
+        int glyph = first + slot;
+        if (glyph < 0 || glyph >= kGlyphCount) continue;
+        int column = kPanelColumn + slot * kSlotWidth;
+        CellStyle style = glyph == editor.glyph ? CellStyle::reverse : CellStyle::dim;
+        draw_glyph_name(editor, screen, kNeighbourLabelRow, column, glyph, style);
+        draw_small(editor, screen, kNeighbourRow, column, glyph, kColumnCount);
+    }
+}
+
+// The sample line set in the font as it is now: each glyph's width, one blank column between.
+void draw_sample(const Editor& editor, Screen& screen) {
+    put_text(screen, kSampleLabelRow, 0, "sample (t types another):", CellStyle::dim);
+    int column = 0;
+    for (int i = 0; i < editor.sample_length && column < screen.columns; ++i) {
+        int glyph = editor.sample[i];
+        int width = shown_width(record_in(editor.font, glyph)[kRecordWidth]);
+        draw_small(editor, screen, kSampleRow, column, glyph, width);
+        column += width + 1;
+    }
+}
+
+constexpr const char kKeysLine[] =
+    "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys";
+
+void draw_bottom(const Editor& editor, Screen& screen) {
+    int keys_row = screen.rows - 2;
+    int message_row = screen.rows - 1;
+    const char* hint = kKeysLine;
+    if (editor.mode == Mode::command || editor.mode == Mode::sample)
+        hint = "Enter takes the line, Esc gives it up, Backspace and Ctrl-U take back";
+    if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
+    put_text(screen, keys_row, 0, hint, CellStyle::dim);
+    if (editor.mode == Mode::command || editor.mode == Mode::sample) {
+        int column = put_text(screen, message_row, 0, editor.mode == Mode::command ? ":" : "sample: ");
+        column = put_text(screen, message_row, column, editor.line.text);
+        put_cell(screen, message_row, column, ' ', CellStyle::reverse);  // where the next character goes
+        return;
+    }
+    put_text(screen, message_row, 0, editor.message, editor.message_is_error ? CellStyle::bold : CellStyle::plain);
+}
+
+constexpr const char* kHelpLines[] = {
+    "glyphpad edit: every key (vim's habits; nano's for saving and quitting)",
+    "",
+    "Moving                             The glyph",
+    "  h j k l, arrows  a pixel           n ] PgDn Tab  the next glyph",
+    "  0 $ Home End     a row's ends      N [ PgUp      the one before",
+    "Drawing                              f CHARACTER   the glyph of that character",
+    "  space            toggle the pixel  :NUMBER       the glyph of that number",
+    "  i x              ink it, clear it  y p           copy the glyph, put the copy",
+    "  d e              a pen that inks,  H J K L       shift the drawing a pixel",
+    "                   erases each move  Shift-arrows  (also)",
+    "  Esc              the pen up        | _           mirror it, turn it upside down",
+    "  mouse            a click toggles,  ~ X           invert it, clear it",
+    "                   a drag paints     (within its box: width, height, Y offset)",
+    "Undo    u  undo, Ctrl-R  redo, every step since the font was opened",
+    "Numbers :offset N, :width N, :height N pin one; N as auto: from the drawing",
+    "Names   :name FOLDER/NAME            Sample line  t, or :sample TEXT",
+    "Saving  Ctrl-S or :w  save           ZZ, :wq or :x  save and quit",
+    "Quitting q, Ctrl-X, Ctrl-Q or :q  quit (asking first if unsaved); :q!  discard",
+    "Screen  Ctrl-L  draw it again        Ctrl-Z  suspend         ? or F1  this",
+    "",
+    "Any key goes back.",
+};
+
+void draw_help(Screen& screen) {
+    int row = 0;
+    for (const char* line : kHelpLines) {
+        put_text(screen, row, 0, line, row == 0 ? CellStyle::bold : CellStyle::plain);
+        ++row;
+    }
+}
+
+// What differs between the kept edit and the font: "glyphs 65, 66 and 3 others, and the names".
+void describe_kept_edit(const Editor& editor, char (&text)[256]) {
+    int count = 0;
+    int shown = 0;
+    text[0] = '\0';
+    std::size_t at = 0;
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        bool same = std::memcmp(record_in(editor.kept.font, glyph), record_in(editor.font, glyph), kRecordLength) == 0 &&
+                    editor.kept.font.pins[glyph] == editor.font.pins[glyph];
+        if (same) continue;
+        if (++count <= 4) {
+            at += static_cast<std::size_t>(std::snprintf(text + at, sizeof text - at, "%s%d", shown++ > 0 ? ", " : "", glyph));
+        }
+    }
+    char glyphs[160];
+    if (count == 0)
+        std::snprintf(glyphs, sizeof glyphs, "no glyph");
+    else if (count <= 4)
+        std::snprintf(glyphs, sizeof glyphs, "%s %s", count == 1 ? "glyph" : "glyphs", text);
+    else
+        std::snprintf(glyphs, sizeof glyphs, "glyphs %s and %d others", text, count - 4);
+    bool names = std::memcmp(editor.kept.font.bytes, editor.font.bytes, kRecordsOffset) != 0;
+    std::snprintf(text, sizeof text, "It changes %s%s.", glyphs, names ? ", and the names" : "");
+}
+
+void draw_recovery_question(const Editor& editor, Screen& screen) {
+    bool damaged = editor.kept.font.length < 0;
+    put_format(screen, 2, 0, CellStyle::bold, "%s has an edit that was never saved,", editor.font_name);
+    put_format(screen, 3, 0, CellStyle::plain, "kept in %s when an edit ended without saving.", editor.recovery.path);
+    if (damaged) {
+        put_text(screen, 4, 0, "That file holds no whole edit: it is damaged.");
+    } else {
+        char text[256];
+        describe_kept_edit(editor, text);
+        put_text(screen, 4, 0, text);
+        if (editor.kept_differs_from_disk)
+            put_format(screen, 5, 0, CellStyle::bold, "%s itself has changed since that edit began.", editor.font_name);
+    }
+    int row = 7;
+    if (!damaged) put_text(screen, row++, 2, "r   recover it (the font changes only when you save)");
+    put_text(screen, row++, 2, "d   discard it");
+    put_text(screen, row, 2, "q   quit, leaving both as they are");
+}
+
+void draw_too_small(const Editor& editor, Screen& screen) {
+    put_format(screen, 0, 0, CellStyle::bold, "glyphpad edit needs a terminal of %dx%d at least; this one is %dx%d.",
+               kLeastColumns, kLeastRows, screen.columns, screen.rows);
+    put_text(screen, 1, 0, "Make it larger, or press q to quit.");
+    if (is_modified(editor.history)) put_text(screen, 2, 0, "(There are unsaved changes.)");
+}
+
+}  // namespace
+
+bool pixel_at_screen(int row, int column, int& pixel_row, int& pixel_column) {
+    pixel_row = row - kDrawingRow;
+    pixel_column = (column - kDrawingColumn) / 2;
+    return pixel_row >= 0 && pixel_row < kRowCount && column >= kDrawingColumn &&
+           column < kDrawingColumn + 2 * kColumnCount;
+}
+
+bool glyph_at_screen(const Editor& editor, int row, int column, int& glyph) {
+    if (row < kNeighbourLabelRow || row >= kNeighbourRow + kSmallRows || column < kPanelColumn) return false;
+    int slots = neighbour_slots(editor.screen_columns);
+    int slot = (column - kPanelColumn) / kSlotWidth;
+    glyph = first_neighbour(editor, slots) + slot;
+    return slot < slots && glyph >= 0 && glyph < kGlyphCount;
+}
+
+void draw_editor(const Editor& editor, Screen& screen) {
+    if (screen.columns < kLeastColumns || screen.rows < kLeastRows) return draw_too_small(editor, screen);
+    if (editor.mode == Mode::help) return draw_help(screen);
+    draw_title(editor, screen);
+    if (editor.mode == Mode::recovering) return draw_recovery_question(editor, screen);
+    draw_drawing(editor, screen);
+    draw_panel(editor, screen);
+    draw_neighbours(editor, screen);
+    draw_sample(editor, screen);
+    draw_bottom(editor, screen);
+}
