@@ -1,5 +1,7 @@
 #include "editor/keys.h"
 
+#include "base/utf8.h"
+
 namespace {
 
 Key named(KeyName name, bool shift = false) { return Key{name, 0, shift, MouseAction::press, 0, 0, 0}; }
@@ -121,17 +123,10 @@ Key byte_key(unsigned char byte) {
 
 // A character of several bytes in UTF-8; unknown if it is none.
 Key utf8_key(const unsigned char* at, const unsigned char* end) {
-    unsigned char lead = *at;
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    if (lead < 0xC2 || lead > 0xF4 || end - at != more + 1) return named(KeyName::unknown);
-    char32_t code = lead & (0x3FU >> more);
-    for (int i = 1; i <= more; ++i) {
-        if ((at[i] & 0xC0) != 0x80) return named(KeyName::unknown);
-        code = code << 6 | (at[i] & 0x3FU);
-    }
-    char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
-    if (code < least || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return named(KeyName::unknown);
-    return character(code);
+    auto size = static_cast<std::size_t>(end - at);
+    Utf8Character decoded = decode_utf8(at, size);
+    if (decoded.code < 0 || decoded.length != size) return named(KeyName::unknown);
+    return character(static_cast<char32_t>(decoded.code));
 }
 
 }  // namespace

@@ -1,21 +1,16 @@
 #include "editor/screen.h"
 
+#include "base/utf8.h"
+
 namespace {
 
 constexpr Cell kBlank{' ', CellStyle::plain};
 
 // The next character of UTF-8 text, '?' for bytes that are none.
 char32_t next_character(const char*& text) {
-    auto lead = static_cast<unsigned char>(*text++);
-    if (lead < 0x80) return lead;
-    int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : 0;
-    if (more == 0) return '?';
-    char32_t code = lead & (0x3FU >> more);
-    for (; more > 0; --more) {
-        if ((static_cast<unsigned char>(*text) & 0xC0) != 0x80) return '?';
-        code = code << 6 | (static_cast<unsigned char>(*text++) & 0x3FU);
-    }
-    return code;
+    Utf8Character decoded = decode_utf8(text);
+    text += decoded.length;
+    return decoded.code < 0 ? U'?' : static_cast<char32_t>(decoded.code);
 }
 
 }  // namespace

@@ -289,10 +289,10 @@ void draw_recovery_question(const Editor& editor, Screen& screen) {
 }
 
 void draw_too_small(const Editor& editor, Screen& screen) {
-    put_format(screen, 0, 0, CellStyle::bold, "glyphpad edit needs a terminal of %dx%d at least; this one is %dx%d.",
-               kLeastColumns, kLeastRows, screen.columns, screen.rows);
-    put_text(screen, 1, 0, "Make it larger, or press q to quit.");
-    if (is_modified(editor.history)) put_text(screen, 2, 0, "(There are unsaved changes.)");
+    put_format(screen, 0, 0, CellStyle::bold, "The terminal is %dx%d:", screen.columns, screen.rows);
+    put_format(screen, 1, 0, CellStyle::plain, "glyphpad edit needs %dx%d at least.", kLeastColumns, kLeastRows);
+    put_text(screen, 2, 0, "Make it larger, or press q to quit.");
+    if (is_modified(editor.history)) put_text(screen, 3, 0, "(There are unsaved changes.)");
 }
 
 }  // namespace

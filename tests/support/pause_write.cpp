@@ -1,8 +1,9 @@
 // Preloaded into a program under test, to act inside its writes to files it
 // opened itself (descriptor 3 or above):
-// - PAUSE_WRITE_MARKER names a file: the first such write creates it and waits
-//   while it exists, so a test knows the program is inside its write and can act
-//   (send a signal, close a pipe), then removes the file to let the write go on.
+// - PAUSE_WRITE_MARKER names a file: the first such write (to a file or a pipe,
+//   not to a terminal) creates it and waits while it exists, so a test knows the
+//   program is inside its write and can act (send a signal, close a pipe), then
+//   removes the file to let the write go on.
 // - FAIL_AFTER_WRITE=fsync or =close: that call fails with EIO on a descriptor
 //   that has been written (close closes it all the same).
 // - FIXED_RANDOM_BYTE=N: every byte getentropy gives is N, so the names a
@@ -39,7 +40,7 @@ extern "C" ssize_t write(int descriptor, const void* bytes, size_t count) {
     static auto real_write = real<ssize_t (*)(int, const void*, size_t)>("write");
     static bool paused = false;
     const char* marker = std::getenv("PAUSE_WRITE_MARKER");
-    if (marker != nullptr && descriptor > 2 && !paused) {
+    if (marker != nullptr && descriptor > 2 && !paused && isatty(descriptor) == 0) {
         paused = true;
         close(open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
         const timespec tick{0, 5'000'000};

@@ -190,7 +190,7 @@ int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
 PtySession::PtySession(const Command& command, const std::filesystem::path& folder, const PtyOptions& options) {
     winsize size{};
-    size.ws_row = 24;
+    size.ws_row = static_cast<unsigned short>(options.rows > 0 ? options.rows : 24);
     size.ws_col = static_cast<unsigned short>(options.columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, options.columns > 0 ? &size : nullptr) != 0)
         throw std::runtime_error("openpty failed");
@@ -291,6 +291,16 @@ bool PtySession::wait_for(const std::string& text) {
     return shown;
 }
 
+bool PtySession::wait_until(const std::function<bool(const std::string& output)>& done, const std::string& what) {
+    bool shown = keep_trying([&] {
+        if (done(output)) return true;
+        read_any({{master_, output}}, 20);
+        return false;
+    });
+    if (!shown) ADD_FAILURE() << "the terminal never showed " << what;
+    return shown;
+}
+
 int PtySession::wait_exit() {
     int status = wait_for_end(pid, [this](int timeout_ms) {
         while (read_any({{master_, output}}, timeout_ms)) timeout_ms = 0;
@@ -300,6 +310,11 @@ int PtySession::wait_exit() {
 }
 
 void PtySession::send_signal(int signal_number) const { kill(pid, signal_number); }
+
+void PtySession::resize(int columns, int rows) const {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+}
 
 bool PtySession::wait_stopped() const {
     int status = 0;

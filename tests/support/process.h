@@ -43,6 +43,7 @@ struct PtyOptions {
     std::string piped_input;
     long long file_size_limit = -1;  // bytes a written file may reach; -1 for no limit
     int columns = 0;                 // the terminal's width, 0 for none
+    int rows = 0;                    // and its height, 24 for 0
     std::vector<std::string> environment;  // "NAME=value" settings added to the program's
 };
 
@@ -65,6 +66,12 @@ struct PtySession {
     // status as waitpid gives it.
     int wait_exit();
     void send_signal(int signal_number) const;
+    // The terminal takes a new size, as a window does when it is resized: its
+    // foreground process group gets SIGWINCH.
+    void resize(int columns, int rows) const;
+    // Reads the terminal's output until `done` says it holds what it should. A
+    // missing output fails the test after a generous time, as wait_for does.
+    bool wait_until(const std::function<bool(const std::string& output)>& done, const std::string& what);
     // Waits until the program has stopped (SIGSTOP, SIGTSTP, SIGTTOU, ...).
     bool wait_stopped() const;
     // Under a shell: the shell takes the terminal, as after a job stops.

@@ -1,0 +1,637 @@
+// glyphpad edit as a user meets it: a real terminal, keys typed one at a time,
+// the screen read back as the terminal shows it (support/screen_model.h).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+
+#include "font_bytes.h"
+#include "process.h"
+#include "screen_model.h"
+
+namespace {
+
+const std::string kInked = "\xE2\x96\x88\xE2\x96\x88";      // a pixel's two full blocks
+const std::string kCursorOnInk = "\xE2\x96\x93\xE2\x96\x93";  // the cursor's two dark shades
+const std::string kSave = "\x13";                             // Ctrl-S
+const std::string kCtrlZ = "\x1a";
+
+// A press, a drag and a release of the mouse's left button, at a cell (from 1) as SGR reports them.
+std::string press(int column, int row) { return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "M"; }
+std::string drag(int column, int row) { return "\x1b[<32;" + std::to_string(column) + ";" + std::to_string(row) + "M"; }
+std::string release(int column, int row) { return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "m"; }
+
+// The terminal cell (from 1) of a pixel of the enlarged glyph.
+int pixel_column(int column) { return 2 + 2 * column; }
+int pixel_row(int row) { return 3 + row; }
+
+std::string build_font(const TempDir& dir, const std::string& text) {
+    dir.write("expected.txt", text);
+    PipedRun run = run_piped({GLYPHPAD_PATH, "build", "expected.txt", "expected.fnt"}, dir.path, "");
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    return read_file(dir.path / "expected.fnt");
+}
+
+pid_t child_of(pid_t parent) {
+    std::string children =
+        read_file("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    return static_cast<pid_t>(std::strtol(children.c_str(), nullptr, 10));
+}
+
+bool same_mode(const termios& after, const termios& before) {
+    return after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag && after.c_cflag == before.c_cflag &&
+           after.c_lflag == before.c_lflag && std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc) == 0 &&
+           cfgetispeed(&after) == cfgetispeed(&before) && cfgetospeed(&after) == cfgetospeed(&before);
+}
+
+struct EditorRun {
+    TempDir dir;
+    std::unique_ptr<PtySession> session;
+    ScreenModel screen{120, 40};  // larger than any terminal here: what lies beyond it stays blank
+
+    // The editor with these arguments in the test's folder (or another), on an
+    // 80x24 UTF-8 terminal unless the options say otherwise.
+    void start(const std::vector<std::string>& arguments, PtyOptions options = {},
+               const std::filesystem::path& folder = {}) {
+        if (options.columns == 0) options.columns = 80;
+        if (options.rows == 0) options.rows = 24;
+        options.environment.insert(options.environment.begin(), "LC_ALL=C.UTF-8");
+        Command command = with_arguments(GLYPHPAD_PATH, {"edit"});
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        screen = ScreenModel{120, 40};
+        session = std::make_unique<PtySession>(command, folder.empty() ? dir.path : folder, options);
+    }
+
+    // Waits until the screen shows `text` somewhere.
+    bool shows(const std::string& text) {
+        return session->wait_until(
+            [&](const std::string& output) {
+                screen.take(output);
+                return screen.shows(text);
+            },
+            testing::PrintToString(text) + "; the screen:\n" + screen.picture());
+    }
+
+    // Waits until no row of the screen shows `text`.
+    bool hides(const std::string& text) {
+        return session->wait_until(
+            [&](const std::string& output) {
+                screen.take(output);
+                return !screen.shows(text);
+            },
+            "no more " + testing::PrintToString(text) + "; the screen:\n" + screen.picture());
+    }
+
+    void type(const std::string& keys) const { session->type(keys); }
+
+    // The end of every run: the status, the terminal's mode as it was found,
+    // and its own screen, hidden cursor and mouse reporting all given back. A
+    // watcher killed outright ends before the editor has mended the terminal:
+    // it is waited for.
+    int finish() {
+        int status = session->wait_exit();
+        bool mended = keep_trying([&] { return same_mode(session->mode(), session->initial_mode); });
+        EXPECT_TRUE(mended) << "the terminal's mode was not restored";
+        session->wait_until(
+            [&](const std::string& output) {
+                screen.take(output);
+                return !screen.own_screen;
+            },
+            "the shell's screen again");
+        EXPECT_TRUE(screen.cursor_shown) << "the cursor was left hidden";
+        EXPECT_FALSE(screen.mouse_reported) << "the mouse was left reporting";
+        return status;
+    }
+
+    std::filesystem::path recovery(const std::string& font = "font.fnt") const { return dir.path / ("." + font + ".recovery"); }
+};
+
+// The font the tests edit: a whole font of pattern glyphs (each with numbers
+// of its own, pinned) whose glyph 65 is an 'A' drawn at rows 2 to 8, with a tail.
+std::string edited_font() {
+    std::string bytes = full_font();
+    GlyphRecord a{2, 5, 7, {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}};
+    bytes.replace(record_at(65), kRecordSize, glyph_bytes(a));
+    return bytes + "the tail after the last record";
+}
+
+// `bytes` with the pixel of glyph 65 at `row`, `column` toggled: its numbers follow the drawing.
+std::string toggled(std::string bytes, int row, int column) {
+    std::size_t at = record_at(65) + 3 + static_cast<std::size_t>(row);
+    bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ (0x80U >> column));
+    return bytes;
+}
+
+TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
+    EditorRun run;
+    run.start({"--name", "main/mine", "mine.fnt"});
+    run.shows("mine.fnt (new)");
+    // Glyph 65: a square drawn with the pen (one stroke), a pixel toggled and
+    // undone, one toggled in its middle.
+    run.type("fA" "jjj" "d" "llll" "jjjj" "hhhh" "kkk" "\x1b");
+    run.type("kkll "  "u" "jjj ");
+    // Glyph 66: the copy, shifted a pixel right and down, its width pinned.
+    run.type("y" "n" "p" "L" "J" ":width 7\r");
+    // Glyph 67: a click and a drag of the mouse along the top row, the last pixel cleared again.
+    run.type("n" + press(pixel_column(0), pixel_row(0)) + drag(pixel_column(1), pixel_row(0)) +
+             drag(pixel_column(2), pixel_row(0)) + drag(pixel_column(3), pixel_row(0)) +
+             release(pixel_column(3), pixel_row(0)) + "x");
+    run.type(":name abc/defg\r" + kSave);
+    run.shows("wrote mine.fnt: 3913 bytes");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    auto blank_rows = [](int count) {
+        std::string rows;
+        for (int i = 0; i < count; ++i) rows += "........\n";
+        return rows;
+    };
+    const std::string text = "folder abc\nname defg\n"
+                             "glyph 65\n" + blank_rows(3) +
+                             "#####...\n"
+                             "#...#...\n"
+                             "#.#.#...\n"
+                             "#...#...\n"
+                             "#####...\n" + blank_rows(4) +
+                             "glyph 66\nwidth 7\n" + blank_rows(4) +
+                             ".#####..\n"
+                             ".#...#..\n"
+                             ".#.#.#..\n"
+                             ".#...#..\n"
+                             ".#####..\n" + blank_rows(3) +
+                             "glyph 67\n"
+                             "###.....\n";
+    EXPECT_TRUE(read_file(run.dir.path / "mine.fnt") == build_font(run.dir, text));
+    EXPECT_FALSE(std::filesystem::exists(run.recovery("mine.fnt"))) << "a saved edit keeps no recovery file";
+}
+
+TEST(Editor, ASaveChangesOnlyWhatWasDrawn) {
+    struct Case {
+        const char* what;
+        std::string font;
+        std::string keys;      // typed after the first frame
+        std::string expected;  // the file afterwards
+    };
+    std::string whole = edited_font();
+    std::string with_line_feed_name = full_font("a\nb", "c\nd") + "tail";
+    std::string short_font = full_font().substr(0, record_at(10) + 4);  // ends inside glyph 10
+    std::string grown = short_font + std::string(record_at(21) - short_font.size(), '\0');
+    grown[record_at(20) + 1] = 1;  // glyph 20: a pixel at the top left, width 1 and height 1
+    grown[record_at(20) + 2] = 1;
+    grown[record_at(20) + 3] = static_cast<char>(0x80);
+    const Case cases[] = {
+        {"a whole font with a tail: one pixel", whole, "fAjjl " + kSave, toggled(whole, 2, 1)},
+        {"names that end at a line feed: a pixel toggled twice", with_line_feed_name, "fA  " + kSave,
+         with_line_feed_name},
+        {"a short font, a glyph within it", short_font, ":5\r " + kSave, [&] {
+             std::string bytes = short_font;
+             bytes[record_at(5) + 3] = static_cast<char>(static_cast<unsigned char>(bytes[record_at(5) + 3]) ^ 0x80);
+             return bytes;
+         }()},
+        {"a short font, a glyph past its end", short_font, ":20\r " + kSave, grown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", c.font);
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(c.keys);
+        run.shows("wrote font.fnt");
+        run.type("q");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string after = read_file(run.dir.path / "font.fnt");
+        EXPECT_EQ(after.size(), c.expected.size());
+        EXPECT_TRUE(after == c.expected);
+    }
+}
+
+// The signals a user's session sends an editor: from the shell (TERM), on a
+// dropped connection (HUP), or outright (KILL), to the process the shell
+// started or to the editor in it; while it waits for a key with unsaved
+// changes, or in the middle of a save.
+TEST(Editor, KilledAtAnyMomentItLeavesTheFontWholeAndTheEditForTheNextStart) {
+    enum class Moment { waiting, saving };
+    struct Case {
+        int signal_number;
+        bool to_the_editor;  // else to the watcher, the process the shell started
+        Moment moment;
+    };
+    std::vector<Case> cases;
+    for (int signal_number : {SIGHUP, SIGTERM, SIGKILL})
+        for (bool to_the_editor : {false, true})
+            for (Moment moment : {Moment::waiting, Moment::saving}) cases.push_back({signal_number, to_the_editor, moment});
+    const std::string old_font = edited_font();
+    const std::string new_font = toggled(old_font, 2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal_number)) + (c.to_the_editor ? " to the editor" : " to the watcher") +
+                     (c.moment == Moment::saving ? ", in its save" : ", waiting for a key"));
+        EditorRun run;
+        run.dir.write("font.fnt", old_font);
+        auto send = [&](pid_t watcher) { kill(c.to_the_editor ? child_of(watcher) : watcher, c.signal_number); };
+        PipedOptions paused = paused_in_its_write(run.dir.path, [&](pid_t watcher, int&) { send(watcher); });
+        PtyOptions options;
+        if (c.moment == Moment::saving) options.environment = paused.environment;
+        run.start({"font.fnt"}, options);
+        run.shows("glyph 65");
+        run.type("jjl ");
+        run.shows("[+]");
+        if (c.moment == Moment::saving) {
+            run.type(kSave);
+            int unused = -1;
+            paused.meanwhile(run.session->pid, unused);
+        } else {
+            send(run.session->pid);
+        }
+        int status = run.finish();
+        // The editor ends as a hang-up ends it when its watcher is gone.
+        int ended_by = c.signal_number == SIGKILL && !c.to_the_editor ? SIGKILL : c.signal_number;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ended_by) << status;
+        std::string after = read_file(run.dir.path / "font.fnt");
+        EXPECT_TRUE(after == old_font || after == new_font) << "the font is not whole: " << after.size() << " bytes";
+        bool saved = after == new_font;
+        // A signal other than KILL waits for the save to finish.
+        if (c.moment == Moment::saving && c.signal_number != SIGKILL) {
+            EXPECT_TRUE(saved);
+        }
+        if (!saved) {
+            ASSERT_TRUE(std::filesystem::exists(run.recovery())) << "the edit was not kept";
+        }
+
+        // The next start offers the kept edit, unless the font holds it already.
+        run.start({"font.fnt"});
+        if (saved) {
+            run.shows("glyph 65");
+            run.type("q");
+        } else {
+            run.shows("font.fnt has an edit that was never saved,");
+            EXPECT_TRUE(run.screen.shows("It changes glyph 65.")) << run.screen.picture();
+            run.type("r");
+            run.shows("the kept edit is back");
+            run.type(":wq\r");
+        }
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == new_font);
+        EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+    }
+}
+
+TEST(Editor, RestoresTheTerminalOnEveryWayOut) {
+    // Each to the editor itself, the crashes among them, and to the process the shell started.
+    // (SIGPIPE and SIGXFSZ are ignored: a closed output and a size limit are write errors.)
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGABRT, SIGSEGV, SIGBUS,
+                              SIGFPE, SIGKILL, SIGRTMIN}) {
+        for (bool to_the_editor : {true, false}) {
+            if (!to_the_editor && (signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE))
+                continue;  // a fault is the process's own
+            SCOPED_TRACE(std::string(strsignal(signal_number)) + (to_the_editor ? " to the editor" : " to the watcher"));
+            EditorRun run;
+            run.dir.write("font.fnt", edited_font());
+            run.start({"font.fnt"});
+            run.shows("glyph 65");
+            pid_t watcher = run.session->pid;
+            kill(to_the_editor ? child_of(watcher) : watcher, signal_number);
+            int status = run.finish();
+            int ended_by = signal_number == SIGKILL && !to_the_editor ? SIGKILL : signal_number;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ended_by) << status;
+            EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
+        }
+    }
+}
+
+TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    PtyOptions options;
+    options.under_a_shell = true;
+    run.start({"font.fnt"}, options);
+    run.shows("glyph 65");
+    for (int round = 0; round < 2; ++round) {
+        run.type(kCtrlZ);
+        run.session->wait_stopped();
+        run.session->wait_until(
+            [&](const std::string& output) {
+                run.screen.take(output);
+                return !run.screen.own_screen;
+            },
+            "the shell's screen");
+        EXPECT_TRUE(same_mode(run.session->mode(), run.session->initial_mode));
+        EXPECT_TRUE(run.screen.cursor_shown);
+        run.session->send_signal(SIGCONT);
+        run.session->wait_for_line_mode(false);
+        run.shows("glyph 65");
+        EXPECT_TRUE(run.screen.own_screen && !run.screen.cursor_shown && run.screen.mouse_reported);
+    }
+    run.type("n");
+    run.shows("glyph 66");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.session->resize(60, 20);
+    run.shows("The terminal is 60x20:");
+    EXPECT_EQ(run.screen.row(1), "glyphpad edit needs 80x24 at least.");
+    run.session->resize(100, 30);
+    run.shows("glyph 65");
+    // Eight glyphs around the current one fit beside the drawing now, the last of them 70.
+    run.shows("70 'F'");
+    EXPECT_EQ(run.screen.row(28), "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+TEST(Editor, APixelToggledWritesAFewDozenBytes) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("jjjl ");  // the first change marks the title too
+    run.shows("[+]");
+    run.type("l");
+    run.shows("row 4, column 3");
+    std::size_t before = run.session->output.size();
+    run.type(" ");  // within the glyph's box: its numbers stay
+    run.shows("\xE2\x94\x82" + kInked + kInked + kCursorOnInk);
+    std::size_t written = run.session->output.size() - before;
+    EXPECT_LE(written, 64U) << testing::PrintToString(run.session->output.substr(before));
+    run.type(":q!\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font()) << ":q! discards";
+    EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+}
+
+TEST(Editor, DrawsWithAsciiWhereTheLocaleIsNotUtf8) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    PtyOptions options;
+    options.environment = {"LC_ALL=C"};
+    run.start({"font.fnt"}, options);
+    run.shows("glyph 65 'A'");
+    EXPECT_EQ(run.screen.row(1), "+----------------+  glyph 65 'A'");
+    EXPECT_EQ(run.screen.row(4).substr(0, 18), "|. ######. . . . |");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+TEST(Editor, QuittingWithUnsavedChangesAsksFirst) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type(" q");
+    run.shows("Save the changes to font.fnt? (y)es, (n)o, (c)ancel");
+    run.type("c");  // back to the drawing
+    run.shows("hjkl move");
+    run.type("\x18");  // Ctrl-X, as in nano
+    run.shows("Save the changes to font.fnt?");
+    run.type("n");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
+    EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+}
+
+TEST(Editor, ASecondEditorOfTheFontNeitherTakesItsEditNorWritesOverItsSave) {
+    EditorRun first;
+    first.dir.write("font.fnt", edited_font());
+    first.start({"font.fnt"});
+    first.shows("glyph 65");
+    first.type(" ");
+    first.shows("[+]");
+    {
+        EditorRun second;
+        second.start({"font.fnt"}, {}, first.dir.path);
+        EXPECT_EQ(exit_code(second.finish()), 1);
+        EXPECT_NE(second.session->output.find("font.fnt: is being edited by another glyphpad, which holds .font.fnt.recovery"),
+                  std::string::npos)
+            << second.session->output;
+    }
+    // A second editor opened after the first saved is told the font changed when it saves.
+    first.type(kSave);
+    first.hides("[+]");
+    EditorRun second;
+    second.start({"font.fnt"}, {}, first.dir.path);
+    second.shows("glyph 65");
+    first.type(" ");
+    first.shows("[+]");
+    first.type(kSave);
+    first.hides("[+]");
+    second.type("j " + kSave);
+    second.shows("font.fnt has changed on disk since it was read: write over it? (y)es, (n)o");
+    second.type("n");
+    second.shows("not written");
+    second.type(":q!\r");
+    EXPECT_EQ(exit_code(second.finish()), 0);
+    first.type("q");
+    EXPECT_EQ(exit_code(first.finish()), 0);
+    EXPECT_TRUE(read_file(first.dir.path / "font.fnt") == edited_font()) << "the first editor's two saves";
+}
+
+TEST(Editor, QuestionMarkShowsEveryKey) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("?");
+    run.shows("glyphpad edit: every key");
+    run.shows("Any key goes back.");
+    run.type("x");  // goes back, and does nothing else
+    run.shows("glyph 65");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+TEST(Editor, RefusesWhatItCannotEdit) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"font.fnt"}, "glyphpad: edit needs a terminal to draw on\n"},
+        {{"text.txt"}, "glyphpad: text.txt: is a glyphpad text, not a font"},
+        {{"-"}, "glyphpad: edit writes the font back where it read it: it needs the font's file name, not -\n"},
+        {{"--name", "a/b", "font.fnt"}, "glyphpad: font.fnt: exists: --name names a new font"},
+        {{"folder"}, "glyphpad: folder: is not a regular file: edit takes a font file\n"},
+        {{"--name", "toolongname/x", "new.fnt"}, "glyphpad: --name takes FOLDER/NAME"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        TempDir dir;
+        dir.write("font.fnt", edited_font());
+        dir.write("text.txt", "# a glyphpad text\nglyph 65\n########\n");
+        std::filesystem::create_directory(dir.path / "folder");
+        Command command = with_arguments(GLYPHPAD_PATH, {"edit"});
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedRun run = run_piped(command, dir.path, "");
+        EXPECT_NE(exit_code(run.status), 0);
+        EXPECT_EQ(run.errors.substr(0, std::strlen(c.message)), c.message) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "font.fnt") == edited_font());
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "new.fnt"));
+    }
+}
+
+}  // namespace
+
+// The main paths in a real terminal emulator, tmux, with an interactive shell
+// in it: what the user sees is what capture-pane gives.
+namespace {
+
+const char* tmux_program() {
+    for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux"})
+        if (access(path, X_OK) == 0) return path;
+    return nullptr;
+}
+
+struct Tmux {
+    TempDir dir;
+    std::string socket = (dir.path / "tmux.socket").string();
+
+    // A session of its own server, `columns` by `rows`, running bash in the test's folder.
+    Tmux(int columns, int rows) {
+        run({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e", "LC_ALL=C.UTF-8",
+             "-e", "PS1=$ ", "-e", "PATH=/usr/bin:/bin", "env", "-u", "TMUX", "bash", "--norc", "--noprofile", "-i"});
+        shows("$");  // the prompt, its blank cut off by capture-pane
+    }
+    ~Tmux() { run({"kill-server"}); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    PipedRun run(const std::vector<std::string>& arguments) const {
+        Command command = {tmux_program(), "-S", socket};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return run_piped(command, dir.path, "");
+    }
+
+    std::string screen() const { return run({"capture-pane", "-p"}).output; }
+
+    // Polls the pane until it shows `text`.
+    bool shows(const std::string& text) const {
+        std::string last;
+        bool shown = keep_trying([&] { return (last = screen()).find(text) != std::string::npos; });
+        if (!shown) ADD_FAILURE() << "tmux never showed " << testing::PrintToString(text) << "; it showed\n" << last;
+        return shown;
+    }
+
+    // Keys as tmux names them ("Space", "C-s"), or text typed as it is.
+    void keys(const std::vector<std::string>& names) const {
+        std::vector<std::string> arguments = {"send-keys"};
+        arguments.insert(arguments.end(), names.begin(), names.end());
+        run(arguments);
+    }
+    void type(const std::string& text) const { run({"send-keys", "-l", text}); }
+    void line(const std::string& text) const {
+        type(text);
+        keys({"Enter"});
+    }
+
+    // The process the shell started for its command, and the editor it runs.
+    pid_t watcher() const {
+        pid_t shell = static_cast<pid_t>(std::stol(run({"display-message", "-p", "#{pane_pid}"}).output));
+        pid_t started = 0;
+        keep_trying([&] { return (started = child_of(shell)) > 0; });
+        return started;
+    }
+};
+
+// A font of three letters, its text built by glyphpad.
+std::string three_letters(const TempDir& dir) {
+    return build_font(dir, "folder main\nname abc\n"
+                           "glyph 65\n........\n........\n..###...\n.#...#..\n.#...#..\n.#####..\n.#...#..\n.#...#..\n.#...#..\n"
+                           "glyph 66\n........\n........\n.####...\n.#...#..\n.#...#..\n.####...\n.#...#..\n.#...#..\n.####...\n"
+                           "glyph 67\n........\n........\n..###...\n.#...#..\n.#......\n.#......\n.#......\n.#...#..\n..###...\n");
+}
+
+class EditorInTmux : public testing::Test {
+protected:
+    void SetUp() override {
+        if (tmux_program() == nullptr) GTEST_SKIP() << "needs tmux (Debian package tmux)";
+    }
+};
+
+TEST_F(EditorInTmux, ShowsTheGlyphItsNumbersTheGlyphsAroundItAndTheSample) {
+    Tmux tmux(80, 24);
+    tmux.dir.write("abc.fnt", three_letters(tmux.dir));
+    tmux.line("'" + std::string(GLYPHPAD_PATH) + "' edit abc.fnt; echo ended $?");
+    tmux.shows("glyph 65 'A'");
+    const std::string expected =
+        " glyphpad edit  abc.fnt   main/abc\n"
+        "┌────────────────┐  glyph 65 'A'\n"
+        "│[]· · · · · · · │  Y offset    2   from the drawing\n"
+        "│· · · · · · · · │  width       6   from the drawing\n"
+        "│· · ██████· · · │  height      7   from the drawing\n"
+        "│· ██· · · ██· · │  row 1, column 1\n"
+        "│· ██· · · ██· · │  pen up\n"
+        "│· ██████████· · │  63 '?'    64 '@'    65 'A'    66 'B'    67 'C'    68 'D'\n"
+        "│· ██· · · ██· · │\n"
+        "│· ██· · · ██· · │                       ▄▀▀▀▄     █▀▀▀▄     ▄▀▀▀▄\n"
+        "│· ██· · · ██· · │                       █▄▄▄█     █▄▄▄▀     █\n"
+        "│· · · · · · · · │                       █   █     █   █     █   ▄\n"
+        "│· · · · · · · · │                       ▀   ▀     ▀▀▀▀       ▀▀▀\n"
+        "│· · · · · · · · │\n"
+        "└────────────────┘\n"
+        "sample (t types another):\n"
+        "\n"
+        " █▀▀▀▄\n"
+        " █▄▄▄▀\n"
+        " █   █\n"
+        " ▀▀▀▀\n"
+        "\n"
+        "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys\n"
+        "\n";
+    EXPECT_EQ(tmux.screen(), expected);
+    // The sample line typed anew, then the next glyph, its pixel toggled.
+    tmux.keys({"t"});
+    tmux.shows("Enter takes the line");
+    tmux.line("CAB");
+    tmux.shows(" ▄▀▀▀▄  ▄▀▀▀▄  █▀▀▀▄");
+    tmux.keys({"n", "l", "Space"});
+    tmux.shows("glyphpad edit  abc.fnt [+]");
+    tmux.shows("glyph 66 'B'");
+    tmux.shows("│· ▓▓· · · · · · │  Y offset    0   from the drawing");
+    tmux.keys({"q"});
+    tmux.shows("Save the changes to abc.fnt? (y)es, (n)o, (c)ancel");
+    tmux.keys({"y"});
+    tmux.shows("ended 0");
+    std::string font = read_file(tmux.dir.path / "abc.fnt");
+    EXPECT_EQ(static_cast<unsigned char>(font[record_at(66) + 3]), 0x40) << "glyph 66's first row, its second pixel inked";
+}
+
+TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartOffersTheEdit) {
+    for (int signal_number : {SIGHUP, SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        Tmux tmux(80, 24);
+        std::string font = three_letters(tmux.dir);
+        tmux.dir.write("abc.fnt", font);
+        std::string editor = "'" + std::string(GLYPHPAD_PATH) + "' edit abc.fnt";
+        tmux.line("stty -a > before.txt; " + editor + "; stty -a > after.txt; echo done");
+        tmux.shows("glyph 65 'A'");
+        tmux.keys({"Space"});
+        tmux.shows("[+]");
+        pid_t watcher = tmux.watcher();
+        // SIGKILL to the editor itself: its watcher mends the terminal.
+        kill(signal_number == SIGKILL ? child_of(watcher) : watcher, signal_number);
+        tmux.shows("done");
+        EXPECT_EQ(read_file(tmux.dir.path / "after.txt"), read_file(tmux.dir.path / "before.txt")) << "stty -a differs";
+        EXPECT_NE(tmux.screen().find("stty -a > before.txt"), std::string::npos) << "the shell's own screen is back";
+        EXPECT_TRUE(read_file(tmux.dir.path / "abc.fnt") == font);
+
+        tmux.line("clear; " + editor + "; echo ended $?");
+        tmux.shows("abc.fnt has an edit that was never saved,");
+        tmux.shows("It changes glyph 65.");
+        tmux.keys({"d"});
+        tmux.shows("the kept edit is discarded");
+        tmux.keys({"q"});
+        tmux.shows("ended 0");
+        EXPECT_FALSE(std::filesystem::exists(tmux.dir.path / ".abc.fnt.recovery"));
+    }
+}
+
+}  // namespace
