@@ -13,6 +13,7 @@
 #include "font_bytes.h"
 #include "process.h"
 #include "screen_model.h"
+#include "tmux.h"
 
 namespace {
 
@@ -35,12 +36,6 @@ std::string build_font(const TempDir& dir, const std::string& text) {
     PipedRun run = run_piped({GLYPHPAD_PATH, "build", "expected.txt", "expected.fnt"}, dir.path, "");
     EXPECT_EQ(exit_code(run.status), 0) << run.errors;
     return read_file(dir.path / "expected.fnt");
-}
-
-pid_t child_of(pid_t parent) {
-    std::string children =
-        read_file("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
-    return static_cast<pid_t>(std::strtol(children.c_str(), nullptr, 10));
 }
 
 bool same_mode(const termios& after, const termios& before) {
@@ -104,7 +99,7 @@ struct EditorRun {
             },
             "the shell's screen again");
         EXPECT_TRUE(screen.cursor_shown) << "the cursor was left hidden";
-        EXPECT_FALSE(screen.mouse_reported) << "the mouse was left reporting";
+        EXPECT_FALSE(screen.mouse_reported()) << "the mouse was left reporting";
         return status;
     }
 
@@ -324,7 +319,7 @@ TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
         run.session->send_signal(SIGCONT);
         run.session->wait_for_line_mode(false);
         run.shows("glyph 65");
-        EXPECT_TRUE(run.screen.own_screen && !run.screen.cursor_shown && run.screen.mouse_reported);
+        EXPECT_TRUE(run.screen.own_screen && !run.screen.cursor_shown && run.screen.mouse_reported());
     }
     run.type("n");
     run.shows("glyph 66");
@@ -484,63 +479,6 @@ TEST(Editor, RefusesWhatItCannotEdit) {
 // in it: what the user sees is what capture-pane gives.
 namespace {
 
-const char* tmux_program() {
-    for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux"})
-        if (access(path, X_OK) == 0) return path;
-    return nullptr;
-}
-
-struct Tmux {
-    TempDir dir;
-    std::string socket = (dir.path / "tmux.socket").string();
-
-    // A session of its own server, `columns` by `rows`, running bash in the test's folder.
-    Tmux(int columns, int rows) {
-        run({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e", "LC_ALL=C.UTF-8",
-             "-e", "PS1=$ ", "-e", "PATH=/usr/bin:/bin", "env", "-u", "TMUX", "bash", "--norc", "--noprofile", "-i"});
-        shows("$");  // the prompt, its blank cut off by capture-pane
-    }
-    ~Tmux() { run({"kill-server"}); }
-    Tmux(const Tmux&) = delete;
-    Tmux& operator=(const Tmux&) = delete;
-
-    PipedRun run(const std::vector<std::string>& arguments) const {
-        Command command = {tmux_program(), "-S", socket};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        return run_piped(command, dir.path, "");
-    }
-
-    std::string screen() const { return run({"capture-pane", "-p"}).output; }
-
-    // Polls the pane until it shows `text`.
-    bool shows(const std::string& text) const {
-        std::string last;
-        bool shown = keep_trying([&] { return (last = screen()).find(text) != std::string::npos; });
-        if (!shown) ADD_FAILURE() << "tmux never showed " << testing::PrintToString(text) << "; it showed\n" << last;
-        return shown;
-    }
-
-    // Keys as tmux names them ("Space", "C-s"), or text typed as it is.
-    void keys(const std::vector<std::string>& names) const {
-        std::vector<std::string> arguments = {"send-keys"};
-        arguments.insert(arguments.end(), names.begin(), names.end());
-        run(arguments);
-    }
-    void type(const std::string& text) const { run({"send-keys", "-l", text}); }
-    void line(const std::string& text) const {
-        type(text);
-        keys({"Enter"});
-    }
-
-    // The process the shell started for its command, and the editor it runs.
-    pid_t watcher() const {
-        pid_t shell = static_cast<pid_t>(std::stol(run({"display-message", "-p", "#{pane_pid}"}).output));
-        pid_t started = 0;
-        keep_trying([&] { return (started = child_of(shell)) > 0; });
-        return started;
-    }
-};
-
 // A font of three letters, its text built by glyphpad.
 std::string three_letters(const TempDir& dir) {
     return build_font(dir, "folder main\nname abc\n"
@@ -552,7 +490,7 @@ std::string three_letters(const TempDir& dir) {
 class EditorInTmux : public testing::Test {
 protected:
     void SetUp() override {
-        if (tmux_program() == nullptr) GTEST_SKIP() << "needs tmux (Debian package tmux)";
+        if (!Tmux::available()) GTEST_SKIP() << "needs tmux (Debian package tmux)";
     }
 };
 
@@ -615,7 +553,7 @@ TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartO
         tmux.shows("glyph 65 'A'");
         tmux.keys({"Space"});
         tmux.shows("[+]");
-        pid_t watcher = tmux.watcher();
+        pid_t watcher = tmux.running();
         // SIGKILL to the editor itself: its watcher mends the terminal.
         kill(signal_number == SIGKILL ? child_of(watcher) : watcher, signal_number);
         tmux.shows("done");

@@ -10,6 +10,7 @@
 #include "font_bytes.h"
 #include "process.h"
 #include "texts.h"
+#include "tmux.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ using WindowsViewer = WindowsPrograms;
 using WindowsConsole = WindowsPrograms;
 using WindowsGlyphpad = WindowsPrograms;
 using WindowsZip = WindowsPrograms;
+using WindowsEditor = WindowsPrograms;
 
 const std::string kOpening = greeting("skarvel") + kInputQuestion;
 
@@ -273,6 +275,49 @@ TEST_F(WindowsGlyphpad, SaysItHasNoPngAndComparesFonts) {
     EXPECT_EQ(exit_code(run.status), 1);
     PipedRun on_linux = run_piped({GLYPHPAD_PATH, "diff", "demo.fnt", "other.fnt"}, dir.path, "");
     EXPECT_TRUE(run.output == crlf(on_linux.output)) << run.output;
+}
+
+// The editor in the console, seen through tmux as a user sees it: the screen
+// the Linux editor draws, the arrows and Ctrl-S, a resize of the console's
+// window (which console_resizer.exe makes, since wine's console keeps the size
+// its terminal had when it started), and the font saved byte for byte.
+TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
+    if (!Tmux::available()) GTEST_SKIP() << "needs tmux (Debian package tmux)";
+    std::filesystem::path resizer = kWindowsPrograms / "console_resizer.exe";
+    ASSERT_TRUE(std::filesystem::exists(resizer)) << resizer << " is missing: build the windows preset first";
+    std::vector<std::string> wine_settings;
+    for (const char* name : {"WINEPREFIX", "WINEDEBUG"})
+        if (const char* value = std::getenv(name)) wine_settings.push_back(std::string(name) + "=" + value);
+    Tmux windows(80, 24, wine_settings);
+    Tmux linux_terminal(80, 24);
+    std::string font = full_font();
+    windows.dir.write("font.fnt", font);
+    linux_terminal.dir.write("font.fnt", font);
+    windows.line("'" + kWine + "' '" + resizer.string() + "' size.txt '" + (kWindowsPrograms / "glyphpad.exe").string() +
+                 "' edit font.fnt; echo ended $?");
+    linux_terminal.line("'" GLYPHPAD_PATH "' edit font.fnt; echo ended $?");
+    windows.shows("hjkl move");
+    linux_terminal.shows("hjkl move");
+    EXPECT_EQ(windows.screen(), linux_terminal.screen());
+
+    windows.keys({"Down", "Right", "Space"});
+    windows.shows("row 2, column 2");
+    windows.shows("font.fnt [+]");
+    windows.dir.write("size.txt.part", "60 20\n");
+    std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
+    windows.shows("The terminal is 60x20:");
+    windows.dir.write("size.txt.part", "80 24\n");
+    std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
+    windows.shows("row 2, column 2");
+    windows.keys({"C-s"});
+    windows.shows("wrote font.fnt: 3913 bytes");
+    windows.keys({"q"});
+    windows.shows("ended 0");
+    linux_terminal.keys({"q"});
+    linux_terminal.shows("ended 0");
+    std::string saved = read_file(windows.dir.path / "font.fnt");
+    font[record_at(65) + 4] = static_cast<char>(static_cast<unsigned char>(font[record_at(65) + 4]) ^ 0x40);
+    EXPECT_TRUE(saved == font) << "glyph 65's second row, its second pixel toggled, and nothing else";
 }
 
 // The zip as a person gets it: unpacked, its exporter run on its demo font.

@@ -53,7 +53,9 @@ void ScreenModel::control_sequence(const std::string& parameters, char final) {
                 }
             }
             if (mode == 25) cursor_shown = on;
-            if (mode == 1000 || mode == 1002 || mode == 1006) mouse_reported = on;
+            if (mode == 1000) mouse_modes_[0] = on;
+            if (mode == 1002) mouse_modes_[1] = on;
+            if (mode == 1006) mouse_modes_[2] = on;
         }
         return;
     }

@@ -24,7 +24,7 @@ struct ScreenModel {
 
     bool own_screen = false;  // the alternate screen shows
     bool cursor_shown = true;
-    bool mouse_reported = false;
+    bool mouse_reported() const { return mouse_modes_[0] || mouse_modes_[1] || mouse_modes_[2]; }
 
     int columns;
     int height;
@@ -39,6 +39,7 @@ private:
     int saved_row_ = 0;
     int saved_column_ = 0;
     std::size_t taken_ = 0;
+    bool mouse_modes_[3] = {};  // presses (1000), drags (1002), in SGR form (1006)
     std::vector<std::vector<std::string>>& cells() { return own_screen ? alternate_ : main_; }
     const std::vector<std::vector<std::string>>& cells() const { return own_screen ? alternate_ : main_; }
 };

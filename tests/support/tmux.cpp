@@ -1,0 +1,73 @@
+#include "tmux.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* tmux_program() {
+    for (const char* path : {"/usr/bin/tmux", "/usr/local/bin/tmux"})
+        if (access(path, X_OK) == 0) return path;
+    return nullptr;
+}
+
+}  // namespace
+
+pid_t child_of(pid_t parent) {
+    std::string children =
+        read_file("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    return static_cast<pid_t>(std::strtol(children.c_str(), nullptr, 10));
+}
+
+bool Tmux::available() { return tmux_program() != nullptr; }
+
+Tmux::Tmux(int columns, int rows, const std::vector<std::string>& environment)
+    : socket_((dir.path / "tmux.socket").string()) {
+    std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
+                                          std::to_string(rows), "-e", "LC_ALL=C.UTF-8", "-e", "PS1=$ "};
+    for (const std::string& setting : environment) arguments.insert(arguments.end(), {"-e", setting});
+    arguments.insert(arguments.end(), {"bash", "--norc", "--noprofile", "-i"});
+    run(arguments);
+    shows("$");  // the prompt, its blank cut off by capture-pane
+}
+
+Tmux::~Tmux() { run({"kill-server"}); }
+
+PipedRun Tmux::run(const std::vector<std::string>& arguments) const {
+    Command command = {tmux_program(), "-S", socket_};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_piped(command, dir.path, "");
+}
+
+std::string Tmux::screen() const { return run({"capture-pane", "-p"}).output; }
+
+bool Tmux::shows(const std::string& text) const {
+    std::string last;
+    bool shown = keep_trying([&] { return (last = screen()).find(text) != std::string::npos; });
+    if (!shown) ADD_FAILURE() << "tmux never showed " << testing::PrintToString(text) << "; it showed\n" << last;
+    return shown;
+}
+
+void Tmux::keys(const std::vector<std::string>& names) const {
+    std::vector<std::string> arguments = {"send-keys"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    run(arguments);
+}
+
+void Tmux::type(const std::string& text) const { run({"send-keys", "-l", text}); }
+
+void Tmux::line(const std::string& text) const {
+    type(text);
+    keys({"Enter"});
+}
+
+pid_t Tmux::running() const {
+    pid_t shell = static_cast<pid_t>(std::stol(run({"display-message", "-p", "#{pane_pid}"}).output));
+    pid_t started = 0;
+    keep_trying([&] { return (started = child_of(shell)) > 0; });
+    return started;
+}

@@ -1,0 +1,43 @@
+// A real terminal emulator for the tests: a tmux server of the test's own with
+// one session running an interactive bash, its screen read with capture-pane,
+// keys sent with send-keys. What a user would see is what the test reads.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "font_bytes.h"
+#include "process.h"
+
+// The first child of a process (its /proc children), or 0 for none.
+pid_t child_of(pid_t parent);
+
+struct Tmux {
+    static bool available();
+
+    TempDir dir;  // the shell's folder, which holds the server's socket too
+
+    // A session `columns` by `rows` in a UTF-8 locale, with these "NAME=value"
+    // settings besides.
+    Tmux(int columns, int rows, const std::vector<std::string>& environment = {});
+    ~Tmux();
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    PipedRun run(const std::vector<std::string>& arguments) const;
+    // The screen as capture-pane gives it: its rows, the blanks at their ends left out.
+    std::string screen() const;
+    // Polls the screen until it shows `text`.
+    bool shows(const std::string& text) const;
+    // Keys as tmux names them ("Space", "C-s"), or text typed as it is; a line ends with Enter.
+    void keys(const std::vector<std::string>& names) const;
+    void type(const std::string& text) const;
+    void line(const std::string& text) const;
+    // The process the shell runs now, for its command.
+    pid_t running() const;
+
+private:
+    std::string socket_;
+};
