@@ -4,7 +4,9 @@
 # that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read;
 # then glyphpad's dump of the demo font and its build back, its import of a
 # 6x12 console font (gzip-compressed PSF 2, from Debian's console-setup-linux),
-# and its sheet of the demo font in SVG and in PNG (which loads libpng).
+# its sheet of the demo font in SVG and in PNG (which loads libpng); and the
+# editor under a pseudo-terminal: the time to its first whole frame, against
+# /bin/true started the same way, and the bytes one pixel toggled writes.
 #
 #   bash bench/run.sh [ROUNDS]
 #
@@ -28,7 +30,7 @@ if ((${#need[@]})); then
 fi
 
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target brimlet glyphpad paired_time demo_font >/dev/null
+cmake --build --preset default -j "$(nproc)" --target brimlet glyphpad paired_time first_frame demo_font >/dev/null
 build=$PWD/build/default
 
 # In memory where there is a tmpfs, so that the disk's cost of creating and
@@ -61,6 +63,12 @@ echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.f
     -- "$build/glyphpad" sheet demo.fnt sheet.svg \
     -- "$build/glyphpad" sheet demo.fnt sheet.png > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
+# The frame ends with the line of keys; the editor quits at once on q.
+cp demo.fnt edit.fnt
+LC_ALL=C.UTF-8 "$build/first_frame" "$rounds" "? all keys" "$build/glyphpad" edit edit.fnt > frames
+figure() { awk -v name="$1" '$1 == name {print $2}' frames; }
+frame_time=$(figure first-frame) pty_true_time=$(figure true) toggle_bytes=$(figure toggle)
+cmp -s demo.fnt edit.fnt || { echo "the editor changed the font"; exit 1; }
 
 # The median of five runs' peak resident size, in KiB.
 peak() {
@@ -101,6 +109,8 @@ printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_p
     "glyphpad import, 6x12 console font" "$import_time" "$import_peak" "$import_ir" \
     "glyphpad sheet, demo font, SVG" "$svg_time" "$svg_peak" "$svg_ir" \
     "glyphpad sheet, demo font, PNG" "$png_time" "$png_peak" "$png_ir"
+printf '%-32s %12s\n' "glyphpad edit, first frame (pty)" "$frame_time" "/bin/true (pty)" "$pty_true_time"
+printf '%-32s %12s bytes\n' "glyphpad edit, a pixel toggled" "$toggle_bytes"
 echo
 missed=0
 target() {  # name, value, limit
@@ -118,4 +128,6 @@ target "time, glyphpad dump / /bin/true" "$(ratio "$dump_time" "$true_time")" 1.
 target "time, glyphpad build / /bin/true" "$(ratio "$build_time" "$true_time")" 1.5
 target "time, glyphpad import / /bin/true" "$(ratio "$import_time" "$true_time")" 2.0
 target "time, glyphpad PNG sheet / /bin/true" "$(ratio "$png_time" "$true_time")" 2.0
+target "time, edit's first frame / /bin/true (pty)" "$(ratio "$frame_time" "$pty_true_time")" 2.0
+target "bytes written for a pixel toggled" "$toggle_bytes" 64
 exit $missed

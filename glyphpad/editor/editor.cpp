@@ -3,7 +3,6 @@
 // Ctrl-X, the question before quitting with unsaved changes).
 #include "editor/editor.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +15,14 @@ namespace {
 
 constexpr char kDefaultSample[] = "Bonjour, \xC3\xA7" "a va ?";
 
-void show_message(Editor& editor, bool error, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void show_message(Editor& editor, bool error, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(editor.message, sizeof editor.message, format, arguments);
-    va_end(arguments);
+void show_message(Editor& editor, bool error, const char* text) {
+    std::snprintf(editor.message, sizeof editor.message, "%s", text);
+    editor.message_is_error = error;
+}
+
+template <typename... Values>
+void show_message(Editor& editor, bool error, const char* format, Values... values) {
+    std::snprintf(editor.message, sizeof editor.message, format, values...);
     editor.message_is_error = error;
 }
 
@@ -204,7 +205,7 @@ void set_sample(Editor& editor, const char* text) {
     static Sample parsed;
     char problem[160];
     if (!parse_sample(text, parsed, problem)) {
-        show_message(editor, true, "%s", problem);
+        show_message(editor, true, problem);
         return;
     }
     editor.sample_length = parsed.count < kLongestSampleLine ? parsed.count : kLongestSampleLine;

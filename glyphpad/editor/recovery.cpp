@@ -15,8 +15,10 @@ constexpr char kMagic[8] = {'g', 'p', 'r', 'e', 'c', 'o', 'v', '1'};
 constexpr long long kSlotSpacing = 8192;
 constexpr std::size_t kSlotSize = 8 + 4 + 4 + 8 + kFullFontSize + kGlyphCount + 8;
 
+// Initialised, so that a static one is constant-initialised: no guard and no
+// C++ runtime support.
 struct Slot {
-    unsigned char bytes[kSlotSize];
+    unsigned char bytes[kSlotSize] = {};
     std::size_t at = 0;
 
     void put(const void* from, std::size_t count) {
@@ -98,9 +100,9 @@ Found find_kept_edit(RecoveryFile& file, KeptEdit& edit) {
             return Found::unreadable;
     }
     bool found = false;
+    static Slot slot;
+    static KeptEdit candidate;
     for (long long offset : {0LL, kSlotSpacing}) {
-        static Slot slot;
-        static KeptEdit candidate;
         slot.at = 0;
         unsigned sequence = 0;
         if (read_held(file.descriptor, offset, slot.bytes, kSlotSize) != static_cast<long>(kSlotSize) ||

@@ -18,8 +18,9 @@ char32_t next_character(const char*& text) {
 void clear_screen(Screen& screen, ScreenSize size) {
     screen.columns = size.columns < kScreenColumns ? size.columns : kScreenColumns;
     screen.rows = size.rows < kScreenRows ? size.rows : kScreenRows;
-    for (int row = 0; row < kScreenRows; ++row)
-        for (Cell& cell : screen.cells[row]) cell = kBlank;
+    // Only what the terminal shows: the cells beyond it are never read.
+    for (int row = 0; row < screen.rows; ++row)
+        for (int column = 0; column < screen.columns; ++column) screen.cells[row][column] = kBlank;
 }
 
 int put_cell(Screen& screen, int row, int column, char32_t code, CellStyle style) {

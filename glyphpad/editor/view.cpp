@@ -1,6 +1,5 @@
 #include "editor/view.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -38,14 +37,10 @@ constexpr Symbols kAsciiSymbols = {{'#', '#'}, {'.', ' '}, {'[', ']'}, {'@', '@'
 
 const Symbols& symbols(const Editor& editor) { return editor.unicode ? kUnicodeSymbols : kAsciiSymbols; }
 
-void put_format(Screen& screen, int row, int column, CellStyle style, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
-void put_format(Screen& screen, int row, int column, CellStyle style, const char* format, ...) {
+template <typename... Values>
+void put_format(Screen& screen, int row, int column, CellStyle style, const char* format, Values... values) {
     char text[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
+    std::snprintf(text, sizeof text, format, values...);
     put_text(screen, row, column, text, style);
 }
 
@@ -150,9 +145,10 @@ void draw_small(const Editor& editor, Screen& screen, int row, int column, int g
     const Symbols& s = symbols(editor);
     const unsigned char* rows = rows_of(editor.font, glyph);
     for (int line = 0; line < kSmallRows; ++line) {
+        int upper_row = line * 2;
         for (int x = 0; x < columns; ++x) {
-            bool upper = is_inked(rows[2 * line], x);
-            bool lower = is_inked(rows[2 * line + 1], x);
+            bool upper = is_inked(rows[upper_row], x);
+            bool lower = is_inked(rows[upper_row + 1], x);
             char32_t code = upper && lower ? s.both_halves : upper ? s.upper_half : lower ? s.lower_half : ' ';
             if (code != ' ') put_cell(screen, row + line, column + x, code);
         }
@@ -272,7 +268,9 @@ void describe_kept_edit(const Editor& editor, char (&text)[256]) {
 void draw_recovery_question(const Editor& editor, Screen& screen) {
     bool damaged = editor.kept.font.length < 0;
     put_format(screen, 2, 0, CellStyle::bold, "%s has an edit that was never saved,", editor.font_name);
-    put_format(screen, 3, 0, CellStyle::plain, "kept in %s when an edit ended without saving.", editor.recovery.path);
+    int column = put_text(screen, 3, 0, "kept in ");
+    column = put_text(screen, 3, column, editor.recovery.path);
+    put_text(screen, 3, column, " when an edit ended without saving.");
     if (damaged) {
         put_text(screen, 4, 0, "That file holds no whole edit: it is damaged.");
     } else {

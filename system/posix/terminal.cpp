@@ -37,19 +37,16 @@ constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?10
 constexpr char kLeaveScreen[] = "\x1b[m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Changing the terminal's mode, or writing to it, from the background would stop
-// the program (SIGTTOU): held off, so that restoring never stops it on its way out.
-struct NoStopForTheTerminal {
+// the program (SIGTTOU): held off, so that restoring never stops it on its way
+// out. Each returns the signal mask from before, to be set again.
+sigset_t hold_off_stops_for_the_terminal() {
+    sigset_t ttou;
     sigset_t before;
-    NoStopForTheTerminal() {
-        sigset_t ttou;
-        sigemptyset(&ttou);
-        sigaddset(&ttou, SIGTTOU);
-        sigprocmask(SIG_BLOCK, &ttou, &before);
-    }
-    ~NoStopForTheTerminal() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-    NoStopForTheTerminal(const NoStopForTheTerminal&) = delete;
-    NoStopForTheTerminal& operator=(const NoStopForTheTerminal&) = delete;
-};
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    return before;
+}
 
 void write_all(int descriptor, const char* bytes, std::size_t count) {
     while (count > 0) {
@@ -64,7 +61,7 @@ void write_all(int descriptor, const char* bytes, std::size_t count) {
 // Safe in a signal handler, as everything the handlers below call. TCSAFLUSH
 // drops what a key left unread so it cannot reach the shell after the program.
 void restore_terminal() {
-    NoStopForTheTerminal held;
+    sigset_t before = hold_off_stops_for_the_terminal();
     if (on_own_screen != 0) {
         on_own_screen = 0;
         write_all(terminal, kLeaveScreen, sizeof kLeaveScreen - 1);
@@ -73,6 +70,7 @@ void restore_terminal() {
         tcsetattr(terminal, TCSAFLUSH, &saved_mode);
         in_key_mode = 0;
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void call_for_redraw() {
@@ -94,14 +92,21 @@ void enter_key_mode_again() {
 
 // The stop signals are held while one is handled: another coming meanwhile
 // waits for the terminal to be restored, or taken again, whole.
-void catch_signal(int signal_number, void (*handler)(int)) {
+// Returns false, the signal left as it was, when it was ignored. Its callers
+// hold all signals meanwhile: one that comes while an ignored signal is briefly
+// caught is dropped as the ignoring comes back.
+bool catch_signal(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
+    struct sigaction before {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     if (default_action(signal_number) == DefaultAction::stops)
         for (int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&action.sa_mask, stop);
     action.sa_flags = SA_RESTART;
-    sigaction(signal_number, &action, nullptr);
+    if (sigaction(signal_number, &action, &before) != 0) return false;
+    if (before.sa_handler != SIG_IGN) return true;
+    sigaction(signal_number, &before, nullptr);
+    return false;
 }
 
 void restore_and_end(int signal_number) {
@@ -148,10 +153,12 @@ void redraw_after_resize(int /*signal_number*/) {
 // first and then ends it the same way; a stop restores it, stops, and takes key
 // mode again when continued. A signal ignored from the start (nohup) stays ignored.
 void catch_signals() {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        struct sigaction before {};
         if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;  // neither can be caught
-        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
         switch (default_action(signal_number)) {
             case DefaultAction::nothing:
                 if (full_screen && signal_number == SIGWINCH) catch_signal(signal_number, redraw_after_resize);
@@ -166,6 +173,7 @@ void catch_signals() {
                 catch_signal(signal_number, restore_and_end);
         }
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // The watcher: the process that started the program, waiting for it.
@@ -197,14 +205,17 @@ void pass_on(int signal_number) {
 // left it: then the watcher restores it.
 [[noreturn]] void watch(pid_t program) {
     watched = program;
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-        struct sigaction before {};
-        if (signal_number == SIGKILL || signal_number == SIGSTOP || signal_number == SIGCHLD) continue;
-        if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+        if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
         DefaultAction action = default_action(signal_number);
         if (action == DefaultAction::continues || (action == DefaultAction::ends && !is_fault(signal_number)))
             catch_signal(signal_number, pass_on);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     int status = 0;
     while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
     }
@@ -288,9 +299,10 @@ bool terminal_open(TerminalUse use) {
         return false;
     }
     if (full_screen) {
-        NoStopForTheTerminal held;
+        sigset_t before = hold_off_stops_for_the_terminal();
         on_own_screen = 1;
         write_all(terminal, kEnterScreen, sizeof kEnterScreen - 1);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
     }
     return true;
 }
