@@ -38,6 +38,32 @@ std::string build_font(const TempDir& dir, const std::string& text) {
     return read_file(dir.path / "expected.fnt");
 }
 
+// The editor itself, the watcher's child that runs the same program (the
+// watcher of a test under a stand-in shell has that shell as a child too).
+pid_t editor_under(pid_t watcher) {
+    std::string children =
+        read_file("/proc/" + std::to_string(watcher) + "/task/" + std::to_string(watcher) + "/children");
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/" + std::to_string(watcher) + "/exe");
+    for (std::size_t at = 0; at < children.size();) {
+        auto child = static_cast<pid_t>(std::strtol(children.c_str() + at, nullptr, 10));
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable) == program) return child;
+        at = children.find(' ', at);
+        if (at == std::string::npos) break;
+        ++at;
+    }
+    ADD_FAILURE() << "no editor under process " << watcher;
+    return -1;
+}
+
+// A signal to one process, never to a group (pid 0 or -1, a lookup that found nothing).
+void send(pid_t pid, int signal_number) {
+    if (pid > 0)
+        kill(pid, signal_number);
+    else
+        ADD_FAILURE() << "no process to send " << strsignal(signal_number) << " to";
+}
+
 bool same_mode(const termios& after, const termios& before) {
     return after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag && after.c_cflag == before.c_cflag &&
            after.c_lflag == before.c_lflag && std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc) == 0 &&
@@ -227,8 +253,8 @@ TEST(Editor, KilledAtAnyMomentItLeavesTheFontWholeAndTheEditForTheNextStart) {
                      (c.moment == Moment::saving ? ", in its save" : ", waiting for a key"));
         EditorRun run;
         run.dir.write("font.fnt", old_font);
-        auto send = [&](pid_t watcher) { kill(c.to_the_editor ? child_of(watcher) : watcher, c.signal_number); };
-        PipedOptions paused = paused_in_its_write(run.dir.path, [&](pid_t watcher, int&) { send(watcher); });
+        auto send_it = [&](pid_t watcher) { send(c.to_the_editor ? editor_under(watcher) : watcher, c.signal_number); };
+        PipedOptions paused = paused_in_its_write(run.dir.path, [&](pid_t watcher, int&) { send_it(watcher); });
         PtyOptions options;
         if (c.moment == Moment::saving) options.environment = paused.environment;
         run.start({"font.fnt"}, options);
@@ -240,7 +266,7 @@ TEST(Editor, KilledAtAnyMomentItLeavesTheFontWholeAndTheEditForTheNextStart) {
             int unused = -1;
             paused.meanwhile(run.session->pid, unused);
         } else {
-            send(run.session->pid);
+            send_it(run.session->pid);
         }
         int status = run.finish();
         // The editor ends as a hang-up ends it when its watcher is gone.
@@ -289,7 +315,7 @@ TEST(Editor, RestoresTheTerminalOnEveryWayOut) {
             run.start({"font.fnt"});
             run.shows("glyph 65");
             pid_t watcher = run.session->pid;
-            kill(to_the_editor ? child_of(watcher) : watcher, signal_number);
+            send(to_the_editor ? editor_under(watcher) : watcher, signal_number);
             int status = run.finish();
             int ended_by = signal_number == SIGKILL && !to_the_editor ? SIGKILL : signal_number;
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ended_by) << status;
@@ -298,6 +324,8 @@ TEST(Editor, RestoresTheTerminalOnEveryWayOut) {
     }
 }
 
+// Ctrl-Z, then a SIGTSTP sent to the editor alone: either way the whole job
+// stops (the shell sees it stopped), the terminal given back first.
 TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
@@ -306,7 +334,11 @@ TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
     run.start({"font.fnt"}, options);
     run.shows("glyph 65");
     for (int round = 0; round < 2; ++round) {
-        run.type(kCtrlZ);
+        SCOPED_TRACE(round == 0 ? "Ctrl-Z" : "SIGTSTP to the editor");
+        if (round == 0)
+            run.type(kCtrlZ);
+        else
+            send(editor_under(run.session->pid), SIGTSTP);
         run.session->wait_stopped();
         run.session->wait_until(
             [&](const std::string& output) {
@@ -325,6 +357,23 @@ TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
     run.shows("glyph 66");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+// Started in the background, as after "&" at a shell prompt, the whole job
+// stops at the terminal, the process the shell started with the editor; the
+// shell's "kill %1" (TERM, then CONT) ends it.
+TEST(Editor, InTheBackgroundItStopsAtTheTerminalAndEndsWhenKilled) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    PtyOptions options;
+    options.background = true;
+    run.start({"font.fnt"}, options);
+    run.session->wait_stopped();
+    EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+    run.session->send_signal(SIGTERM);
+    run.session->send_signal(SIGCONT);
+    int status = run.finish();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
 TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
@@ -555,7 +604,7 @@ TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartO
         tmux.shows("[+]");
         pid_t watcher = tmux.running();
         // SIGKILL to the editor itself: its watcher mends the terminal.
-        kill(signal_number == SIGKILL ? child_of(watcher) : watcher, signal_number);
+        send(signal_number == SIGKILL ? editor_under(watcher) : watcher, signal_number);
         tmux.shows("done");
         EXPECT_EQ(read_file(tmux.dir.path / "after.txt"), read_file(tmux.dir.path / "before.txt")) << "stty -a differs";
         EXPECT_NE(tmux.screen().find("stty -a > before.txt"), std::string::npos) << "the shell's own screen is back";

@@ -127,7 +127,12 @@ void restore_and_stop(int signal_number) {
     sigemptyset(&this_one);
     sigaddset(&this_one, signal_number);
     sigprocmask(SIG_UNBLOCK, &this_one, nullptr);
-    std::raise(signal_number);  // stopped here until continued
+    // Full screen, the whole job stops, the watcher with the program, so that
+    // the shell sees it stopped.
+    if (full_screen)
+        kill(0, signal_number);
+    else
+        std::raise(signal_number);  // stopped here until continued
     sigprocmask(SIG_BLOCK, &this_one, nullptr);
     catch_signal(signal_number, restore_and_stop);
     stopping = 0;
@@ -312,9 +317,9 @@ void terminal_close() {
     restore_terminal();
 }
 
+// The terminal given back before the job stops: the shell then finds its own screen.
 void terminal_suspend() {
     restore_terminal();
-    // The whole job stops, the watcher with the program, so that the shell sees it stopped.
     kill(0, SIGTSTP);
 }
 
