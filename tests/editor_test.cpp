@@ -90,22 +90,26 @@ struct EditorRun {
 
     // Waits until the screen shows `text` somewhere.
     bool shows(const std::string& text) {
-        return session->wait_until(
+        bool shown = session->wait_until(
             [&](const std::string& output) {
                 screen.take(output);
                 return screen.shows(text);
             },
-            testing::PrintToString(text) + "; the screen:\n" + screen.picture());
+            testing::PrintToString(text));
+        if (!shown) ADD_FAILURE() << "the screen:\n" << screen.picture();
+        return shown;
     }
 
     // Waits until no row of the screen shows `text`.
     bool hides(const std::string& text) {
-        return session->wait_until(
+        bool hidden = session->wait_until(
             [&](const std::string& output) {
                 screen.take(output);
                 return !screen.shows(text);
             },
-            "no more " + testing::PrintToString(text) + "; the screen:\n" + screen.picture());
+            "no more " + testing::PrintToString(text));
+        if (!hidden) ADD_FAILURE() << "the screen:\n" << screen.picture();
+        return hidden;
     }
 
     void type(const std::string& keys) const { session->type(keys); }
@@ -479,6 +483,47 @@ TEST(Editor, ASecondEditorOfTheFontNeitherTakesItsEditNorWritesOverItsSave) {
     EXPECT_TRUE(read_file(first.dir.path / "font.fnt") == edited_font()) << "the first editor's two saves";
 }
 
+// The font replaced meanwhile by a file of another kind (a dump written over
+// it, say): saving asks first, as for any change on disk, and then still
+// refuses to write a font over the text; the edit stays kept.
+TEST(Editor, ASaveWritesOverNoFileOfAnotherKind) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    const std::string text = "# a glyphpad text\nglyph 65\n########\n";
+    run.dir.write("font.fnt", text);
+    run.type(" " + kSave);
+    run.shows("font.fnt has changed on disk since it was read: write over it?");
+    run.type("y");
+    run.shows("font.fnt is a glyphpad text now: no font is written over it");
+    EXPECT_EQ(read_file(run.dir.path / "font.fnt"), text);
+    EXPECT_TRUE(std::filesystem::exists(run.recovery()));
+    run.type(":q!\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+// A save that cannot be written whole (here a file-size limit, as a full
+// disk) says so, and leaves the font as it was.
+TEST(Editor, ASaveThatFailsLeavesTheFontAsItWas) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    PtyOptions options;
+    options.file_size_limit = 2000;
+    run.start({"font.fnt"}, options);
+    run.shows("glyph 65");
+    run.type(" ");
+    run.shows(".font.fnt.recovery cannot be written (File too large): the edit is not kept");
+    run.type(kSave);
+    run.shows("font.fnt cannot be written: File too large; it is as it was");
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
+    run.type("q");
+    run.shows("Save the changes to font.fnt?");
+    run.type("n");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path), {}), 1) << "a file was left beside the font";
+}
+
 TEST(Editor, QuestionMarkShowsEveryKey) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
@@ -496,28 +541,32 @@ TEST(Editor, QuestionMarkShowsEveryKey) {
 TEST(Editor, RefusesWhatItCannotEdit) {
     struct Case {
         std::vector<std::string> arguments;
+        int status;
         const char* message;
     };
     const Case cases[] = {
-        {{"font.fnt"}, "glyphpad: edit needs a terminal to draw on\n"},
-        {{"text.txt"}, "glyphpad: text.txt: is a glyphpad text, not a font"},
-        {{"-"}, "glyphpad: edit writes the font back where it read it: it needs the font's file name, not -\n"},
-        {{"--name", "a/b", "font.fnt"}, "glyphpad: font.fnt: exists: --name names a new font"},
-        {{"folder"}, "glyphpad: folder: is not a regular file: edit takes a font file\n"},
-        {{"--name", "toolongname/x", "new.fnt"}, "glyphpad: --name takes FOLDER/NAME"},
+        {{"font.fnt"}, 1, "glyphpad: edit needs a terminal to draw on\n"},
+        {{"text.txt"}, 1, "glyphpad: text.txt: is a glyphpad text, not a calculator font"},
+        {{"picture.svg"}, 1, "glyphpad: picture.svg: is an SVG picture, not a calculator font"},
+        {{"-"}, 2, "glyphpad: edit writes the font back where it read it: it needs the font's file name, not '-'\n"},
+        {{"--name", "a/b", "font.fnt"}, 1, "glyphpad: font.fnt: exists: --name names a new font"},
+        {{"folder"}, 1, "glyphpad: folder: is not a regular file: edit takes a font file\n"},
+        {{"--name", "toolongname/x", "new.fnt"}, 2, "glyphpad: --name takes FOLDER/NAME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());
         TempDir dir;
         dir.write("font.fnt", edited_font());
         dir.write("text.txt", "# a glyphpad text\nglyph 65\n########\n");
+        dir.write("picture.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n");
         std::filesystem::create_directory(dir.path / "folder");
         Command command = with_arguments(GLYPHPAD_PATH, {"edit"});
         command.insert(command.end(), c.arguments.begin(), c.arguments.end());
         PipedRun run = run_piped(command, dir.path, "");
-        EXPECT_NE(exit_code(run.status), 0);
+        EXPECT_EQ(exit_code(run.status), c.status);
         EXPECT_EQ(run.errors.substr(0, std::strlen(c.message)), c.message) << run.errors;
         EXPECT_TRUE(read_file(dir.path / "font.fnt") == edited_font());
+        EXPECT_EQ(read_file(dir.path / "picture.svg").substr(0, 5), "<?xml");
         EXPECT_FALSE(std::filesystem::exists(dir.path / "new.fnt"));
     }
 }

@@ -38,10 +38,10 @@ void keep_the_edit(Editor& editor) {
         return;
     editor.told_unkept = true;
     if (editor.recovery.held_elsewhere)
-        show_message(editor, true, "another glyphpad holds %s: this edit is not kept there", editor.recovery.path);
+        show_message(editor, true, "another glyphpad holds %s: the edit is not kept", editor.recovery.path);
     else
-        show_message(editor, true, "%s cannot be written (%s): this edit is not kept there", editor.recovery.path,
-            std::strerror(editor.recovery.error));
+        show_message(editor, true, "%s cannot be written (%s): the edit is not kept", editor.recovery.path,
+                     std::strerror(editor.recovery.error));
 }
 
 // A change to the current glyph, made by `make`; part of a stroke, it joins the

@@ -32,9 +32,26 @@ bool hash_on_disk(const char* name, unsigned long long& hash) {
     return file.error == 0;
 }
 
-void show_failure(Editor& editor, const char* name, const char* what, int error) {
-    std::snprintf(editor.message, sizeof editor.message, "%s %s%s%s; the file is as it was", name, what,
-                  error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+// Why what the name holds now may not be written over with a font, as for
+// any output (commands/files.h): nullptr when it may (nothing there, an empty
+// file, a font, or no regular file at all).
+const char* reason_to_keep(const char* name, char (&why)[160]) {
+    InputFile existing;
+    if (!existing.open_if_regular(name)) {
+        if (!names_a_regular_file(name)) return nullptr;
+        return "cannot be read, so its kind cannot be told";
+    }
+    FileKind kind = kind_of_input(existing);
+    existing.close();
+    if (kind == FileKind{Kind::empty} || kind == FileKind{Kind::calculator_font}) return nullptr;
+    std::snprintf(why, sizeof why, "is %s now: no font is written over it", kind_name(kind));
+    return why;
+}
+
+// "FONT cannot be written: No space left on device; it is as it was".
+void show_failure(Editor& editor, const char* name, const char* what, int error, const char* after) {
+    std::snprintf(editor.message, sizeof editor.message, "%s %s%s%s%s", name, what, error != 0 ? ": " : "",
+                  error != 0 ? std::strerror(error) : "", after);
     editor.message_is_error = true;
 }
 
@@ -43,7 +60,7 @@ void show_failure(Editor& editor, const char* name, const char* what, int error)
 int open_font_for_edit(Editor& editor, const char* name, const Options& options) {
     editor.font_name = name;
     if (std::strcmp(name, "-") == 0)
-        return complain("edit writes the font back where it read it: it needs the font's file name, not -");
+        return usage_error("edit writes the font back where it read it: it needs the font's file name, not", name);
     InputFile input;
     errno = 0;
     if (!input.open_if_regular(name)) {
@@ -67,7 +84,7 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
             input.close();
             return end_message(say(name, 0, "exists: --name names a new font (:name renames it in the editor)"));
         }
-        if (int refused = refuse_what_is_not_a_font(input, name); refused != 0) {
+        if (int refused = refuse_the_input(input, name, Reads::font); refused != 0) {
             input.close();
             return refused;
         }
@@ -99,10 +116,15 @@ Saved save_font(Editor& editor, bool even_if_changed) {
         editor.message_is_error = true;
         return Saved::changed_on_disk;
     }
+    char why[160];
+    if (const char* reason = reason_to_keep(name, why); reason != nullptr) {
+        show_failure(editor, name, reason, 0, "");
+        return Saved::failed;
+    }
     Destination out;
     Failure failure;
-    if (!out.open(name, Writes::font, Content::known, failure)) {
-        show_failure(editor, name, failure.what, failure.error);
+    if (!out.open(name, OutputKind::binary, Content::known, failure)) {
+        show_failure(editor, name, failure.what, failure.error, "; it is as it was");
         return Saved::failed;
     }
     auto length = static_cast<std::size_t>(editor.font.length);
@@ -110,7 +132,7 @@ Saved save_font(Editor& editor, bool even_if_changed) {
     out.put(reinterpret_cast<const char*>(editor.font.bytes), length);
     if (whole) out.put(reinterpret_cast<const char*>(tail()), tail_length);
     if (!out.finish()) {
-        show_failure(editor, name, "cannot be written", errno);
+        show_failure(editor, name, "cannot be written", errno, "; it is as it was");
         return Saved::failed;
     }
     unsigned long long written = font_hash(editor.font.bytes, length);
