@@ -296,9 +296,11 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
     windows.line("'" + kWine + "' '" + resizer.string() + "' size.txt '" + (kWindowsPrograms / "glyphpad.exe").string() +
                  "' edit font.fnt; echo ended $?");
     linux_terminal.line("'" GLYPHPAD_PATH "' edit font.fnt; echo ended $?");
-    windows.shows("hjkl move");
     linux_terminal.shows("hjkl move");
-    EXPECT_EQ(windows.screen(), linux_terminal.screen());
+    // Wine's console draws on the terminal at its own pace: waited for, whole.
+    const std::string expected = linux_terminal.screen();
+    keep_trying([&] { return windows.screen() == expected; });
+    EXPECT_EQ(windows.screen(), expected);
 
     windows.keys({"Down", "Right", "Space"});
     windows.shows("row 2, column 2");
