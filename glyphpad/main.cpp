@@ -77,9 +77,9 @@ constexpr Command kCommands[] = {
      run_diff, true},
     {"edit", "[--name FOLDER/NAME] FONT", 1, 1, "--name",
      "Draws the font full screen in the terminal: arrows or hjkl move, space toggles\n"
-     "a pixel, u undoes, Ctrl-S saves, q quits (? shows every key). A new FONT is\n"
-     "named FOLDER/NAME. Unsaved work is kept in a recovery file beside the font,\n"
-     "which the next edit offers.\n",
+     "a pixel, u undoes, Ctrl-S saves, q quits (? shows every key). A FONT that does\n"
+     "not exist yet is a new one, named FOLDER/NAME or after its file. Unsaved work\n"
+     "is kept in a recovery file beside the font, which the next edit offers.\n",
      run_edit},
 };
 

@@ -136,24 +136,15 @@ void show_step(Editor& editor, const Change& where, const char* what) {
     keep_the_edit(editor);
 }
 
-void undo_step(Editor& editor) {
+// An undo or a redo: `done` says what became of the step, `none` that there was none.
+void take_step(Editor& editor, bool (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
     end_the_stroke(editor);
     editor.pen = Pen::up;
     Change where{};
-    if (undo(editor.history, editor.font, where))
-        show_step(editor, where, "undone");
+    if (step(editor.history, editor.font, where))
+        show_step(editor, where, done);
     else
-        show_message(editor, false, "nothing to undo: this is the font as it was opened");
-}
-
-void redo_step(Editor& editor) {
-    end_the_stroke(editor);
-    editor.pen = Pen::up;
-    Change where{};
-    if (redo(editor.history, editor.font, where))
-        show_step(editor, where, "redone");
-    else
-        show_message(editor, false, "nothing to redo");
+        show_message(editor, false, none);
 }
 
 void quit_now(Editor& editor) {
@@ -404,7 +395,7 @@ void character_key(Editor& editor, char32_t code) {
         case 'X': return whole_glyph(editor, clear_drawing);
         case 'y': return copy_glyph(editor);
         case 'p': return paste_glyph(editor);
-        case 'u': return undo_step(editor);
+        case 'u': return take_step(editor, undo, "undone", "nothing to undo: this is the font as it was opened");
         case 'n':
         case ']': return go_to_glyph(editor, editor.glyph + 1);
         case 'N':
@@ -431,7 +422,7 @@ void character_key(Editor& editor, char32_t code) {
 
 void control_key(Editor& editor, char32_t letter) {
     switch (letter) {
-        case 'r': return redo_step(editor);
+        case 'r': return take_step(editor, redo, "redone", "nothing to redo");
         case 's': return save(editor, false, false);
         case 'x':
         case 'q':
