@@ -6,7 +6,7 @@
 
 // Cells beyond these are never drawn: a layout for a larger terminal has no use for them.
 constexpr int kScreenColumns = 320;
-constexpr int kScreenRows = 120;
+constexpr int kScreenRows = 200;
 
 struct Cell {
     char32_t code;
