@@ -219,7 +219,7 @@ constexpr const char* kHelpLines[] = {
     "  i x              ink it, clear it  y p           copy the glyph, put the copy",
     "  d e              a pen that inks,  H J K L       shift the drawing a pixel",
     "                   erases each move  Shift-arrows  (also)",
-    "  Esc              the pen up        | _           mirror it, turn it upside down",
+    "  Esc              the pen up        | _           mirror it, turn it over",
     "  mouse            a click toggles,  ~ X           invert it, clear it",
     "                   a drag paints     (within its box: width, height, Y offset)",
     "Undo    u  undo, Ctrl-R  redo, every step since the font was opened",
@@ -227,7 +227,7 @@ constexpr const char* kHelpLines[] = {
     "Names   :name FOLDER/NAME            Sample line  t, or :sample TEXT",
     "Saving  Ctrl-S or :w  save           ZZ, :wq or :x  save and quit",
     "Quitting q, Ctrl-X, Ctrl-Q or :q  quit (asking first if unsaved); :q!  discard",
-    "Screen  Ctrl-L  draw it again        Ctrl-Z  suspend         ? or F1  this",
+    "Screen  Ctrl-L  draw it again    Ctrl-Z  suspend (in a shell)    ? or F1  this",
     "",
     "Any key goes back.",
 };
