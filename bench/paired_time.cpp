@@ -4,7 +4,8 @@
 //   paired_time ROUNDS -- COMMAND [-- COMMAND]...
 //
 // A COMMAND is a program and its arguments; an argument "<FILE" makes FILE its
-// standard input (standard output always goes to /dev/null). Prints, per
+// standard input, "2>FILE" its standard error (standard output always goes to
+// /dev/null). Prints, per
 // command, the median and the mean wall time in microseconds. A tenth of the
 // rounds more run first, untimed, to warm the caches.
 #include <fcntl.h>
@@ -24,6 +25,7 @@ namespace {
 struct Command {
     std::vector<char*> argv;
     const char* input = "/dev/null";
+    const char* errors = nullptr;  // standard error as it is
     std::vector<double> micros;
     std::string text;
 };
@@ -35,6 +37,8 @@ double run_once(Command& command) {
         int in = open(command.input, O_RDONLY);
         int out = open("/dev/null", O_WRONLY);
         if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
+        int errors = command.errors != nullptr ? open(command.errors, O_WRONLY | O_CREAT | O_TRUNC, 0644) : 2;
+        if (errors < 0 || dup2(errors, 2) < 0) _exit(126);
         execvp(command.argv[0], command.argv.data());
         _exit(127);
     }
@@ -67,6 +71,8 @@ int main(int argc, char** argv) {
             commands.emplace_back();
         } else if (!commands.empty() && argv[i][0] == '<') {
             commands.back().input = argv[i] + 1;
+        } else if (!commands.empty() && std::strncmp(argv[i], "2>", 2) == 0) {
+            commands.back().errors = argv[i] + 2;
         } else if (!commands.empty()) {
             commands.back().argv.push_back(argv[i]);
             commands.back().text += (commands.back().text.empty() ? "" : " ") + std::string(argv[i]);

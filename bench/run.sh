@@ -4,9 +4,13 @@
 # that carries a 1 GiB tail of trailing bytes (a sparse file) that is never read;
 # then glyphpad's dump of the demo font and its build back, its import of a
 # 6x12 console font (gzip-compressed PSF 2, from Debian's console-setup-linux),
-# its sheet of the demo font in SVG and in PNG (which loads libpng); and the
-# editor under a pseudo-terminal: the time to its first whole frame, against
-# /bin/true started the same way, and the bytes one pixel toggled writes.
+# its sheet of the demo font in SVG and in PNG (which loads libpng), its import
+# of X11's 6x12 font as BDF (xfonts-base's PCF made BDF by pcf2bdf; 27 KB),
+# beside bdftopcf on the same file, and of an outline font through FreeType
+# (DejaVu Sans at 12 pixels, from fonts-dejavu-core; its glyphs that do not fit
+# the cell cut, the notes that say so to /dev/null); and the editor under a
+# pseudo-terminal: the time to its first whole frame, against /bin/true started
+# the same way, and the bytes one pixel toggled writes.
 #
 #   bash bench/run.sh [ROUNDS]
 #
@@ -23,6 +27,12 @@ command -v valgrind >/dev/null || need+=(valgrind)
 [ -x /usr/bin/time ] || need+=(time)
 console_font=/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz
 [ -f "$console_font" ] || need+=(console-setup-linux)
+x11_font=/usr/share/fonts/X11/misc/6x12-ISO8859-1.pcf.gz
+[ -f "$x11_font" ] || need+=(xfonts-base)
+command -v pcf2bdf >/dev/null || need+=(pcf2bdf)
+command -v bdftopcf >/dev/null || need+=(xfonts-utils)
+outline_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+[ -f "$outline_font" ] || need+=(fonts-dejavu-core)
 if ((${#need[@]})); then
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
     $sudo apt-get update -qq
@@ -49,8 +59,11 @@ echo "tail.fnt tail.h" > tail.answers
 cp "$console_font" console.psf.gz
 # The PNG sheet is timed only if this glyphpad writes one (built with libpng-dev).
 "$build/glyphpad" sheet demo.fnt sheet.png && "$build/glyphpad" import --name main/demo sheet.png sheet.fnt
+gzip -dc "$x11_font" > x11.pcf && pcf2bdf -o x11.bdf x11.pcf
+cp "$outline_font" outline.ttf
 echo "machine: $(nproc) cores, $(uname -r); work folder on $(df --output=fstype . | tail -1)"
 echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.fnt) bytes ($(du -k tail.fnt | cut -f1) KiB on disk)"
+echo "       x11.bdf $(stat -c %s x11.bdf) bytes, outline.ttf $(stat -c %s outline.ttf) bytes"
 
 "$build/paired_time" "$rounds" \
     -- "$build/brimlet" "<plain.answers" \
@@ -61,7 +74,10 @@ echo "files: demo.fnt $(stat -c %s demo.fnt) bytes, tail.fnt $(stat -c %s tail.f
     -- "$build/glyphpad" build demo.txt back.fnt \
     -- "$build/glyphpad" import console.psf.gz console.fnt \
     -- "$build/glyphpad" sheet demo.fnt sheet.svg \
-    -- "$build/glyphpad" sheet demo.fnt sheet.png > times
+    -- "$build/glyphpad" sheet demo.fnt sheet.png \
+    -- "$build/glyphpad" import x11.bdf x11.fnt \
+    -- bdftopcf -o again.pcf x11.bdf \
+    -- "$build/glyphpad" import --clip --size 12 outline.ttf outline.fnt "2>/dev/null" > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
 # The frame ends with the line of keys; the editor quits at once on q.
 cp demo.fnt edit.fnt
@@ -84,6 +100,7 @@ instructions() {
 brimlet_time=$(median 1) xxd_time=$(median 2) true_time=$(median 3) tail_time=$(median 4)
 dump_time=$(median 5) build_time=$(median 6) import_time=$(median 7)
 svg_time=$(median 8) png_time=$(median 9)
+bdf_time=$(median 10) bdftopcf_time=$(median 11) outline_time=$(median 12)
 brimlet_peak=$(input=plain.answers peak "$build/brimlet") xxd_peak=$(peak xxd -i demo.fnt demo.x)
 true_peak=$(peak /bin/true) tail_peak=$(input=tail.answers peak "$build/brimlet")
 brimlet_ir=$(instructions "$build/brimlet" < plain.answers) xxd_ir=$(instructions xxd -i demo.fnt demo.x)
@@ -96,11 +113,15 @@ import_ir=$(instructions "$build/glyphpad" import console.psf.gz console.fnt)
 svg_peak=$(peak "$build/glyphpad" sheet demo.fnt sheet.svg) png_peak=$(peak "$build/glyphpad" sheet demo.fnt sheet.png)
 svg_ir=$(instructions "$build/glyphpad" sheet demo.fnt sheet.svg)
 png_ir=$(instructions "$build/glyphpad" sheet demo.fnt sheet.png)
+bdf_peak=$(peak "$build/glyphpad" import x11.bdf x11.fnt) bdftopcf_peak=$(peak bdftopcf -o again.pcf x11.bdf)
+bdf_ir=$(instructions "$build/glyphpad" import x11.bdf x11.fnt) bdftopcf_ir=$(instructions bdftopcf -o again.pcf x11.bdf)
+outline_peak=$(peak "$build/glyphpad" import --clip --size 12 outline.ttf outline.fnt)
+outline_ir=$(instructions "$build/glyphpad" import --clip --size 12 outline.ttf outline.fnt)
 cmp -s demo.fnt back.fnt || { echo "glyphpad did not build the font back"; exit 1; }
 cmp -s demo.h tail.h || { echo "the two headers differ"; exit 1; }
 
-printf '\n%-32s %12s %10s %14s\n' "$rounds paired rounds" "median (us)" "peak (KiB)" "instructions"
-printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_peak" "$brimlet_ir" \
+printf '\n%-36s %12s %10s %14s\n' "$rounds paired rounds" "median (us)" "peak (KiB)" "instructions"
+printf '%-36s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_peak" "$brimlet_ir" \
     "xxd -i, demo font" "$xxd_time" "$xxd_peak" "$xxd_ir" \
     "/bin/true" "$true_time" "$true_peak" "$true_ir" \
     "brimlet, font with 1 GiB tail" "$tail_time" "$tail_peak" "$tail_ir" \
@@ -108,7 +129,10 @@ printf '%-32s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_p
     "glyphpad build, demo font" "$build_time" "$build_peak" "$build_ir" \
     "glyphpad import, 6x12 console font" "$import_time" "$import_peak" "$import_ir" \
     "glyphpad sheet, demo font, SVG" "$svg_time" "$svg_peak" "$svg_ir" \
-    "glyphpad sheet, demo font, PNG" "$png_time" "$png_peak" "$png_ir"
+    "glyphpad sheet, demo font, PNG" "$png_time" "$png_peak" "$png_ir" \
+    "glyphpad import, 6x12 BDF" "$bdf_time" "$bdf_peak" "$bdf_ir" \
+    "bdftopcf, 6x12 BDF" "$bdftopcf_time" "$bdftopcf_peak" "$bdftopcf_ir" \
+    "glyphpad import, DejaVu Sans 12 px" "$outline_time" "$outline_peak" "$outline_ir"
 printf '%-32s %12s\n' "glyphpad edit, first frame (pty)" "$frame_time" "/bin/true (pty)" "$pty_true_time"
 printf '%-32s %12s bytes\n' "glyphpad edit, a pixel toggled" "$toggle_bytes"
 echo
@@ -130,4 +154,7 @@ target "time, glyphpad import / /bin/true" "$(ratio "$import_time" "$true_time")
 target "time, glyphpad PNG sheet / /bin/true" "$(ratio "$png_time" "$true_time")" 2.0
 target "time, edit's first frame / /bin/true (pty)" "$(ratio "$frame_time" "$pty_true_time")" 2.0
 target "bytes written for a pixel toggled" "$toggle_bytes" 64
+target "instructions, import 6x12 BDF / bdftopcf" "$(ratio "$bdf_ir" "$bdftopcf_ir")" 0.5
+target "time, import 6x12 BDF / /bin/true" "$(ratio "$bdf_time" "$true_time")" 1.5
+target "time, import DejaVu Sans 12 px / /bin/true" "$(ratio "$outline_time" "$true_time")" 3.0
 exit $missed

@@ -45,29 +45,38 @@ constexpr Command kCommands[] = {
      "PICTURE that ends in .png, PNG: all glyphs on a grid, N x N pixels a font pixel\n"
      "(--scale, 1), to edit in a paint program and bring back with import.\n",
      run_sheet},
-    {"import", "[--name FOLDER/NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--clip] SOURCE FONT", 2, 2,
-     "--name --codes --baseline --spacing --clip",
-     "Makes a new font of a PSF (1 or 2) or BDF font, gzip-compressed or not, or of a\n"
-     "PNG sheet (its dark pixels ink, glyph N in its Nth cell). Glyph N is the\n"
-     "character of code N (--codes index: the source's glyph N). A BDF font is\n"
-     "placed by its bounding box, its baseline under row ROW-1 with --baseline. A\n"
-     "glyph that does not fit the 8x12 cell is refused, or cut with --clip. A glyph\n"
-     "without ink gets its advance less N (--spacing, 1) as its width.\n",
+    {"import",
+     "[--name FOLDER/NAME] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
+     "[--spacing N] [--clip] SOURCE FONT",
+     2, 2, "--name --charset --codes --size --baseline --shift --spacing --clip",
+     "Makes a new font of a PSF (1 or 2), BDF or PCF font, or of an OpenType,\n"
+     "TrueType, WOFF or Type 1 font (through FreeType: outlines rendered at PX pixels,\n"
+     "--size, 12; for bitmaps the strike nearest), gzip-compressed or not; or of a\n"
+     "PNG sheet (its dark pixels ink, glyph N in its Nth cell). Glyph N is the glyph\n"
+     "of the character N stands for in NAME (--charset: latin1, latin9, cp437, ...\n"
+     "or a map file; latin1 unless given), or with --codes index the source's glyph\n"
+     "N. The box of the glyphs taken is placed at the cell's top-left, the baseline\n"
+     "under row ROW-1 with --baseline, then moved X columns right and Y rows down\n"
+     "(--shift). A glyph that does not fit the 8x12 cell is refused, or cut with\n"
+     "--clip. Each glyph's width is its advance less N (--spacing; 1, or what the\n"
+     "font's export recorded), or its ink's if wider.\n",
      run_import},
-    {"export", "[--codes unicode|index] [--baseline ROW] [--spacing N] FONT OUTPUT", 2, 2,
-     "--codes --baseline --spacing",
+    {"export", "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] FONT OUTPUT", 2, 2,
+     "--charset --codes --baseline --spacing",
      "Writes the font as BDF 2.1, each glyph's advance its width and N (--spacing,\n"
-     "1), the baseline below the capitals' ink unless given; or, for an OUTPUT that\n"
-     "ends in .psf, as PSF 2 (in .psf.gz, gzip-compressed).\n",
+     "1), each its character's code in NAME (--charset, latin1), the baseline below\n"
+     "the row most capitals and digits stand on unless given; or, for an OUTPUT\n"
+     "that ends in .psf, as PSF 2 (in .psf.gz, gzip-compressed).\n",
      run_export},
-    {"sample", "[--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
-     "--spacing --width --wide --scale",
-     "Sets TEXT (UTF-8, characters U+0001 to U+00FE, line feeds between lines) in the\n"
-     "font, each glyph's first width columns, N blank ones (--spacing, 1) between. On\n"
-     "standard output in half blocks, one column a pixel, 6 lines a line of TEXT, cut\n"
-     "at a blank to fit the terminal's width (or --width N columns); with --wide, or\n"
-     "where the locale is not UTF-8, two columns a pixel as the viewer draws it. Or a\n"
-     "picture, SVG or PNG (for a name that ends in .png, --scale N as for sheet).\n",
+    {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
+     "--charset --spacing --width --wide --scale",
+     "Sets TEXT (UTF-8, each character the glyph NAME gives it: --charset, latin1;\n"
+     "line feeds between lines) in the font, each glyph's first width columns, N\n"
+     "blank ones (--spacing, 1) between. On standard output in half blocks, one\n"
+     "column a pixel, 6 lines a line of TEXT, cut at a blank to fit the terminal's\n"
+     "width (or --width N columns); with --wide, or where the locale is not UTF-8,\n"
+     "two columns a pixel as the viewer draws it. Or a picture, SVG or PNG (for a\n"
+     "name that ends in .png, --scale N as for sheet).\n",
      run_sample},
     {"diff", "A B", 2, 2, "",
      "Compares two fonts byte for byte in the parts dump shows, and lists those that\n"
@@ -181,6 +190,7 @@ int run(const Command& command, int count, char** arguments) {
 int main(int argc, char** argv) {
     make_write_failures_errors();
     hold_closed_standard_descriptors();
+    write_messages_by_the_line();
     if (argc < 2) return command_line_slip("a command is needed", nullptr, nullptr);
     if (is_help(argv[1])) return show_help(nullptr);
     if (std::strcmp(argv[1], "--version") == 0) {

@@ -39,6 +39,22 @@ bool parse_count(const char* text, int low, int high, int& value) {
     return true;
 }
 
+// "X,Y": each a number from -12 to 12, with its sign.
+bool parse_shift(const char* text, int& x, int& y) {
+    const char* comma = std::strchr(text, ',');
+    if (comma == nullptr || comma - text > 3) return false;
+    char first[4] = {};
+    std::memcpy(first, text, static_cast<std::size_t>(comma - text));
+    auto signed_number = [](const char* number, int& value) {
+        bool negative = *number == '-';
+        long magnitude = 0;
+        if (!parse_number(number + (negative || *number == '+' ? 1 : 0), 0, kRowCount, magnitude)) return false;
+        value = static_cast<int>(negative ? -magnitude : magnitude);
+        return true;
+    };
+    return signed_number(first, x) && signed_number(comma + 1, y);
+}
+
 // Whether `allowed`, a text of blank-separated options, holds the `length`
 // first bytes of `option`.
 bool allows(const char* allowed, const char* option, std::size_t length) {
@@ -95,6 +111,19 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
     if (is("--width")) {
         words.problem = "--width takes a number of columns from 1 to 10000, not";
         return parse_count(value, 1, 10000, options.width);
+    }
+    if (is("--charset")) {
+        words.problem = "--charset takes the name of a character set or a map file, not";
+        options.charset = value;
+        return *value != '\0';
+    }
+    if (is("--shift")) {
+        words.problem = "--shift takes columns and rows, such as 0,-2 (each from -12 to 12), not";
+        return parse_shift(value, options.shift_x, options.shift_y);
+    }
+    if (is("--size")) {
+        words.problem = "--size takes a size in pixels from 1 to 100, not";
+        return parse_count(value, 1, kLargestSize, options.size);
     }
     if (is("--name")) {
         words.problem = "--name takes FOLDER/NAME, each of at most 7 printable characters, not";

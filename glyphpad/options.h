@@ -20,6 +20,8 @@ bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused);
 
 // The largest --scale: a sheet of 255 glyphs is then 1200 x 1728 pixels.
 constexpr int kLargestScale = 8;
+// The largest --size: a font rendered larger has no glyph that fits the cell.
+constexpr int kLargestSize = 100;
 
 // FOLDER/NAME, as --name takes it: each part at most 7 bytes of printable ASCII.
 bool is_on_calculator_name(const char* text);
@@ -37,6 +39,10 @@ struct Options {
     bool scale_given = false;
     int width = 0;      // --width N: the sample's columns, 0 for the terminal's
     bool wide = false;  // --wide: the sample two columns a pixel, as the viewer draws
+    const char* charset = nullptr;  // --charset NAME, or a map file; nullptr for latin1
+    int shift_x = 0;                // --shift X,Y
+    int shift_y = 0;
+    int size = 0;  // --size PX, 0 for the default
 };
 
 // An option as the command line gives it: --option VALUE or --option=VALUE.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -22,6 +23,9 @@ const std::string kGlyphpad = GLYPHPAD_PATH;
 
 PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const std::string& input = "") {
     return run_piped(with_arguments(kGlyphpad, arguments), dir.path, input);
+}
+PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const PipedOptions& options) {
+    return run_piped(with_arguments(kGlyphpad, arguments), dir.path, "", options);
 }
 
 // A file squeezed by the real gzip.
@@ -82,16 +86,18 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     TempDir scratch;
     const std::vector<Bitmap> eight = patterned(8, 8);
     const std::vector<Bitmap> six = patterned(6, 12);
-    // A BDF font whose box reaches left of the origin and below the baseline:
-    // 7 wide from x = -1, 11 high from y = -2, so its baseline is under row 8.
-    BdfFont bdf{{7, 11, -1, -2}, "ISO10646", "1", {}};
+    // A BDF font of glyphs that reach left of the origin and below the
+    // baseline: 8 columns from x = -1, 10 rows from y = -2, so that the box of
+    // the glyphs taken has its baseline under row 7. Its own box is wider: a
+    // glyph it has but no glyph of the 255 takes widens it, and does not count.
+    BdfFont bdf{{12, 16, -3, -4}, "ISO10646", "1", {}};
     const Bitmap a = pattern_bitmap(5, 7, 1);
     const Bitmap g = pattern_bitmap(4, 9, 2);  // a descender, from y = -2
     const Bitmap wide = pattern_bitmap(7, 3, 3);  // from x = -1
     // A second glyph of code 65 is dropped, not merged into the first; the
     // largest code a BDF font may give is read.
     bdf.glyphs = {{65, 6, 0, 0, a},           {103, 5, 1, -2, g},      {200, 7, -1, 5, wide},
-                  {0x1F600, 6, 0, 0, a},      {65, 6, 0, 0, wide},     {0x7FFFFFFF, 6, 0, 0, a}};
+                  {0x1F600, 6, -3, -4, a},    {65, 6, 0, 0, wide},     {0x7FFFFFFF, 6, 0, 0, a}};
     auto of_registry = [&](const char* registry, const char* encoding) {
         BdfFont font = bdf;
         font.registry = registry;
@@ -102,6 +108,8 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     std::vector<std::vector<int>> listed_twice = reversed_table();
     listed_twice[200].push_back('A');
     const char* kByPosition = "tells no characters of its glyphs: read by position\n";
+    const char* kLatin2 = "is a font of latin2 (ISO 8859-2): 1 of its characters has no glyph in latin1 (ISO 8859-1) "
+                          "(--charset latin2 keeps it)\n";
     const ImportCase cases[] = {
         // Glyph N is the one whose table lists U+00NN; a sequence (glyph 0's lists A) does not count.
         {"PSF 1 with a table", psf1_font(eight, reversed_table()), {},
@@ -113,18 +121,25 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
          {{65, &six[255 - 65], 0, 0}, {233, &six[255 - 233], 0, 0}}},
         {"PSF 2, gzip-compressed", gzipped(scratch, psf2_font(six, reversed_table())), {},
          {{65, &six[255 - 65], 0, 0}, {254, &six[1], 0, 0}}},
-        {"BDF, its box's top-left at the cell's", bdf_text(bdf), {},
-         {{65, &a, 1, 2}, {103, &g, 2, 2}, {200, &wide, 0, 1}, {66, nullptr, 0, 0}}},
-        {"BDF, gzip-compressed", gzipped(scratch, bdf_text(bdf)), {}, {{65, &a, 1, 2}}},
+        {"PSF 1, moved", psf1_font(eight, {}), {"--shift", "0,3"}, {{65, &eight[65], 0, 3}}, kByPosition},
+        {"BDF, the box of its glyphs at the cell's top-left", bdf_text(bdf), {},
+         {{65, &a, 1, 1}, {103, &g, 2, 1}, {200, &wide, 0, 0}, {66, nullptr, 0, 0}}},
+        {"BDF, gzip-compressed", gzipped(scratch, bdf_text(bdf)), {}, {{65, &a, 1, 1}}},
         {"BDF, its baseline under row 9", bdf_text(bdf), {"--baseline", "10"},
          {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 0, 2}}},
-        {"BDF of another registry", of_registry("FontSpecific", "0"), {}, {{65, &a, 1, 2}}, kByPosition},
-        {"BDF by ENCODING", of_registry("FontSpecific", "0"), {"--codes", "index"}, {{65, &a, 1, 2}}},
-        // Latin-1 is the font's own codes; another part of ISO 8859 has other
-        // characters at them (0xE8 is c with a caron in ISO8859-2).
-        {"BDF of ISO8859-1", of_registry("ISO8859", "1"), {}, {{65, &a, 1, 2}}},
-        {"BDF of ISO8859-2", of_registry("ISO8859", "2"), {}, {{65, &a, 1, 2}}, kByPosition},
-        {"BDF of ISO8859-15", of_registry("ISO8859", "15"), {}, {{65, &a, 1, 2}}, kByPosition},
+        {"BDF, moved", bdf_text(bdf), {"--shift", "1,0"}, {{65, &a, 2, 1}, {200, &wide, 1, 0}}},
+        {"BDF, its baseline given, then moved", bdf_text(bdf), {"--baseline", "9", "--shift", "1,1"},
+         {{65, &a, 2, 3}, {103, &g, 3, 3}, {200, &wide, 1, 2}}},
+        {"BDF of another registry", of_registry("FontSpecific", "0"), {}, {{65, &a, 1, 1}}, kByPosition},
+        {"BDF by ENCODING", of_registry("FontSpecific", "0"), {"--codes", "index"}, {{65, &a, 1, 1}}},
+        // Another part of ISO 8859 is read through its own characters: 0xC8 is
+        // C with a caron in ISO8859-2, which Latin-1 has not (but latin2 has),
+        // E grave in ISO8859-15 as in Latin-1.
+        {"BDF of ISO8859-1", of_registry("ISO8859", "1"), {}, {{65, &a, 1, 1}, {200, &wide, 0, 0}}},
+        {"BDF of ISO8859-2", of_registry("ISO8859", "2"), {}, {{65, &a, 0, 0}, {200, nullptr, 0, 0}}, kLatin2},
+        {"BDF of ISO8859-2 as latin2", of_registry("ISO8859", "2"), {"--charset", "latin2"},
+         {{65, &a, 1, 1}, {200, &wide, 0, 0}}},
+        {"BDF of ISO8859-15", of_registry("ISO8859", "15"), {}, {{65, &a, 1, 1}, {200, &wide, 0, 0}}},
         {"PSF 2 listing A for two glyphs", psf2_font(six, listed_twice), {}, {{65, &six[255 - 65], 0, 0}}},
         {"PSF 1 listing A for two glyphs", psf1_font(eight, listed_twice), {}, {{65, &eight[255 - 65], 0, 0}}},
     };
@@ -186,9 +201,10 @@ TEST(Import, NamesTheFontAfterItsFile) {
     }
 }
 
-// A glyph's numbers are its drawing's; a glyph without ink takes its advance,
-// less the spacing, as its width.
-TEST(Import, GivesEachGlyphTheNumbersOfItsDrawing) {
+// A glyph's Y offset and height are its drawing's, its width its advance less
+// the spacing (so that glyphs set one after the other stand as the source
+// sets them), as far as its ink and the cell allow.
+TEST(Import, GivesEachGlyphItsAdvanceLessTheSpacingAsItsWidth) {
     BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {}};
     bdf.glyphs = {{65, 6, 0, 0, Bitmap{{".##.", "#..#", "####", "#..#"}}},
                   {32, 4, 0, 0, Bitmap{}},
@@ -196,19 +212,20 @@ TEST(Import, GivesEachGlyphTheNumbersOfItsDrawing) {
                   {34, 2, 0, 0, Bitmap{}}};
     struct Case {
         const char* spacing;
+        int letter_width;        // an advance of 6, ink 4 wide
         int space_width;
         int wide_space_width;    // an advance of 12, at most 8
         int narrow_space_width;  // an advance of 2, at least 0
     };
-    for (const Case& c : {Case{"1", 3, 8, 1}, Case{"0", 4, 8, 2}, Case{"4", 0, 8, 0}}) {
+    for (const Case& c : {Case{"1", 5, 3, 8, 1}, Case{"0", 6, 4, 8, 2}, Case{"4", 4, 0, 8, 0}}) {
         SCOPED_TRACE(c.spacing);
         TempDir dir;
         dir.write("f.bdf", bdf_text(bdf));
         ASSERT_EQ(exit_code(glyphpad({"import", "--spacing", c.spacing, "f.bdf", "f.fnt"}, dir).status), 0);
         std::string font = read_file(dir.path / "f.fnt");
         GlyphRecord letter = expected_glyph(font, kHeaderSize, 65);
-        EXPECT_EQ(letter.y_offset, 4);  // the box's top, 8 rows above the baseline, at row 0: 4 over the glyph's
-        EXPECT_EQ(letter.width, 4);
+        EXPECT_EQ(letter.y_offset, 0);  // the box of the glyphs is the letter's
+        EXPECT_EQ(letter.width, c.letter_width);
         EXPECT_EQ(letter.height, 4);
         EXPECT_EQ(expected_glyph(font, kHeaderSize, 32).width, c.space_width);
         EXPECT_EQ(expected_glyph(font, kHeaderSize, 33).width, c.wide_space_width);
@@ -216,28 +233,81 @@ TEST(Import, GivesEachGlyphTheNumbersOfItsDrawing) {
     }
 }
 
+// Glyphs whose ink falls outside the cell are refused, with where it falls
+// and the --shift that would bring it in, if one would; --clip cuts them.
+// Glyphs whose ink falls outside the cell are refused, with where it falls
+// and the --shift that would bring it in, if one would; --clip cuts them.
 TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
+    // 8x14, as VGA's: the ink of rows 2 to 13 only, so that two rows up it fits.
+    std::vector<Bitmap> vga = patterned(8, 14);
+    for (Bitmap& glyph : vga) glyph.rows[0] = glyph.rows[1] = glyph.rows[12] = glyph.rows[13] = "........";
+    vga[66].rows[13] = "#.......";
+    vga[67].rows[12] = "...#....";
+    // The same with ink in its top row as well: 14 rows of ink, no shift fits.
+    std::vector<Bitmap> tall = vga;
+    tall[70].rows[0] = "#.......";
+    BdfFont wide{{10, 8, 0, 0}, "ISO10646", "1", {{65, 10, 0, 0, pattern_bitmap(10, 8, 1)}}};
+    BdfFont left{{8, 2, -2, 0}, "ISO10646", "1",
+                 {{65, 8, -2, 0, Bitmap{{"###", "#.."}}}, {66, 8, 0, 0, Bitmap{{"######", "#....."}}}}};
+    const std::string kPosition = "glyphpad: source: tells no characters of its glyphs: read by position\n";
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> options;
+        std::string errors;  // none: it fits
+    };
+    const Case cases[] = {
+        {"VGA, 8x14", psf2_font(vga, {}), {},
+         kPosition + "glyphpad: source: glyph 66 (U+0042, 8x14) and 1 other glyph do not fit the 8x12 cell: their ink "
+                     "reaches 2 rows below it (rows 12 to 13)\n"
+                     "glyphpad: source: --shift 0,-2 moves them in; --clip cuts them at the cell's edges\n"},
+        {"VGA, 8x14, moved up 2", psf2_font(vga, {}), {"--shift", "0,-2"}, kPosition},
+        {"VGA, 8x14, moved up 1", psf2_font(vga, {}), {"--shift", "0,-1"},
+         kPosition + "glyphpad: source: glyph 66 (U+0042, 8x14) does not fit the 8x12 cell: its ink reaches 1 row "
+                     "below it (row 12)\n"
+                     "glyphpad: source: --shift 0,-2 moves them in; --clip cuts them at the cell's edges\n"},
+        {"14 rows of ink", psf2_font(tall, {}), {},
+         kPosition + "glyphpad: source: glyph 66 (U+0042, 8x14) and 1 other glyph do not fit the 8x12 cell: their ink "
+                     "reaches 2 rows below it (rows 12 to 13)\n"
+                     "glyphpad: source: no --shift fits them: their ink spans 14 rows, the cell 12; --clip cuts them at "
+                     "its edges\n"},
+        {"10 columns of ink", bdf_text(wide), {},
+         "glyphpad: source: glyph 65 (U+0041, 10x8) does not fit the 8x12 cell: its ink reaches 2 columns right of it "
+         "(columns 8 to 9)\n"
+         "glyphpad: source: no --shift fits them: their ink spans 10 columns, the cell 8; --clip cuts them at its "
+         "edges\n"},
+        {"moved off the cell's left and top", bdf_text(left), {"--shift", "-1,-1"},
+         "glyphpad: source: glyph 65 (U+0041, 3x2) and 1 other glyph do not fit the 8x12 cell: their ink reaches 1 row "
+         "above it (row -1) and 1 column left of it (column -1)\n"
+         "glyphpad: source: --shift 0,0 moves them in; --clip cuts them at the cell's edges\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("source", c.source);
+        dir.write("out.fnt", kOldFont);
+        std::vector<std::string> arguments = {"import"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.insert(arguments.end(), {"source", "out.fnt"});
+        PipedRun run = glyphpad(arguments, dir);
+        EXPECT_EQ(run.errors, c.errors);
+        bool fits = c.errors.find("does not fit") == std::string::npos && c.errors.find("do not fit") == std::string::npos;
+        EXPECT_EQ(exit_code(run.status), fits ? 0 : 1);
+        if (!fits) {
+            EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
+        }
+    }
     TempDir dir;
-    std::vector<Bitmap> tall = patterned(8, 14);  // rows 12 and 13 fall outside the cell
-    for (Bitmap& glyph : tall) glyph.rows[12] = glyph.rows[13] = "........";
-    tall[66].rows[13] = "#.......";
-    tall[67].rows[12] = "...#....";
-    dir.write("tall.psf", psf2_font(tall, {}));
-    dir.write("out.fnt", kOldFont);
-    PipedRun run = glyphpad({"import", "tall.psf", "out.fnt"}, dir);
-    EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors, "glyphpad: tall.psf: tells no characters of its glyphs: read by position\n"
-                          "glyphpad: tall.psf: glyph 66 (U+0042, 8x14) and 1 other glyphs do not fit the 8x12 cell: "
-                          "--clip cuts them at its edges\n");
-    EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
-
-    run = glyphpad({"import", "--clip", "tall.psf", "out.fnt"}, dir);
+    dir.write("vga.psf", psf2_font(vga, {}));
+    ASSERT_EQ(exit_code(glyphpad({"import", "--shift", "0,-2", "vga.psf", "up.fnt"}, dir).status), 0);
+    EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "up.fnt"), kHeaderSize, 66)), rows_of(cell_of(vga[66], 0, -2)));
+    PipedRun run = glyphpad({"import", "--clip", "vga.psf", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(run.errors, "glyphpad: tall.psf: tells no characters of its glyphs: read by position\n"
-                          "glyphpad: tall.psf: glyph 66 (U+0042, 8x14): cut at the cell's edges\n"
-                          "glyphpad: tall.psf: glyph 67 (U+0043, 8x14): cut at the cell's edges\n");
+    EXPECT_EQ(run.errors, "glyphpad: vga.psf: tells no characters of its glyphs: read by position\n"
+                          "glyphpad: vga.psf: glyph 66 (U+0042, 8x14): cut at the cell's edges\n"
+                          "glyphpad: vga.psf: glyph 67 (U+0043, 8x14): cut at the cell's edges\n");
     GlyphRecord cut = expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, 66);
-    EXPECT_EQ(rows_of(cut), rows_of(cell_of(tall[66], 0, 0)));
+    EXPECT_EQ(rows_of(cut), rows_of(cell_of(vga[66], 0, 0)));
 }
 
 TEST(Import, RefusesABadSourceAndWritesNothing) {
@@ -281,7 +351,8 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         {"a BDF number after a vertical tab", replaced(text, "DWIDTH 6 0", "DWIDTH \v99999999999 0"), {},
          ":15: DWIDTH takes 1 number\n"},
         // A BDF font's header, whole: the glyphs are read by it.
-        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {}, ": is a plain text, not a PSF or BDF font or a PNG sheet\n"},
+        {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {},
+         ": is a plain text, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet\n"},
         {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
          ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
         {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
@@ -301,9 +372,11 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
         {"a PSF 2 header size below 32", psf2_header_16, {},
          ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
-        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is neither a PSF font, a BDF font nor a PNG sheet\n"},
-        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is neither a PSF font, a BDF font nor a PNG sheet\n"},
-        {"an empty file", "", {}, ": is an empty file, not a PSF or BDF font or a PNG sheet\n"},
+        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet\n"},
+        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet\n"},
+        {"an empty file", "", {}, ": is an empty file, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet\n"},
+        {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
+         ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,9 +423,14 @@ TEST(Export, ItsBdfReadsBackAsTheSameFont) {
     run = run_piped({"/bin/sh", "-c", "bdftopcf -o demo.pcf demo.bdf && pcf2bdf -o again.bdf demo.pcf"}, dir.path, "");
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_EQ(run.output + run.errors, "") << "the X tools had something to say";
-    // pcf2bdf gives the box of the ink: the baseline is told again.
-    ASSERT_EQ(exit_code(glyphpad({"import", "--baseline", "9", "again.bdf", "again.fnt"}, dir).status), 0);
+    // pcf2bdf gives the box of the ink, but keeps the ascent the cell was exported with.
+    ASSERT_EQ(exit_code(glyphpad({"import", "again.bdf", "again.fnt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "again.fnt") == demo);
+    // And the PCF itself, through FreeType.
+    if (!kFreetype.found) return;
+    run = glyphpad({"import", "demo.pcf", "pcf.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "pcf.fnt") == demo);
 }
 
 TEST(Export, WritesPsf2WithATableOfItsCharacters) {
@@ -441,14 +519,235 @@ TEST(Sample, SetsATextInTheFont) {
               std::string::npos)
         << svg;
 
-    const std::string kSampleUsage = "usage: glyphpad sample [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\nTry 'glyphpad sample --help'.\n";
+    const std::string kSampleUsage =
+        "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
+        "Try 'glyphpad sample --help'.\n";
     for (const char* text : {"c\xC5\x93ur", "\xFF"}) {
         run = glyphpad({"sample", "hand.fnt", text}, dir);
         EXPECT_EQ(exit_code(run.status), 2);  // a usage error
         EXPECT_EQ(run.errors, std::string(text)[0] == 'c'
-                                  ? "glyphpad: U+0153 is not in the font: it holds U+0001 to U+00FE\n" + kSampleUsage
+                                  ? "glyphpad: U+0153 has no glyph in latin1 (ISO 8859-1): --charset names the font's "
+                                    "characters\n" + kSampleUsage
                                   : "glyphpad: the text is not UTF-8\n" + kSampleUsage);
         EXPECT_EQ(run.output, "");
+    }
+}
+
+// A text set with sample from an imported proportional font stands where the
+// source's advances set it (its glyphs' left bearings, one of them negative,
+// kept as the columns before their ink), one blank column between glyphs.
+TEST(Sample, SetsAnImportedTextWhereItsSourceSetsIt) {
+    BdfFont bdf{{8, 9, -1, -2}, "ISO10646", "1", {}};
+    bdf.glyphs = {
+        {'A', 6, 0, 0, Bitmap{{".##.", "#..#", "####", "#..#", "#..#"}}},
+        {'j', 3, -1, -2, Bitmap{{".#", "..", ".#", ".#", ".#", "#."}}},
+        {'l', 5, 1, 0, Bitmap{{"#", "#", "#", "#", "#"}}},
+        {'W', 7, 0, 0, Bitmap{{"#...#", "#...#", "#.#.#", "##.##", "#...#"}}},
+        {' ', 3, 0, 0, Bitmap{}},
+    };
+    TempDir dir;
+    dir.write("f.bdf", bdf_text(bdf));
+    PipedRun run = glyphpad({"import", "f.bdf", "f.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string text = "WAll jAj lW";
+    run = glyphpad({"sample", "--wide", "--width", "10000", "f.fnt", text}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    // The source's own setting: each glyph's ink at its origin plus its box's
+    // offsets, the origin moved on by each advance; the glyphs' box begins a
+    // column left of the origin and 4 rows above the baseline.
+    std::set<std::pair<int, int>> source;
+    int pen = 0;
+    for (char c : text) {
+        const BdfGlyph& glyph = *std::find_if(bdf.glyphs.begin(), bdf.glyphs.end(),
+                                              [&](const BdfGlyph& g) { return g.encoding == c; });
+        for (int y = 0; y < glyph.bitmap.height(); ++y)
+            for (int x = 0; x < glyph.bitmap.width(); ++x)
+                if (glyph.bitmap.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                    source.insert({pen + glyph.x_offset + 1 + x, 5 - (glyph.y_offset + glyph.bitmap.height()) + y});
+        pen += glyph.advance;
+    }
+    EXPECT_EQ(sample_pixels(run.output), source) << run.output;
+}
+
+// The character maps: each set's characters at the codes its standard gives
+// them (checked against the system's iconv), export's codes the characters
+// (in the BDF and the PSF table), and import, sample and a map file by them.
+TEST(Charsets, AreTheStandardsOwn) {
+    if (!has_tool("iconv")) GTEST_SKIP() << "needs iconv (libc-bin)";
+    const std::pair<const char*, const char*> sets[] = {
+        {"latin1", "ISO-8859-1"},   {"latin2", "ISO-8859-2"},   {"latin3", "ISO-8859-3"},
+        {"latin4", "ISO-8859-4"},   {"cyrillic", "ISO-8859-5"}, {"greek", "ISO-8859-7"},
+        {"latin5", "ISO-8859-9"},   {"latin6", "ISO-8859-10"},  {"latin7", "ISO-8859-13"},
+        {"latin8", "ISO-8859-14"},  {"latin9", "ISO-8859-15"},  {"iso8859-16", "ISO-8859-16"},
+        {"cp437", "CP437"},         {"cp850", "CP850"},         {"koi8-r", "KOI8-R"},
+        {"KOI8-U", "KOI8-U"},
+    };
+    TempDir dir;
+    dir.write("full.fnt", full_font());
+    // Bytes 0x20 to 0xFE, a line each.
+    std::string bytes;
+    for (int code = 0x20; code < 255; ++code) bytes += std::string(1, static_cast<char>(code)) + "\n";
+    for (const auto& [name, standard] : sets) {
+        SCOPED_TRACE(name);
+        PipedRun iconv =
+            run_piped({"/bin/sh", "-c", "iconv -c -f " + std::string(standard) + " -t UTF-32BE"}, dir.path, bytes);
+        std::vector<long> characters;  // of codes 0x20 to 0xFE, -1 for none
+        long character = -1;
+        for (std::size_t at = 0; at + 4 <= iconv.output.size(); at += 4) {
+            long value = 0;
+            for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(iconv.output[at + static_cast<std::size_t>(i)]);
+            if (value == '\n') {
+                characters.push_back(character);
+                character = -1;
+            } else {
+                character = value;
+            }
+        }
+        ASSERT_EQ(characters.size(), 255U - 0x20);
+        ASSERT_EQ(exit_code(glyphpad({"export", "--charset", name, "full.fnt", "full.psf"}, dir).status), 0);
+        PsfRead psf = read_psf2(read_file(dir.path / "full.psf"));
+        ASSERT_TRUE(psf.ok);
+        for (int code = 0x20; code < 255; ++code) {
+            long expected = characters[static_cast<std::size_t>(code - 0x20)];
+            if (expected == 0x7F || (expected >= 0x80 && expected < 0xA0)) expected = -1;  // controls: no table entry
+            if (code == 0x7F && std::string(name).rfind("cp", 0) == 0) expected = 0x2302;  // the PC's house
+            // Code page 850 has § and ¶ twice, as the PC draws 20 and 21: the first is theirs.
+            if (std::string(name) == "cp850" && (code == 0xF4 || code == 0xF5)) expected = -1;
+            EXPECT_EQ(psf.first_character[static_cast<std::size_t>(code)], expected) << "code " << code;
+        }
+    }
+    // The PC's symbols for the controls, as the console's fonts list them.
+    ASSERT_EQ(exit_code(glyphpad({"export", "--charset", "cp437", "full.fnt", "pc.psf"}, dir).status), 0);
+    PsfRead pc = read_psf2(read_file(dir.path / "pc.psf"));
+    EXPECT_EQ(pc.first_character[1], 0x263A);
+    EXPECT_EQ(pc.first_character[31], 0x25BC);
+}
+
+TEST(Charsets, NameTheCharacterEachGlyphStandsFor) {
+    TempDir dir;
+    // The euro sign drawn at 164, Latin-9's place for it (Latin-1's currency sign).
+    dir.write("euro.txt", "glyph 164\n.###....\n#.......\n###.....\n#.......\n.###....\n"
+                          "glyph 'A'\n.##.....\n#..#....\n####....\n#..#....\n#..#....\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "euro.txt", "euro.fnt"}, dir).status), 0);
+    const std::string euro = "\xE2\x82\xAC";
+    const std::string usage =
+        "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
+        "Try 'glyphpad sample --help'.\n";
+    PipedRun run = glyphpad({"sample", "euro.fnt", euro}, dir);
+    EXPECT_EQ(exit_code(run.status), 2);
+    EXPECT_EQ(run.errors,
+              "glyphpad: U+20AC has no glyph in latin1 (ISO 8859-1): --charset names the font's characters\n" + usage);
+    run = glyphpad({"sample", "--wide", "--charset", "latin9", "euro.fnt", euro + "A"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(sample_pixels(run.output).count({1, 0}), 1U) << run.output;  // the euro's top stroke
+    // Out, as U+20AC; and back in by it, at 164 of Latin-9 and nowhere in Latin-1.
+    ASSERT_EQ(exit_code(glyphpad({"export", "--charset", "latin9", "euro.fnt", "euro.bdf"}, dir).status), 0);
+    std::string bdf = read_file(dir.path / "euro.bdf");
+    EXPECT_NE(bdf.find("STARTCHAR uni20AC\nENCODING 8364\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"), std::string::npos);
+    ASSERT_EQ(exit_code(glyphpad({"export", "--charset", "latin9", "euro.fnt", "euro.psf"}, dir).status), 0);
+    EXPECT_EQ(read_psf2(read_file(dir.path / "euro.psf")).first_character[164], 0x20AC);
+    for (const char* source : {"euro.bdf", "euro.psf"}) {
+        SCOPED_TRACE(source);
+        ASSERT_EQ(exit_code(glyphpad({"import", "--charset", "latin9", source, "back.fnt"}, dir).status), 0);
+        EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "back.fnt"), kHeaderSize, 164)),
+                  rows_of(expected_glyph(read_file(dir.path / "euro.fnt"), kHeaderSize, 164)));
+        ASSERT_EQ(exit_code(glyphpad({"import", source, "latin1.fnt"}, dir).status), 0);
+        EXPECT_EQ(expected_glyph(read_file(dir.path / "latin1.fnt"), kHeaderSize, 164).rows[0], 0);
+    }
+    // A map file: the euro at 128, as Windows puts it.
+    dir.write("mine.map", "# my calculator's\n128 U+20AC\n65 U+0041   # A\n\n");
+    dir.write("moved.txt", "glyph 128\n.###....\n#.......\n###.....\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "moved.txt", "moved.fnt"}, dir).status), 0);
+    run = glyphpad({"sample", "--charset", "mine.map", "moved.fnt", euro}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    run = glyphpad({"sample", "--charset", "mine.map", "moved.fnt", "B"}, dir);
+    EXPECT_EQ(run.errors, "glyphpad: U+0042 has no glyph in mine.map: --charset names the font's characters\n" + usage);
+    const std::pair<std::string, std::string> bad_maps[] = {
+        {"65 U+0041\n65 U+0042\n", "glyphpad: bad.map:2: glyph 65 is given a character twice (line 1 and this one)\n"},
+        {"65 U+0041\n66 U+0041\n", "glyphpad: bad.map:2: U+0041 is given to two glyphs, 65 (line 1) and 66\n"},
+        {"\n255 U+0041\n", "glyphpad: bad.map:2: a map line is a glyph, 0 to 254, and the character it stands for, "
+                           "U+0000 to U+10FFFF\n"},
+        {"65 U+D800\n", "glyphpad: bad.map:1: a map line is a glyph, 0 to 254, and the character it stands for, "
+                        "U+0000 to U+10FFFF\n"},
+    };
+    for (const auto& [map, message] : bad_maps) {
+        dir.write("bad.map", map);
+        run = glyphpad({"export", "--charset", "bad.map", "euro.fnt", "out.bdf"}, dir);
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.errors, message);
+    }
+    run = glyphpad({"sample", "--charset", "latin99", "euro.fnt", "A"}, dir);
+    EXPECT_EQ(exit_code(run.status), 2);
+    EXPECT_NE(run.errors.find("glyphpad: latin99: is no character set (--charset takes latin1 to latin10,"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.bdf"));
+}
+
+// PSF's table lists no control: a glyph of one (0 to 31, 127 to 159 in
+// Latin-1) comes back from its place, so that every drawing does.
+TEST(Export, ThePsfRoundTripKeepsEveryDrawing) {
+    TempDir dir;
+    const std::string font = full_font();
+    dir.write("full.fnt", font);
+    for (const char* charset : {"latin1", "cp437", "koi8-r"}) {
+        SCOPED_TRACE(charset);
+        ASSERT_EQ(exit_code(glyphpad({"export", "--charset", charset, "full.fnt", "full.psf"}, dir).status), 0);
+        PipedRun run = glyphpad({"import", "--charset", charset, "full.psf", "back.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        std::string back = read_file(dir.path / "back.fnt");
+        for (int index = 0; index < 255; ++index)
+            EXPECT_EQ(rows_of(expected_glyph(back, kHeaderSize, index)), rows_of(expected_glyph(font, kHeaderSize, index)))
+                << "glyph " << index;
+    }
+}
+
+// export's BDF as X11 and fontconfig take a font made by hand: the properties
+// they read, the spacing its advances were made with (which import takes
+// back), and a glyph even for a font of none.
+TEST(Export, WritesABdfThatX11AndFontconfigTake) {
+    TempDir dir;
+    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    ASSERT_EQ(exit_code(glyphpad({"export", "--spacing", "0", "demo.fnt", "demo.bdf"}, dir).status), 0);
+    std::string bdf = read_file(dir.path / "demo.bdf");
+    for (const char* property :
+         {"\nFONT -glyphpad-demo-Medium-R-Normal--12-120-72-72-P-", "\nFAMILY_NAME \"demo\"\n", "\nWEIGHT_NAME \"Medium\"\n",
+          "\nSLANT \"R\"\n", "\nSETWIDTH_NAME \"Normal\"\n", "\nPIXEL_SIZE 12\n", "\nPOINT_SIZE 120\n", "\nRESOLUTION_X 72\n",
+          "\nRESOLUTION_Y 72\n", "\nSPACING \"P\"\n", "\nAVERAGE_WIDTH ", "\nCHARSET_REGISTRY \"ISO10646\"\n",
+          "\nCHARSET_ENCODING \"1\"\n", "\nDEFAULT_CHAR 32\n", "\nCALCULATOR_SPACING 0\n"})
+        EXPECT_NE(bdf.find(property), std::string::npos) << property;
+    // Imported without --spacing, it takes the one it was made with: the blank glyphs as wide as they were.
+    ASSERT_EQ(exit_code(glyphpad({"import", "demo.bdf", "back.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "back.fnt") == read_file(dir.path / "demo.fnt"));
+    // A font of equal advances, each glyph's ink within its own, is of character cells.
+    dir.write("mono.txt", "name mono\nglyph 'I'\nwidth 5\n###.....\n.#......\n###.....\nglyph 'L'\nwidth 5\n#.......\n###.....\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "mono.txt", "mono.fnt"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"export", "mono.fnt", "mono.bdf"}, dir).status), 0);
+    EXPECT_NE(read_file(dir.path / "mono.bdf").find("\nSPACING \"C\"\n"), std::string::npos);
+    // A font of no glyph at all.
+    dir.write("empty.txt", "name empty\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "empty.txt", "empty.fnt"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"export", "empty.fnt", "empty.bdf"}, dir).status), 0);
+    EXPECT_NE(read_file(dir.path / "empty.bdf").find("\nCHARS 1\nSTARTCHAR uni0020\nENCODING 32\n"), std::string::npos);
+    ASSERT_EQ(exit_code(glyphpad({"import", "empty.bdf", "empty-back.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "empty-back.fnt") == read_file(dir.path / "empty.fnt"));
+
+    if (!has_tool("bdftopcf") || !has_tool("fc-scan")) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) and fc-scan (fontconfig)";
+    for (const char* name : {"demo", "mono", "empty"}) {
+        SCOPED_TRACE(name);
+        std::string file = name;
+        PipedRun run = run_piped({"/bin/sh", "-c", "bdftopcf -o " + file + ".pcf " + file + ".bdf && fc-scan --format "
+                                  "'%{family}|%{spacing}|%{pixelsize}' " + file + ".pcf"}, dir.path, "");
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_EQ(run.errors, "") << "the X tools had something to say";
+        std::string family = file == "demo" ? "demo" : file == "mono" ? "mono" : "empty";
+        EXPECT_EQ(run.output.substr(0, run.output.find('|')), family);
+        EXPECT_NE(run.output.find("|12"), std::string::npos) << run.output;
+        if (file == "mono") {
+            EXPECT_NE(run.output.find("|110|"), std::string::npos) << run.output;  // fontconfig's character cell
+        }
     }
 }
 
@@ -509,11 +808,14 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
 
         PipedRun run = glyphpad({"sample", "demo.fnt", c.bytes}, dir);
         EXPECT_EQ(exit_code(run.status), in_font ? 0 : 2);  // a usage error, its usage after it
-        const std::string usage = "usage: glyphpad sample [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\nTry 'glyphpad sample --help'.\n";
+        const std::string usage =
+            "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
+            "Try 'glyphpad sample --help'.\n";
         EXPECT_EQ(run.errors, in_font      ? ""
                               : c.code < 0 ? "glyphpad: the text is not UTF-8\n" + usage
                                            : "glyphpad: " + std::string(code_text) +
-                                                 " is not in the font: it holds U+0001 to U+00FE\n" + usage);
+                                                 " has no glyph in latin1 (ISO 8859-1): --charset names the font's "
+                                                 "characters\n" + usage);
         never_shown(run);
 
         run = glyphpad({"dump", "--glyphs", "'" + c.bytes + "'", "demo.fnt"}, dir);
@@ -579,19 +881,41 @@ TEST(Sheet, TitlesThePictureWithTheFontsName) {
     }
 }
 
-// A font without capitals has no baseline of theirs: it is the cell's foot,
-// not its top, and the glyphs come back where they were.
-TEST(Export, AFontWithoutCapitalsStandsOnTheCellsFoot) {
-    TempDir dir;
-    dir.write("lower.txt", "glyph 'a'\n........\n........\n.###....\n#..#....\n.###....\n");
-    ASSERT_EQ(exit_code(glyphpad({"build", "lower.txt", "lower.fnt"}, dir).status), 0);
-    PipedRun run = glyphpad({"export", "lower.fnt", "lower.bdf"}, dir);
-    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-    std::string bdf = read_file(dir.path / "lower.bdf");
-    EXPECT_NE(bdf.find("\nFONTBOUNDINGBOX 8 12 0 0\n"), std::string::npos) << bdf;
-    EXPECT_NE(bdf.find("\nFONT_ASCENT 12\nFONT_DESCENT 0\n"), std::string::npos);
-    ASSERT_EQ(exit_code(glyphpad({"import", "lower.bdf", "back.fnt"}, dir).status), 0);
-    EXPECT_TRUE(read_file(dir.path / "back.fnt") == read_file(dir.path / "lower.fnt"));
+// The baseline export gives is the bottom row most capitals and digits share
+// (not the lowest ink of any, which is Q's tail); without them, the one most
+// glyphs share; and the glyphs come back where they were.
+TEST(Export, PutsTheBaselineUnderTheRowMostLettersStandOn) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* box;  // FONTBOUNDINGBOX, FONT_ASCENT, FONT_DESCENT
+    };
+    const std::string kO = "\n.##.....\n#..#....\n#..#....\n.##.....\n";
+    const Case cases[] = {
+        {"capitals, Q's tail lower", "glyph 'O'" + kO + "glyph 'Q'" + kO + "...#....\nglyph '0'" + kO,
+         "8 12 0 -8\n", },
+        {"lower case alone", "glyph 'a'\n........\n........\n.###....\n#..#....\n.###....\n"
+                             "glyph 'g'\n........\n........\n.###....\n#..#....\n.###....\n...#....\n"
+                             "glyph 'o'\n........\n........\n.##.....\n#..#....\n.##.....\n",
+         "8 12 0 -7\n"},
+        {"no ink", "glyph 32\nwidth 3\n", "8 12 0 -3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("font.txt", c.text);
+        ASSERT_EQ(exit_code(glyphpad({"build", "font.txt", "font.fnt"}, dir).status), 0);
+        PipedRun run = glyphpad({"export", "font.fnt", "font.bdf"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        std::string bdf = read_file(dir.path / "font.bdf");
+        EXPECT_NE(bdf.find("\nFONTBOUNDINGBOX " + std::string(c.box)), std::string::npos) << bdf;
+        int descent = -std::atoi(std::strrchr(c.box, ' ') + 1);
+        EXPECT_NE(bdf.find("\nFONT_ASCENT " + std::to_string(12 - descent) + "\nFONT_DESCENT " + std::to_string(descent) +
+                           "\n"),
+                  std::string::npos);
+        ASSERT_EQ(exit_code(glyphpad({"import", "font.bdf", "back.fnt"}, dir).status), 0);
+        EXPECT_TRUE(read_file(dir.path / "back.fnt") == read_file(dir.path / "font.fnt"));
+    }
 }
 
 // Some glyphs taken out, edited, and put back onto the font: the rest of it,
@@ -642,11 +966,19 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
     run = glyphpad({"build", "--onto", "font.fnt", "more.txt", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 1);
     EXPECT_EQ(run.errors, "glyphpad: more.txt:1: built onto a font, a text gives no length or tail: the font's own are kept\n");
+    // Onto a short font, a glyph past its end that is blank (as its dump shows
+    // it) puts back nothing; one drawn would be lost, and is refused.
     dir.write("short.fnt", demo.substr(0, 100));
     run = glyphpad({"build", "--onto", "short.fnt", "some.txt", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_NE(run.errors.find(": glyph 0 lies past the end of the font built onto (length 100)"), std::string::npos)
-        << run.errors;
+    EXPECT_EQ(run.errors.substr(run.errors.find(": glyph")), ": glyph 65 lies past the end of the font built onto (length 100)\n");
+    dir.write("short.fnt", demo.substr(0, 1000));
+    ASSERT_EQ(exit_code(glyphpad({"dump", "--glyphs", "250-254", "short.fnt", "end.txt"}, dir).status), 0);
+    EXPECT_NE(read_file(dir.path / "end.txt").find("\n# The font is 1000 bytes long: glyph 250 and those after it lie past its end"),
+              std::string::npos);
+    run = glyphpad({"build", "--onto", "short.fnt", "end.txt", "out.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == demo.substr(0, 1000));
 
     PipedRun sheet = glyphpad({"sheet", "--glyphs", "'A'-'C'", "font.fnt", "some.svg"}, dir);
     ASSERT_EQ(exit_code(sheet.status), 0) << sheet.errors;
@@ -700,6 +1032,11 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
         {"font.bdf", bdf_text(bdf), "a BDF font"},
         {"font.psf.gz", psf_gz, "a gzip-compressed PSF font"},
         {"font.bdf.gz", gzipped(scratch, bdf_text(bdf)), "a gzip-compressed BDF font"},
+        // The fonts FreeType reads, by their first bytes alone.
+        {"font.ttf", bytes("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(40, '\0'), "an OpenType or TrueType font"},
+        {"font.otf", "OTTO" + std::string(40, '\0'), "an OpenType or TrueType font"},
+        {"font.woff", "wOFF" + std::string(40, '\0'), "a WOFF font"},
+        {"font.pfb", bytes("\x80\x01\x10\0\0\0%!PS-AdobeFont-1.0: X\n", 28), "a Type 1 font"},
         {"twice.psf.gz", gzipped(scratch, psf_gz), "gzip-compressed twice"},
         {"drawn.svgz", gzipped(scratch, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"), "a gzip-compressed SVG picture"},
         {"os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
@@ -754,8 +1091,10 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
     const auto before = contents_of(dir.path);
     // What import reads (a PNG picture as a sheet, which this small one is not).
     auto is_font_of_another_format = [](const std::string& kind) {
-        return kind.find("PSF font") != std::string::npos || kind.find("BDF font") != std::string::npos ||
-               kind.find("PNG picture") != std::string::npos;
+        for (const char* font :
+             {"PSF font", "BDF font", "PCF font", "TrueType font", "WOFF font", "Type 1 font", "PNG picture"})
+            if (kind.find(font) != std::string::npos) return true;
+        return false;
     };
     for (const KindFile& file : files) {
         SCOPED_TRACE(file.name + ", " + file.kind);
@@ -769,7 +1108,7 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
             {{"build", "--onto", f, "glyph.txt", "out.fnt"}, "not a calculator font"},
         };
         if (!is_font_of_another_format(file.kind) && !refused_without_zlib(file.bytes))
-            refusals.push_back({{"import", f, "out.fnt"}, "not a PSF or BDF font or a PNG sheet"});
+            refusals.push_back({{"import", f, "out.fnt"}, "not a font glyphpad reads"});
         // A text of another kind than glyphpad's is left to the text's reading, which names the line at fault.
         if (file.kind != "a plain text" && file.kind != "a glyphpad text")
             refusals.push_back({{"build", f, "out.fnt"}, "not a glyphpad text"});
@@ -869,6 +1208,36 @@ TEST(FileKinds, AnOutputThatCannotBeReadIsNotWrittenOver) {
     EXPECT_EQ(exit_code(run.status), 1);
     EXPECT_EQ(run.errors, "glyphpad: out.txt: cannot be read, so its kind cannot be told: Permission denied\n");
     EXPECT_EQ(read_file(out), "notes that may be read by none\n");
+}
+
+// A font only FreeType reads, where glyphpad was built without it, where the
+// system has no FreeType to load, and where FreeType cannot read it: each
+// says so, and nothing is written. FreeType is loaded for such a font only.
+TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
+    TempDir dir;
+    // An sfnt header of 10 tables, and none of them.
+    dir.write("broken.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
+    dir.write("out.fnt", kOldFont);
+    const std::string kind = "glyphpad: broken.ttf: is an OpenType or TrueType font, which glyphpad reads through FreeType: ";
+    PipedRun run = glyphpad({"import", "broken.ttf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    if (!kFreetype.found) {
+        EXPECT_EQ(run.errors, kind + std::string(kFreetype.missing) + "\n");
+        return;
+    }
+    EXPECT_EQ(run.errors, "glyphpad: broken.ttf: FreeType cannot read it: invalid stream operation (error 85)\n");
+    PipedOptions traced;
+    traced.environment = {"LD_DEBUG=libs"};
+    dir.write("font.bdf", bdf_text(BdfFont{{6, 10, 0, -2}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
+    run = glyphpad({"import", "font.bdf", "bdf.fnt"}, dir, traced);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.errors.find("libfreetype"), std::string::npos) << "FreeType loaded for a BDF font";
+    run = glyphpad({"import", "broken.ttf", "out.fnt"}, dir, traced);
+    EXPECT_NE(run.errors.find("libfreetype.so.6"), std::string::npos) << "LD_DEBUG shows no FreeType";
+    run = glyphpad({"import", "broken.ttf", "out.fnt"}, dir, hiding_library("libfreetype.so.6"));
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, kind + "the library libfreetype.so.6 was not found (Debian package libfreetype6)\n");
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
 }
 
 // Real fonts from Debian's packages, where the machine has them.

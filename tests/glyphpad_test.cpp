@@ -572,7 +572,8 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
     const auto before = contents_of(dir.path);
     const std::string kNoPsfPlacing =
         "a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output";
-    const std::string kPsfBaseline = "is a PSF font: --baseline places a BDF font, a PSF glyph stands at the cell's top-left";
+    const std::string kPsfBaseline =
+        "is a PSF font: --baseline places a font by its baseline, which PSF has not (--shift moves it)";
     struct Case {
         std::vector<std::string> arguments;
         std::string message;  // the first line, after "glyphpad: "

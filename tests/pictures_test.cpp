@@ -214,7 +214,7 @@ TEST(PngSheet, APictureOfAnotherSizeOrABrokenOneIsRefused) {
         {"cut short", sheet.substr(0, sheet.size() / 2), {}, "is a broken PNG picture: its data ends early\n"},
         {"its header's check broken", broken_check, {}, "is a broken PNG picture: IHDR: CRC error\n"},
         {"with --baseline", sheet, {"--baseline", "9"},
-         "is a PNG sheet: --baseline places a BDF font, a sheet's glyphs stand in their cells\nusage: ", 2},
+         "is a PNG sheet: --baseline places a font by its baseline, a sheet's glyphs stand in their cells\nusage: ", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -419,7 +419,7 @@ TEST(PngSheet, LibpngIsLoadedForAPictureOnly) {
         {{"sample", "font.fnt", "Ab", "new.png"}, "glyphpad: new.png" + kMissing},
         {{"import", "sheet.png", "new.fnt"}, "glyphpad: sheet.png" + kMissing},
         {{"sheet", "font.fnt", "new.svg"}, ""},
-        {{"import", "font.txt", "new.fnt"}, "glyphpad: font.txt: is a glyphpad text, not a PSF or BDF font or a PNG sheet (did you mean glyphpad build TEXT FONT?)\n"},
+        {{"import", "font.txt", "new.fnt"}, "glyphpad: font.txt: is a glyphpad text, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet (did you mean glyphpad build TEXT FONT?)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));

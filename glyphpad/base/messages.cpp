@@ -16,6 +16,11 @@ std::FILE* messages() { return message_stream != nullptr ? message_stream : stde
 
 void send_messages_to(std::FILE* stream) { message_stream = stream; }
 
+void write_messages_by_the_line() {
+    static char line[1024];
+    std::setvbuf(stderr, line, _IOLBF, sizeof line);
+}
+
 void put_shown(const char* text) {
     while (*text != '\0') {
         ShownCharacter character = shown_character(text);

@@ -37,6 +37,11 @@ int finish(Destination& out, const char* output);
 // What was written to standard output through the C library (the help, a sample).
 int finish_standard_output();
 
+// Standard error written a line at a time rather than a character at a time
+// (it is unbuffered): a note is a write, however many --clip makes. Called
+// before anything is written there.
+void write_messages_by_the_line();
+
 // Where the messages go: standard error, or a stream that a fuzz target reads
 // them from.
 void send_messages_to(std::FILE* stream);

@@ -4,6 +4,7 @@
 
 #include "base/destination.h"
 #include "base/messages.h"
+#include "commands/charset.h"
 #include "commands/commands.h"
 #include "commands/files.h"
 #include "formats/bdf.h"
@@ -21,10 +22,10 @@ Exported exported_as(const char* name) {
 }
 
 // The PSF font, gzip-compressed when asked.
-bool put_psf(const WalkedFont& glyphs, Codes codes, bool gzipped, Destination& out) {
+bool put_psf(const WalkedFont& glyphs, Codes codes, const CharacterMap& map, bool gzipped, Destination& out) {
     static PsfBytes psf;
     psf = PsfBytes{};
-    write_psf(glyphs, codes, psf);
+    write_psf(glyphs, codes, map, psf);
     if (!gzipped) {
         out.put(psf.bytes, psf.length);
         return true;
@@ -47,6 +48,8 @@ int run_export(const Operands& operands, const Options& options) {
             "for a BDF output");
         return end_message(2);
     }
+    static CharacterMap map;
+    if (int status = take_charset(options, map); status != 0) return status;
     static WalkedFont glyphs;
     FileKind writes = {psf ? Kind::psf_font : Kind::bdf_font, format == Exported::gzipped_psf};
     if (int status = walk_input(operands.names[0], output_name, writes, glyphs); status != 0) return status;
@@ -54,13 +57,14 @@ int run_export(const Operands& operands, const Options& options) {
     Failure failure;
     if (!out.open(output_name, psf ? OutputKind::binary : OutputKind::text, Content::known, failure))
         return report(failure, operands.names[0], output_name, out);
-    if (psf && !put_psf(glyphs, options.codes, format == Exported::gzipped_psf, out)) {
+    if (psf && !put_psf(glyphs, options.codes, map, format == Exported::gzipped_psf, out)) {
         out.abandon();
         return end_message(say(shown_output(output_name), 0, kGzipFailure));
     }
     if (!psf) {
-        write_bdf(glyphs, options.codes, options.baseline > 0 ? options.baseline : baseline_of_capitals(glyphs),
-                  options.spacing, out);
+        BdfExport how{options.codes, &map, options.baseline, options.spacing};
+        if (how.baseline == 0) how.baseline = baseline_of_letters(glyphs, how);
+        write_bdf(glyphs, how, out);
     }
     return finish(out, output_name);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/bdf.h"
+#include "formats/foreign_font.h"
 #include "formats/psf.h"
 #include "gzip_input.h"
 #include "text/font_text.h"
@@ -19,7 +20,6 @@ struct Signature {
 };
 constexpr Signature kSignatures[] = {
     {Kind::gzip, 0, "\x1F\x8B\x08", 3},          // deflate, the one method gzip has
-    {Kind::pcf_font, 0, "\x01\x66\x63\x70", 4},  // 1, "fcp"
     {Kind::png_picture, 0, "\x89PNG\r\n\x1A\n", 8},
     {Kind::jpeg_picture, 0, "\xFF\xD8\xFF", 3},
     {Kind::gif_picture, 0, "GIF87a", 6},
@@ -49,6 +49,9 @@ constexpr KindName kNames[] = {
     {Kind::psf_font, "a", "PSF font"},
     {Kind::bdf_font, "a", "BDF font"},
     {Kind::pcf_font, "a", "PCF font"},
+    {Kind::opentype_font, "an", "OpenType or TrueType font"},
+    {Kind::woff_font, "a", "WOFF font"},
+    {Kind::type1_font, "a", "Type 1 font"},
     {Kind::gzip, "a", "gzip-compressed file"},
     {Kind::svg_picture, "an", "SVG picture"},
     {Kind::xml_document, "an", "XML document"},
@@ -162,6 +165,10 @@ Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
     // taken for a signature: no file of the other kinds begins as a text does.
     if (is_glyphpad_text(bytes, count)) return Kind::glyphpad_text;
     if (is_psf(bytes, count)) return Kind::psf_font;
+    if (is_pcf(bytes, count)) return Kind::pcf_font;
+    if (is_opentype(bytes, count)) return Kind::opentype_font;
+    if (is_woff(bytes, count)) return Kind::woff_font;
+    if (is_type1(bytes, count)) return Kind::type1_font;
     for (const Signature& signature : kSignatures)
         if (holds(bytes, count, signature.offset, signature.bytes, signature.length)) return signature.kind;
     if (Kind kind = told_by_its_header(bytes, count); kind != Kind::calculator_font) return kind;
@@ -174,6 +181,12 @@ Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
 char shown_kind[64];  // kind_name's
 
 }  // namespace
+
+bool is_foreign_font(FileKind kind) {
+    return kind.kind == Kind::psf_font || kind.kind == Kind::bdf_font || kind.kind == Kind::pcf_font ||
+           kind.kind == Kind::opentype_font || kind.kind == Kind::woff_font || kind.kind == Kind::type1_font ||
+           kind.kind == Kind::png_picture;
+}
 
 FileKind kind_of(const unsigned char* bytes, std::size_t count) {
     Kind kind = plain_kind_of(bytes, count);

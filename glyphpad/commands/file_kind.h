@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+// The fonts import reads come first, and end at type1_font.
 enum class Kind {
     calculator_font,
     empty,
@@ -19,6 +20,9 @@ enum class Kind {
     psf_font,
     bdf_font,
     pcf_font,
+    opentype_font,
+    woff_font,
+    type1_font,
     gzip,
     svg_picture,
     xml_document,
@@ -51,6 +55,10 @@ inline bool operator==(FileKind a, FileKind b) { return a.kind == b.kind && a.gz
 // one that is a gzip stream holding `inflated`.
 FileKind kind_of(const unsigned char* bytes, std::size_t count);
 FileKind kind_inside_gzip(const unsigned char* inflated, std::size_t count);
+
+// Whether import reads a file of this kind (as it holds a gzip stream's): a
+// font, or a PNG sheet.
+bool is_foreign_font(FileKind kind);
 
 // "a calculator font", "an SVG picture", "a gzip-compressed PSF font",
 // "gzip-compressed twice": what "is" is followed by in a message.

@@ -12,15 +12,9 @@ namespace {
 
 char reason[192];  // why_not's
 
-// What import reads: PSF and BDF fonts, and PNG sheets.
-bool is_foreign_font(FileKind kind) {
-    return kind.kind == Kind::psf_font || kind.kind == Kind::bdf_font || kind.kind == Kind::png_picture;
-}
-
 // The command meant, for a file of `kind`.
 const char* hint(FileKind kind) {
     if (is_foreign_font(kind)) return " (did you mean glyphpad import SOURCE FONT?)";
-    if (kind.kind == Kind::pcf_font) return " (pcf2bdf makes a BDF font of it, which glyphpad import takes)";
     if (kind.kind == Kind::glyphpad_text) return " (did you mean glyphpad build TEXT FONT?)";
     if (kind == FileKind{Kind::gzip, true}) return " (gzip -d takes one off)";
     return "";
@@ -56,8 +50,9 @@ const char* why_not(FileKind kind, Reads reads) {
         wanted = "a glyphpad text";
         may_be = may_be || kind == FileKind{Kind::glyphpad_text} || kind == FileKind{Kind::plain_text};
     } else if (reads == Reads::foreign_font) {
-        if (kind == FileKind{Kind::calculator_font}) return "is neither a PSF font, a BDF font nor a PNG sheet";
-        wanted = "a PSF or BDF font or a PNG sheet";
+        if (kind == FileKind{Kind::calculator_font})
+            return "is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet";
+        wanted = "a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet";
         // A gzip stream that shows nothing of what it holds is left to zlib to tell why.
         may_be = is_foreign_font(kind) || kind == FileKind{Kind::gzip};
     }

@@ -6,6 +6,7 @@
 #include "base/destination.h"
 #include "base/digits.h"
 #include "base/messages.h"
+#include "commands/charset.h"
 #include "commands/commands.h"
 #include "commands/files.h"
 #include "console_output.h"
@@ -51,9 +52,11 @@ int run_sample(const Operands& operands, const Options& options) {
     const char* picture_name = operands.count == 3 ? operands.names[2] : nullptr;
     bool png = picture_name != nullptr && name_ends_in(picture_name, ".png");
     if (int status = refuse_the_options(picture_name, png, options); status != 0) return status;
+    static CharacterMap map;
+    if (int status = take_charset(options, map); status != 0) return status;
     static Sample sample;
     char problem[160];
-    if (!parse_sample(text, sample, problem)) return usage_error(problem, nullptr);
+    if (!parse_sample(text, map, sample, problem)) return usage_error(problem, nullptr);
     static WalkedFont glyphs;
     FileKind writes = {png ? Kind::png_picture : Kind::svg_picture};
     if (int status = walk_input(operands.names[0], picture_name, writes, glyphs); status != 0) return status;

@@ -36,7 +36,7 @@ int run_sheet(const Operands& operands, const Options& options) {
     if (failure.of_output ||
         !picture.open(picture_name, png ? OutputKind::binary : OutputKind::text, Content::known, failure))
         return report(failure, operands.names[0], picture_name, picture);
-    int baseline = baseline_of_capitals(glyphs);
+    int baseline = baseline_of_letters(glyphs, BdfExport{});  // export's, in Latin-1
     if (!png) {
         draw_sheet(glyphs, options.glyphs, baseline, picture);
     } else if (!draw_png_sheet(glyphs, baseline, options.scale, picture, failure)) {

@@ -194,8 +194,10 @@ bool glyph_of_character(char32_t code, int& glyph) {
 
 void set_sample(Editor& editor, const char* text) {
     static Sample parsed;
+    static CharacterMap latin1;  // the editor's sample, as sample's without --charset
+    if (latin1.count == 0) latin1_map(latin1);
     char problem[160];
-    if (!parse_sample(text, parsed, problem)) {
+    if (!parse_sample(text, latin1, parsed, problem)) {
         show_message(editor, true, problem);
         return;
     }

@@ -2,13 +2,14 @@
 
 Ink ink_of(const unsigned char* rows) {
     Ink ink;
+    unsigned all = 0;  // every row's ink at once
     for (int row = 0; row < kRowCount; ++row) {
         if (rows[row] == 0) continue;
         if (ink.top < 0) ink.top = row;
         ink.bottom = row;
-        for (int column = ink.width; column < kColumnCount; ++column)
-            if (is_inked(rows[row], column)) ink.width = column + 1;
+        all |= rows[row];
     }
+    for (ink.width = kColumnCount; ink.width > 0 && !is_inked(all, ink.width - 1);) --ink.width;
     return ink;
 }
 

@@ -1,27 +1,64 @@
+// BDF read as import reads it: line by line in the source's own bytes, each
+// split into its words where it lies, numbers and hex read by hand (a font's
+// import is mostly this loop, so nothing in it copies a line or calls strtol).
 #include "formats/bdf.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
-#include "base/destination.h"
 #include "base/digits.h"
-#include "font/glyph_ink.h"
+#include "formats/export_properties.h"
 
 namespace {
 
 constexpr char kStart[] = "STARTFONT";
-// The properties a font made by export carries its on-calculator name in.
-constexpr char kFolderProperty[] = "CALCULATOR_FOLDER";
-constexpr char kNameProperty[] = "CALCULATOR_NAME";
+constexpr std::size_t kLongestLine = 4095;
 
-// A sign or a digit, then a digit: strtol would skip blanks of other kinds first
-// (a vertical tab, say), and a message would show them.
-bool starts_a_number(const char* word) {
-    const char* digit = word + (word[0] == '-' || word[0] == '+' ? 1 : 0);
-    return *digit >= '0' && *digit <= '9';
+// A byte's worth as a hex digit (-1 for none), and whether it parts two words:
+// looked up, a byte at a time, for the bytes of every line.
+struct ByteTables {
+    signed char hex[256];
+    bool blank[256];
+};
+constexpr ByteTables byte_tables() {
+    ByteTables tables{};
+    for (int byte = 0; byte < 256; ++byte) {
+        tables.hex[byte] = static_cast<signed char>(hex_digit(static_cast<char>(byte)));
+        tables.blank[byte] = byte == ' ' || byte == '\t';
+    }
+    return tables;
+}
+constexpr ByteTables kBytes = byte_tables();
+
+int hex_of(char c) { return kBytes.hex[static_cast<unsigned char>(c)]; }
+bool is_blank(char c) { return kBytes.blank[static_cast<unsigned char>(c)]; }
+
+struct Word {
+    const char* text = "";
+    std::size_t length = 0;
+
+    template <std::size_t N>
+    bool is(const char (&keyword)[N]) const {
+        return length == N - 1 && std::memcmp(text, keyword, N - 1) == 0;
+    }
+};
+
+// A number from -`limit` to `limit`, with its sign if any; its digits only.
+enum class Number { read, none, too_large };
+Number read_number(const Word& word, long limit, long& value) {
+    std::size_t at = word.length > 0 && (word.text[0] == '-' || word.text[0] == '+') ? 1 : 0;
+    if (at == word.length) return Number::none;
+    long magnitude = 0;
+    bool too_large = false;
+    for (; at < word.length; ++at) {
+        char c = word.text[at];
+        if (c < '0' || c > '9') return Number::none;
+        if (!too_large) magnitude = magnitude * 10 + (c - '0');
+        too_large = too_large || magnitude > limit;
+    }
+    if (too_large) return Number::too_large;
+    value = word.text[0] == '-' ? -magnitude : magnitude;
+    return Number::read;
 }
 
 // The font's lines one at a time, each split into its words.
@@ -31,42 +68,71 @@ struct BdfLines {
     Failure& failure;
     std::size_t at = 0;
     long number = 0;
-    char text[4096] = "";   // the line as it is
-    char split[4096] = "";  // the same, cut into words
-    const char* words[8] = {};
+    const char* text = "";  // the line, `length` bytes, not ended by a zero
+    std::size_t length = 0;
+    Word words[8];
     int count = 0;
-
+    std::size_t split_at = 0;  // where the words not yet split begin
     bool broken = false;  // a line that is none: the reading stops there, with that failure
 
+    BdfLines(const unsigned char* source, std::size_t source_size, Failure& its_failure)
+        : bytes(source), size(source_size), failure(its_failure) {
+        const void* zero = std::memchr(bytes, 0, size);
+        zero_at = zero != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - bytes) : size;
+    }
+
+    // Where the source's first zero byte lies (`size` for none): found once,
+    // for the line that holds it to be refused.
+    std::size_t zero_at = 0;
+
+    // The next line, and its first word; the others only once split() is asked.
     bool next() {
         count = 0;
         if (at >= size || broken) return false;
         ++number;
-        const unsigned char* start = bytes + at;
+        const auto* start = reinterpret_cast<const char*>(bytes + at);
         const void* end = std::memchr(start, '\n', size - at);
-        std::size_t length =
-            end != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - start) : size - at;
+        std::size_t line_at = at;
+        length = end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start) : size - at;
         at += length + 1;
         if (length > 0 && start[length - 1] == '\r') --length;
+        text = start;
         char what[sizeof Failure::what];
-        if (length > sizeof text - 1) {
+        if (length > kLongestLine) {
             std::snprintf(what, sizeof what, "a line of more than %zu bytes: a BDF font's lines are short",
-                          sizeof text - 1);
+                          kLongestLine);
             return stop(what);
         }
-        if (const void* zero = std::memchr(start, 0, length); zero != nullptr) {
-            std::snprintf(what, sizeof what, "a zero byte in column %zu: a BDF font is text",
-                          static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - start) + 1);
+        if (zero_at >= line_at && zero_at < line_at + length) {
+            std::snprintf(what, sizeof what, "a zero byte in column %zu: a BDF font is text", zero_at - line_at + 1);
             return stop(what);
         }
-        std::memcpy(text, start, length);
-        text[length] = '\0';
-        std::memcpy(split, text, length + 1);
-        for (char* word = std::strtok(split, " \t"); word != nullptr && count < 8; word = std::strtok(nullptr, " \t"))
-            words[count++] = word;
+        std::size_t i = 0;
+        while (i < length && is_blank(start[i])) ++i;
+        std::size_t word_end = i;
+        while (word_end < length && !is_blank(start[word_end])) ++word_end;
+        if (word_end > i) words[count++] = {start + i, word_end - i};
+        split_at = word_end;
         return true;
     }
-    bool is(const char* keyword) const { return count > 0 && std::strcmp(words[0], keyword) == 0; }
+    // The line's other words, up to 8 in all.
+    void split() {
+        for (std::size_t i = split_at; i < length && count < 8;) {
+            if (is_blank(text[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t word_end = i;
+            while (word_end < length && !is_blank(text[word_end])) ++word_end;
+            words[count++] = {text + i, word_end - i};
+            i = word_end;
+        }
+        split_at = length;
+    }
+    template <std::size_t N>
+    bool is(const char (&keyword)[N]) const {
+        return count > 0 && words[0].is(keyword);
+    }
 
     bool fail(const char* what) {
         if (!broken) set_failure(failure, number, what);
@@ -81,55 +147,43 @@ struct BdfLines {
     // The line's numbers after its keyword, `wanted` of them, each from -`limit`
     // to `limit`: sizes and offsets far beyond any cell, or a code up to 2^31 - 1.
     bool numbers(int wanted, long* values, long limit = 100000) {
+        split();
         for (int i = 0; i < wanted; ++i) {
-            char* end = nullptr;
-            errno = 0;
-            const char* word = i + 1 < count ? words[i + 1] : "";
-            bool decimal = starts_a_number(word);
-            values[i] = decimal ? std::strtol(word, &end, 10) : 0;
+            Word word = i + 1 < count ? words[i + 1] : Word{};
+            Number read = read_number(word, limit, values[i]);
+            if (read == Number::read) continue;
             char what[sizeof Failure::what];
-            if (!decimal || *end != '\0') {
-                std::snprintf(what, sizeof what, "%s takes %d number%s", words[0], wanted, wanted > 1 ? "s" : "");
-                return fail(what);
+            const Word& keyword = words[0];
+            if (read == Number::none) {
+                std::snprintf(what, sizeof what, "%.*s takes %d number%s", static_cast<int>(keyword.length),
+                              keyword.text, wanted, wanted > 1 ? "s" : "");
+            } else {
+                std::snprintf(what, sizeof what, "%.*s: %.*s is out of range (from -%ld to %ld)",
+                              static_cast<int>(keyword.length), keyword.text,
+                              static_cast<int>(word.length < 24 ? word.length : 24), word.text, limit, limit);
             }
-            if (errno != 0 || values[i] < -limit || values[i] > limit) {
-                std::snprintf(what, sizeof what, "%s: %.24s is out of range (from -%ld to %ld)", words[0], words[i + 1],
-                              limit, limit);
-                return fail(what);
-            }
+            return fail(what);
         }
         return true;
     }
 };
 
 // A property's value: a word, or a string in quotes (a quote in it doubled).
-void property_value(const BdfLines& lines, char* value, std::size_t capacity) {
-    const char* at = lines.text + std::strspn(lines.text, " \t");
-    at += std::strcspn(at, " \t");
-    at += std::strspn(at, " \t");
+void property_value(BdfLines& lines, char* value, std::size_t capacity) {
+    lines.split();
     std::size_t length = 0;
-    bool quoted = *at == '"';
-    for (at += quoted ? 1 : 0; *at != '\0' && length < capacity - 1; ++at) {
-        if (quoted && at[0] == '"' && at[1] != '"') break;
-        if (quoted && at[0] == '"') ++at;
-        value[length++] = *at;
+    if (lines.count >= 2) {
+        const char* at = lines.words[1].text;
+        const char* end = lines.text + lines.length;
+        bool quoted = *at == '"';
+        if (!quoted) end = at + lines.words[1].length;
+        for (at += quoted ? 1 : 0; at < end && length < capacity - 1; ++at) {
+            if (quoted && at[0] == '"' && (at + 1 == end || at[1] != '"')) break;
+            if (quoted && at[0] == '"') ++at;
+            value[length++] = *at;
+        }
     }
     value[length] = '\0';
-}
-
-// A name of at most 7 bytes as export writes it (its quotes are undoubled by
-// then): printable ASCII, any other byte (and the backslash) as \xNN.
-void decode_name(const char* text, char (&name)[kNameLength + 1]) {
-    int length = 0;
-    for (; *text != '\0' && length < kNameLength; ++text) {
-        unsigned byte = static_cast<unsigned char>(*text);
-        if (text[0] == '\\' && text[1] == 'x' && hex_digit(text[2]) >= 0 && hex_digit(text[3]) >= 0) {
-            byte = static_cast<unsigned>(hex_digit(text[2]) * 16 + hex_digit(text[3]));
-            text += 3;
-        }
-        name[length++] = static_cast<char>(byte);
-    }
-    name[length] = '\0';
 }
 
 // What the header says, and the glyph being read.
@@ -142,83 +196,194 @@ struct BdfReading {
     long font_advance = -1;
     char registry[64] = "";
     char encoding[64] = "";
-    int baseline = 0;
-    // The glyph: its encoding (-2 before ENCODING), advance and box.
+    long ascent = 0;  // FONT_ASCENT, if it is one the cell can hold
+    // How a glyph's ENCODING finds its place, told at the first glyph: as a
+    // character (Unicode), as a code of the set `own` (an 8-bit set's font),
+    // or as the glyph's index (--codes index, or a font that tells no set).
+    enum class Codes { unknown, unicode, own, index } codes = Codes::unknown;
+    CharacterMap own;
+    bool latin1 = false;         // a font of ISO8859-1, read as Unicode
+    bool seen[kCodeCount] = {};  // the codes of `own` (or of Latin-1) the font has glyphs for
+    // The glyph: its encoding (-2 before ENCODING; -1 with its index after it),
+    // advance and box.
     long glyph_encoding = -2;
+    long glyph_index = -1;
     long advance = -1;
     long glyph_box[4] = {};
     bool has_glyph_box = false;
     bool has_bitmap = false;
 };
 
-bool read_properties(BdfLines& lines, BdfReading& reading, CellFont& font) {
+bool read_properties(BdfLines& lines, BdfReading& reading, SourceFont& font) {
     while (lines.next() && !lines.is("ENDPROPERTIES")) {
         if (lines.is("CHARSET_REGISTRY")) property_value(lines, reading.registry, sizeof reading.registry);
         if (lines.is("CHARSET_ENCODING")) property_value(lines, reading.encoding, sizeof reading.encoding);
         char value[64];
         if (lines.is(kFolderProperty) || lines.is(kNameProperty)) {
             property_value(lines, value, sizeof value);
-            decode_name(value, lines.is(kFolderProperty) ? font.folder : font.name);
+            decode_export_name(value, lines.is(kFolderProperty) ? font.folder : font.name);
             font.named = true;
         }
+        if (lines.is("FONT_ASCENT")) {
+            lines.split();
+            if (lines.count == 2 && read_number(lines.words[1], kRowCount, reading.ascent) != Number::read)
+                reading.ascent = 0;
+        }
+        long spacing = 0;
+        if (lines.is(kSpacingProperty)) lines.split();
+        if (lines.is(kSpacingProperty) && lines.count == 2 &&
+            read_number(lines.words[1], kColumnCount, spacing) == Number::read && spacing >= 0)
+            font.spacing = static_cast<int>(spacing);
     }
     return lines.is("ENDPROPERTIES") || lines.fail("a BDF font cut short in its properties");
 }
 
-// A row of the bitmap in hex, its pixels placed in the cell.
-bool read_bitmap_row(BdfLines& lines, const BdfReading& reading, int row, CellGlyph* cell) {
+// A row of the bitmap in hex, into the glyph's rows if it is one of the 255.
+// A row that is hex digits alone, as nearly every one is, is taken where it
+// lies; any other goes through next(), which says what is wrong with it.
+bool read_bitmap_row(BdfLines& lines, const BdfReading& reading, unsigned char* row) {
     long width = reading.glyph_box[0];
-    std::size_t digits = static_cast<std::size_t>((width + 7) / 8 * 2);
-    if (!lines.next() || lines.count != 1 || std::strlen(lines.words[0]) < digits ||
-        std::strspn(lines.words[0], "0123456789abcdefABCDEF") != std::strlen(lines.words[0]))
-        return lines.fail("a bitmap row in hex, as wide as the glyph's BBX");
-    if (cell == nullptr) return true;
-    long y = reading.glyph_box[3] + reading.glyph_box[1] - 1 - row;
-    for (long x = 0; x < width; ++x) {
-        if ((static_cast<unsigned>(hex_digit(lines.words[0][x / 4])) & (8U >> (x % 4))) != 0)
-            cell->ink(static_cast<int>(reading.glyph_box[2] + x - reading.box[2]),
-                      static_cast<int>(reading.baseline - 1 - y));
+    std::size_t bytes = static_cast<std::size_t>((width + 7) / 8);
+    const unsigned char* hex = lines.bytes + lines.at;
+    std::size_t left = lines.size - lines.at;
+    std::size_t digits = 0;
+    while (digits < left && hex_of(static_cast<char>(hex[digits])) >= 0) ++digits;
+    std::size_t end = digits < left && hex[digits] == '\r' ? digits + 1 : digits;
+    if (lines.at < lines.size && digits >= 2 * bytes && digits <= kLongestLine && (end == left || hex[end] == '\n')) {
+        ++lines.number;
+        lines.at += end + 1;
+        lines.count = 0;
+    } else {
+        bool sound = lines.next() && lines.count == 1 && lines.words[0].length >= 2 * bytes;
+        if (sound) lines.split();
+        for (std::size_t i = 0; sound && i < lines.words[0].length; ++i)
+            sound = lines.count == 1 && hex_of(lines.words[0].text[i]) >= 0;
+        if (!sound) return lines.fail("a bitmap row in hex, as wide as the glyph's BBX");
+        hex = reinterpret_cast<const unsigned char*>(lines.words[0].text);
     }
+    if (row == nullptr) return true;
+    for (std::size_t i = 0; i < bytes; ++i)
+        row[i] = static_cast<unsigned char>(hex_of(static_cast<char>(hex[2 * i])) << 4 |
+                                            hex_of(static_cast<char>(hex[2 * i + 1])));
+    // Bits past the box's width are padding.
+    if (width % 8 != 0) row[bytes - 1] &= static_cast<unsigned char>(0xFF00U >> (width % 8));
     return true;
 }
 
-// The glyph's bitmap, into its cell if it is one of the 255 and the first for its code.
-bool read_bitmap(BdfLines& lines, BdfReading& reading, CellFont& font) {
+// Equal but for the case of ASCII letters.
+bool same_letters(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if ((*a | 0x20) != (*b | 0x20)) return false;
+    return *a == *b;
+}
+
+// How the font's glyphs find their places, from its registry, at its first glyph.
+void choose_codes(BdfReading& reading, const Selection& selection, SourceFont& font) {
+    using BdfCodes = BdfReading::Codes;
+    if (selection.codes == Codes::index) {
+        reading.codes = BdfCodes::index;
+    } else if (same_letters(reading.registry, "ISO10646")) {
+        reading.codes = BdfCodes::unicode;
+    } else if (same_letters(reading.registry, "ISO8859") && std::strcmp(reading.encoding, "1") == 0) {
+        // Its codes are the first 256 characters, U+0000 to U+00FF.
+        reading.codes = BdfCodes::unicode;
+        reading.latin1 = true;
+    } else if (charset_of_registry(reading.registry, reading.encoding, reading.own)) {
+        reading.codes = BdfCodes::own;
+    } else {
+        reading.codes = BdfCodes::index;
+        font.by_position = true;
+    }
+}
+
+// Which of the 255 the glyph being read is, or -1.
+int glyph_of_encoding(BdfReading& reading, const Selection& selection) {
+    long encoding = reading.glyph_encoding;
+    if (encoding == -1) {
+        // A glyph of no code stands for a glyph of no character, by its index.
+        long index = reading.glyph_index;
+        if (index < 0 || index >= kGlyphCount) return -1;
+        long character = selection.map->codes[index];
+        bool free = reading.codes == BdfReading::Codes::index || character < 0 || is_control_code(character);
+        return free ? static_cast<int>(index) : -1;
+    }
+    if (encoding < 0) return -1;
+    switch (reading.codes) {
+        case BdfReading::Codes::unicode:
+            if (reading.latin1 && encoding < kCodeCount) reading.seen[encoding] = true;
+            return glyph_of(*selection.map, encoding);
+        case BdfReading::Codes::own:
+            if (encoding >= kCodeCount) return -1;
+            reading.seen[encoding] = true;
+            return reading.own.codes[encoding] >= 0 ? glyph_of(*selection.map, reading.own.codes[encoding]) : -1;
+        default: return encoding < kGlyphCount ? static_cast<int>(encoding) : -1;
+    }
+}
+
+// The characters of the font's own set that the map has no glyph for, when
+// that set is another, for a note.
+void count_left_out(BdfReading& reading, const Selection& selection, SourceFont& font) {
+    if (reading.latin1 && std::strcmp(selection.map->name, "latin1") == 0) return;
+    if (reading.latin1) latin1_map(reading.own);
+    bool own = reading.codes == BdfReading::Codes::own || reading.latin1;
+    if (!own || std::strcmp(reading.own.name, selection.map->name) == 0) return;
+    for (int code = 0; code < kCodeCount; ++code) {
+        long character = reading.own.codes[code];
+        if (reading.seen[code] && character >= 0 && glyph_of(*selection.map, character) < 0) ++font.left_out;
+    }
+    if (font.left_out > 0) std::snprintf(font.other_charset, sizeof font.other_charset, "%s", reading.own.shown);
+}
+
+// The glyph's bitmap, into its glyph if it is one of the 255 and the first for it.
+bool read_bitmap(BdfLines& lines, BdfReading& reading, const Selection& selection, SourceFont& font) {
     if (!reading.has_glyph_box) return lines.fail("BITMAP before the glyph's BBX");
     if (reading.glyph_box[0] < 0 || reading.glyph_box[1] < 0) return lines.fail("a BBX of a negative size");
     reading.has_bitmap = true;
-    long code = reading.glyph_encoding;
-    CellGlyph* cell = code >= 0 && code < kGlyphCount && !font.glyphs[code].present ? &font.glyphs[code] : nullptr;
-    if (cell != nullptr) {
-        cell->present = true;
-        cell->advance = static_cast<int>(reading.advance >= 0 ? reading.advance : reading.glyph_box[0]);
-        cell->source_width = static_cast<int>(reading.glyph_box[0]);
-        cell->source_height = static_cast<int>(reading.glyph_box[1]);
+    int index = glyph_of_encoding(reading, selection);
+    unsigned char* rows = nullptr;
+    if (index >= 0 && !font.glyphs[index].present) {
+        const long* box = reading.glyph_box;
+        rows = begin_glyph(font, index, static_cast<int>(box[2]), static_cast<int>(box[3] + box[1]),
+                           static_cast<int>(box[0]), static_cast<int>(box[1]),
+                           static_cast<int>(reading.advance >= 0 ? reading.advance : box[0]), lines.failure);
+        if (rows == nullptr) {
+            lines.failure.line = lines.number;
+            return false;
+        }
     }
-    for (int row = 0; row < reading.glyph_box[1]; ++row)
-        if (!read_bitmap_row(lines, reading, row, cell)) return false;
+    std::size_t row_bytes = static_cast<std::size_t>((reading.glyph_box[0] + 7) / 8);
+    for (long row = 0; row < reading.glyph_box[1]; ++row)
+        if (!read_bitmap_row(lines, reading, rows != nullptr ? rows + static_cast<std::size_t>(row) * row_bytes : nullptr))
+            return false;
     return true;
 }
 
 // One glyph (a BDF "char"), from the line after STARTCHAR to its ENDCHAR.
-bool read_char(BdfLines& lines, BdfReading& reading, CellFont& font) {
+bool read_char(BdfLines& lines, BdfReading& reading, const Selection& selection, SourceFont& font) {
     if (!reading.has_box) return lines.fail("a glyph before the font's FONTBOUNDINGBOX");
     if (reading.chars < 0) return lines.fail("a glyph before the font's CHARS");
+    if (reading.codes == BdfReading::Codes::unknown) choose_codes(reading, selection, font);
     ++reading.glyphs;
     reading.glyph_encoding = -2;
+    reading.glyph_index = -1;
     reading.advance = reading.font_advance;
     reading.has_glyph_box = reading.has_bitmap = false;
     long start = lines.number;
     while (lines.next() && !lines.is("ENDCHAR")) {
-        long values[4];
-        if (lines.is("ENCODING") && !lines.numbers(1, &reading.glyph_encoding, 0x7FFFFFFF)) return false;
-        if (lines.is("DWIDTH") && !lines.numbers(1, &reading.advance)) return false;
-        if (lines.is("BBX") && !lines.numbers(4, values)) return false;
-        if (lines.is("BBX")) {
-            std::memcpy(reading.glyph_box, values, sizeof values);
+        if (lines.is("BITMAP")) {
+            if (!read_bitmap(lines, reading, selection, font)) return false;
+        } else if (lines.is("BBX")) {
+            if (!lines.numbers(4, reading.glyph_box)) return false;
             reading.has_glyph_box = true;
+        } else if (lines.is("DWIDTH")) {
+            if (!lines.numbers(1, &reading.advance)) return false;
+        } else if (lines.is("ENCODING")) {
+            if (!lines.numbers(1, &reading.glyph_encoding, 0x7FFFFFFF)) return false;
+            long index = -1;
+            if (reading.glyph_encoding == -1 && lines.count >= 3 &&
+                read_number(lines.words[2], 0x7FFFFFFF, index) == Number::read)
+                reading.glyph_index = index;
         }
-        if (lines.is("BITMAP") && !read_bitmap(lines, reading, font)) return false;
     }
     if (!lines.is("ENDCHAR")) return lines.fail("a BDF font cut short inside a glyph");
     if (!reading.has_bitmap) {
@@ -232,9 +397,10 @@ bool read_char(BdfLines& lines, BdfReading& reading, CellFont& font) {
 // whose glyphs read the same.
 bool read_start(BdfLines& lines) {
     if (!lines.next()) return false;
-    const char* version = lines.count == 2 ? lines.words[1] : "";
-    bool sound = lines.is(kStart) && version[0] == '2' && version[1] == '.' && version[2] != '\0' &&
-                 std::strspn(version + 2, "0123456789") == std::strlen(version + 2);
+    lines.split();
+    Word version = lines.count == 2 ? lines.words[1] : Word{};
+    bool sound = lines.is(kStart) && version.length > 2 && version.text[0] == '2' && version.text[1] == '.';
+    for (std::size_t i = 2; sound && i < version.length; ++i) sound = version.text[i] >= '0' && version.text[i] <= '9';
     return sound || lines.fail("a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)");
 }
 
@@ -259,17 +425,7 @@ bool check_header(BdfLines& lines, const BdfReading& reading) {
     return lines.fail(what);
 }
 
-// Equal but for the case of ASCII letters.
-bool same_letters(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if ((*a | 0x20) != (*b | 0x20)) return false;
-    return *a == *b;
-}
-
-bool is_unicode(const BdfReading& reading) {
-    return same_letters(reading.registry, "ISO10646") ||
-           (same_letters(reading.registry, "ISO8859") && std::strcmp(reading.encoding, "1") == 0);
-}
+BdfReading reading;  // one font at a time; large enough not to be on the stack
 
 }  // namespace
 
@@ -281,140 +437,32 @@ bool is_bdf(const unsigned char* bytes, std::size_t size) {
     return after == ' ' || after == '\t' || after == '\r' || after == '\n';
 }
 
-bool read_bdf(const unsigned char* bytes, std::size_t size, const Placement& placement, CellFont& font,
+bool read_bdf(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,
               Failure& failure) {
-    BdfLines lines{bytes, size, failure};
-    BdfReading reading;
+    BdfLines lines(bytes, size, failure);
+    reading = BdfReading{};
     if (!read_start(lines)) return false;
     bool ended = false;
     while (!ended && lines.next()) {
-        if (lines.is("FONTBOUNDINGBOX")) {
+        if (lines.is("STARTCHAR")) {
+            if (!read_char(lines, reading, selection, font)) return false;
+        } else if (lines.is("FONTBOUNDINGBOX")) {
             if (!lines.numbers(4, reading.box)) return false;
             reading.has_box = true;
-            reading.baseline =
-                placement.baseline > 0 ? placement.baseline : static_cast<int>(reading.box[1] + reading.box[3]);
+        } else if (lines.is("DWIDTH")) {
+            if (!lines.numbers(1, &reading.font_advance)) return false;
+        } else if (lines.is("STARTPROPERTIES")) {
+            if (!read_properties(lines, reading, font)) return false;
+        } else if (lines.is("CHARS")) {
+            if (!read_chars(lines, reading)) return false;
         }
-        if (lines.is("DWIDTH") && !lines.numbers(1, &reading.font_advance)) return false;
-        if (lines.is("STARTPROPERTIES") && !read_properties(lines, reading, font)) return false;
-        if (lines.is("CHARS") && !read_chars(lines, reading)) return false;
-        if (lines.is("STARTCHAR") && !read_char(lines, reading, font)) return false;
         ended = lines.is("ENDFONT");
     }
     if (!ended) return lines.fail("a BDF font cut short: no ENDFONT");
     if (!check_header(lines, reading)) return false;
-    // Characters are known only by these registries; any other is read by ENCODING.
-    font.by_position = placement.codes == Codes::unicode && !is_unicode(reading);
+    // A font made by export stands where its cell was: its ascent is the
+    // baseline's row, as its box is the cell (pcf2bdf gives the box of the ink).
+    if (font.named) font.cell_ascent = static_cast<int>(reading.ascent > 0 ? reading.ascent : reading.box[1] + reading.box[3]);
+    count_left_out(reading, selection, font);
     return true;
-}
-
-namespace {
-
-bool is_written(const GlyphRecord& glyph) { return ink_of(glyph.rows).any() || shown_width(glyph.width) > 0; }
-
-void put_line(Destination& out, const char* keyword, long a, long b = -999999, long c = -999999, long d = -999999) {
-    out.put(keyword);
-    for (long value : {a, b, c, d}) {
-        if (value == -999999) break;
-        out.put(' ');
-        out.put_number(static_cast<int>(value));
-    }
-    out.put('\n');
-}
-
-// A name as a property's string: printable ASCII but for the backslash, a
-// quote doubled, any other byte as \xNN.
-void put_name_property(Destination& out, const char* keyword, const char* name) {
-    out.put(keyword);
-    out.put(" \"");
-    for (; *name != '\0'; ++name) {
-        auto byte = static_cast<unsigned char>(*name);
-        if (byte == '"') {
-            out.put("\"\"");  // a BDF string's own quote
-        } else if (byte >= ' ' && byte < 0x7F && byte != '\\') {
-            out.put(static_cast<char>(byte));
-        } else {
-            out.put("\\x");
-            out.put_hex(byte);
-        }
-    }
-    out.put("\"\n");
-}
-
-// The XLFD name: the font's family is its name part, as far as XLFD takes it.
-void put_font_name(Destination& out, const WalkedFont& font, Codes codes, int average_width) {
-    out.put("FONT -glyphpad-");
-    bool any = false;
-    for (const char* at = font.name; *at != '\0'; ++at) {
-        char c = *at;
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        out.put(plain ? c : '_');
-        any = true;
-    }
-    if (!any) out.put("calculator");
-    out.put("-Medium-R-Normal--12-120-72-72-P-");
-    out.put_number(average_width);
-    out.put(codes == Codes::unicode ? "-ISO10646-1\n" : "-FontSpecific-0\n");
-}
-
-void put_glyph(Destination& out, int index, const GlyphRecord& glyph, Codes codes, int baseline, int spacing) {
-    Ink ink = ink_of(glyph.rows);
-    int advance = shown_width(glyph.width) + spacing;
-    char name[16];
-    std::snprintf(name, sizeof name, codes == Codes::unicode ? "uni%04X" : "glyph%d", index);
-    out.put("STARTCHAR ");
-    out.put(name);
-    out.put('\n');
-    put_line(out, "ENCODING", index);
-    put_line(out, "SWIDTH", advance * 1000 / kRowCount, 0);  // 12-pixel glyphs at 12 points, 72 dpi
-    put_line(out, "DWIDTH", advance, 0);
-    if (!ink.any()) {
-        put_line(out, "BBX", 0, 0, 0, 0);
-    } else {
-        put_line(out, "BBX", ink.width, ink.bottom - ink.top + 1, 0, baseline - 1 - ink.bottom);
-    }
-    out.put("BITMAP\n");
-    for (int row = ink.top; ink.top >= 0 && row <= ink.bottom; ++row) {
-        out.put_hex(glyph.rows[row]);
-        out.put('\n');
-    }
-    out.put("ENDCHAR\n");
-}
-
-}  // namespace
-
-int baseline_of_capitals(const WalkedFont& font) {
-    int baseline = 0;
-    for (int letter = 'A'; letter <= 'Z'; ++letter) {
-        int bottom = ink_of(font.glyphs[letter].rows).bottom;
-        if (bottom + 1 > baseline) baseline = bottom + 1;
-    }
-    return baseline == 0 ? kRowCount : baseline;
-}
-
-void write_bdf(const WalkedFont& font, Codes codes, int baseline, int spacing, Destination& out) {
-    int count = 0;
-    long widths = 0;
-    for (const GlyphRecord& glyph : font.glyphs) {
-        if (!is_written(glyph)) continue;
-        ++count;
-        widths += shown_width(glyph.width) + spacing;
-    }
-    out.put("STARTFONT 2.1\n");
-    put_font_name(out, font, codes, count == 0 ? 0 : static_cast<int>(widths * 10 / count));
-    put_line(out, "SIZE", kRowCount, 72, 72);
-    put_line(out, "FONTBOUNDINGBOX", kColumnCount, kRowCount, 0, baseline - kRowCount);
-    put_line(out, "STARTPROPERTIES", 8);
-    out.put(codes == Codes::unicode ? "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
-                                    : "CHARSET_REGISTRY \"FontSpecific\"\nCHARSET_ENCODING \"0\"\n");
-    put_line(out, "FONT_ASCENT", baseline);
-    put_line(out, "FONT_DESCENT", kRowCount - baseline);
-    put_line(out, "PIXEL_SIZE", kRowCount);
-    out.put("SPACING \"P\"\n");
-    put_name_property(out, kFolderProperty, font.folder);
-    put_name_property(out, kNameProperty, font.name);
-    out.put("ENDPROPERTIES\n");
-    put_line(out, "CHARS", count);
-    for (int index = 0; index < kGlyphCount; ++index)
-        if (is_written(font.glyphs[index])) put_glyph(out, index, font.glyphs[index], codes, baseline, spacing);
-    out.put("ENDFONT\n");
 }

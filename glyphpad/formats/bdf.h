@@ -12,18 +12,32 @@ struct Destination;  // destination.h
 
 bool is_bdf(const unsigned char* bytes, std::size_t size);
 
-// The font is placed as one piece: its bounding box's top-left at the cell's
-// top-left (or its baseline where `placement` puts it), each glyph by its own
-// box's offsets from the origin. Under Codes::unicode, glyph N is ENCODING N of
-// a font of ISO10646 or ISO8859-1 characters; any other is read by ENCODING.
-bool read_bdf(const unsigned char* bytes, std::size_t size, const Placement& placement, CellFont& font,
+// Each glyph's bitmap is its BBX, its advance its DWIDTH. Under Codes::unicode,
+// glyph N is the glyph of the character the map gives N: ENCODING is that
+// character in a font of ISO10646, its code in a font of a set charsets.h
+// knows (ISO8859-1, ISO8859-15, KOI8-R, ...); a font of any other registry is
+// read by ENCODING, as under Codes::index. "ENCODING -1 N", a glyph of no
+// code, is glyph N if that one stands for no character (or a control).
+bool read_bdf(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,
               Failure& failure);
 
-// The row the capitals stand on: just below the lowest ink of A-Z, 12 when they
-// have none. An exported font's baseline unless one is given.
-int baseline_of_capitals(const WalkedFont& font);
+// How export writes a font as BDF: each glyph's code (as a character of the
+// map, or its index; Latin-1 without a map), the baseline (under row
+// baseline - 1), and the spacing each glyph's advance adds to its width.
+struct BdfExport {
+    Codes codes = Codes::unicode;
+    const CharacterMap* map = nullptr;
+    int baseline = 0;
+    int spacing = 1;
+};
 
-// The whole cell as the font's box, its baseline under row `baseline - 1`; a
-// glyph for each one with ink or a width, its advance the width and `spacing`,
-// its box its inked rows; the folder and name as properties.
-void write_bdf(const WalkedFont& font, Codes codes, int baseline, int spacing, Destination& out);
+// The row the font's letters stand on: just below the bottom row that most
+// capitals and digits share; without them, the one most glyphs share; 9 for a
+// font without ink. An exported font's baseline unless one is given.
+int baseline_of_letters(const WalkedFont& font, const BdfExport& how);
+
+// The whole cell as the font's box; a glyph for each one with ink or a width
+// (the space alone for a font of neither), its advance the width and the
+// spacing, its box its inked rows; the properties X11 and fontconfig read
+// (the family the font's name), and those import reads back.
+void write_bdf(const WalkedFont& font, const BdfExport& how, Destination& out);

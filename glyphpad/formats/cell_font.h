@@ -1,44 +1,103 @@
-// A font of another format (PSF, BDF) brought into the calculator format's cell,
-// glyph by glyph: what import makes of it before the font is written.
+// A font of another format on its way into the calculator format's cell: first
+// each glyph as its source draws it (SourceFont), then the whole font placed in
+// the cell as one piece (CellFont), which import checks and writes.
 #pragma once
 
-#include "fontfile.h"
+#include <cstddef>
 
-// How glyph N of the calculator font is found in another font: as the
-// character U+00NN (Latin-1), or as the other font's glyph at position N.
+#include "base/failure.h"
+#include "fontfile.h"
+#include "formats/charsets.h"
+
+// How glyph N of the calculator font is found in another font: as the glyph of
+// the character the map gives N (Latin-1 unless told), or as the other font's
+// glyph N (its position, or its code in the font's own encoding).
 enum class Codes { unicode, index };
+
+struct Selection {
+    Codes codes = Codes::unicode;
+    const CharacterMap* map = nullptr;  // under Codes::unicode
+    int size = 0;                       // --size: the pixel size of a font FreeType renders; 0 for 12
+};
+
+// A glyph as its source draws it: a box of pixels whose top-left corner stands
+// `left` columns right of the glyph's origin and `top` rows above its baseline
+// (BDF's BBX x offset, and its y offset plus its height).
+struct SourceGlyph {
+    bool present = false;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int advance = 0;                // to the next glyph's origin: BDF's DWIDTH, a PSF glyph's width
+    unsigned char* rows = nullptr;  // (width + 7) / 8 bytes a row, top row first, bit 7 the leftmost
+};
+
+// The largest glyph a source may give for one of the 255: far beyond any that
+// could be placed in the cell, even cut.
+constexpr int kLargestSourceGlyph = 256;
+
+struct SourceFont {
+    SourceGlyph glyphs[kGlyphCount];
+    // What a font made by export carries: the on-calculator name, the spacing
+    // its advances were made with, and the cell: its top `cell_ascent` rows
+    // above the baseline, its left edge at the origin.
+    bool named = false;
+    char folder[kNameLength + 1] = "";
+    char name[kNameLength + 1] = "";
+    int spacing = -1;
+    int cell_ascent = 0;
+    // The source told no characters of its glyphs: they were taken by position.
+    bool by_position = false;
+    // Its characters are of another set than the map's, some with no glyph
+    // there: that set's name ("latin2 (ISO 8859-2)"), for a note.
+    char other_charset[64] = "";
+    int left_out = 0;  // of its characters
+    // A font FreeType rendered from outlines: a smaller --size makes its glyphs smaller.
+    bool scalable = false;
+    std::size_t rows_used = 0;
+};
+
+// Glyph `index` of the source, its box and advance given; room for its rows,
+// zeroed. nullptr, with the failure set, for a box larger than
+// kLargestSourceGlyph either way.
+unsigned char* begin_glyph(SourceFont& font, int index, int left, int top, int width, int height, int advance,
+                           Failure& failure);
+
+// Where the font is placed in the cell: the top-left corner of the box of its
+// glyphs (of those among the 255 only) at the cell's, or its baseline under
+// row `baseline` - 1; then moved `shift_x` columns right, `shift_y` rows down.
+// A font of export's stands where its cell was.
+struct Placement {
+    int baseline = 0;
+    int shift_x = 0;
+    int shift_y = 0;
+};
 
 struct CellGlyph {
     bool present = false;                // the source has a glyph for this code
     unsigned char rows[kRowCount] = {};  // its ink within the cell
     bool cut = false;                    // some of its ink fell outside the cell
-    int advance = 0;                     // the source's advance: BDF's DWIDTH, a PSF glyph's width
-    int source_width = 0;                // its bitmap's size, for a message
+    int advance = 0;
+    int source_width = 0;  // its bitmap's size, for a message
     int source_height = 0;
-
-    // Inks the pixel at `column`, `row` of the cell, if it lies within it.
-    void ink(int column, int row) {
-        if (column < 0 || column >= kColumnCount || row < 0 || row >= kRowCount) {
-            cut = true;
-            return;
-        }
-        rows[row] = static_cast<unsigned char>(rows[row] | inked_pixel(column));
-    }
 };
 
 struct CellFont {
     CellGlyph glyphs[kGlyphCount];
-    // The on-calculator name a BDF made by export carries, if any.
     bool named = false;
     char folder[kNameLength + 1] = "";
     char name[kNameLength + 1] = "";
-    // The source had no character information: it was read by position.
-    bool by_position = false;
+    int spacing = -1;
+    bool scalable = false;
+    // Where the ink of all the glyphs lies, in the cell's columns and rows (0
+    // to 7, 0 to 11), beyond the cell for what does not fit; `inked` false when
+    // no glyph has any.
+    bool inked = false;
+    int ink_left = 0;
+    int ink_right = 0;
+    int ink_top = 0;
+    int ink_bottom = 0;
 };
 
-// Where a BDF font's baseline falls in the cell: under row `baseline - 1`;
-// 0 for the font's own (its bounding box's top at the cell's top).
-struct Placement {
-    Codes codes = Codes::unicode;
-    int baseline = 0;
-};
+void place_font(const SourceFont& source, const Placement& placement, CellFont& font);

@@ -43,7 +43,7 @@ bool is_ink(const PngPixels& picture, int scale, int left, int top) {
 
 // "FOLDER/NAME", each part at most 7 printable characters: the name export and
 // sheet give a font.
-void take_name(const char* title, CellFont& font) {
+void take_name(const char* title, SourceFont& font) {
     const char* slash = std::strchr(title, '/');
     if (slash == nullptr || slash - title > kNameLength || std::strlen(slash + 1) > kNameLength) return;
     for (const char* at = title; *at != '\0'; ++at)
@@ -55,7 +55,7 @@ void take_name(const char* title, CellFont& font) {
 
 }  // namespace
 
-bool read_png_sheet(const unsigned char* bytes, std::size_t size, CellFont& font, Failure& failure) {
+bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& font, Failure& failure) {
     if (const char* missing = load_png(); missing != nullptr) return set_failure(failure, 0, missing), false;
     int width = 0;
     int height = 0;
@@ -72,14 +72,16 @@ bool read_png_sheet(const unsigned char* bytes, std::size_t size, CellFont& font
     }
     PngPixels picture{sheet_pixels, sizeof sheet_pixels};
     if (!read_png(bytes, size, picture, failure)) return false;
+    // Each glyph the whole cell, which stands where the cell does; of no
+    // advance, so that its width is its drawing's.
+    font.cell_ascent = kRowCount;
     for (int index = 0; index < kGlyphCount; ++index) {
-        CellGlyph& glyph = font.glyphs[index];
+        unsigned char* rows = begin_glyph(font, index, 0, kRowCount, kColumnCount, kRowCount, 0, failure);
+        if (rows == nullptr) return false;
         for (int row = 0; row < kRowCount; ++row)
             for (int column = 0; column < kColumnCount; ++column)
                 if (is_ink(picture, scale, (cell_left(index) + column) * scale, (cell_top(index) + row) * scale))
-                    glyph.ink(column, row);
-        glyph.source_width = kColumnCount;
-        glyph.source_height = kRowCount;
+                    rows[row] = static_cast<unsigned char>(rows[row] | inked_pixel(column));
     }
     take_name(picture.title, font);
     return true;

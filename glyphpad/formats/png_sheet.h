@@ -14,4 +14,4 @@
 // N x N, inked when at least half of it is dark. A picture whose size is no
 // sheet's is refused, with the sizes it may have; the title "FOLDER/NAME"
 // names the font.
-bool read_png_sheet(const unsigned char* bytes, std::size_t size, CellFont& font, Failure& failure);
+bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& font, Failure& failure);

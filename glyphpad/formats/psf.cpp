@@ -80,10 +80,12 @@ bool read_layout(const unsigned char* bytes, std::size_t size, PsfLayout& layout
     return true;
 }
 
-// For each character U+0000 to U+00FE, the first glyph the table lists it for.
-bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& layout, long (&glyph_of)[kGlyphCount],
-                Failure& failure) {
-    for (long& glyph : glyph_of) glyph = -1;
+// For each of the map's glyphs, the first glyph of the font whose table lists
+// its character (sequences aside); and which of the font's glyphs the table
+// lists no character for.
+bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& layout, const CharacterMap& map,
+                long (&glyph_of_slot)[kGlyphCount], bool* unlisted, Failure& failure) {
+    for (long& glyph : glyph_of_slot) glyph = -1;
     std::size_t at = layout.glyphs_at + layout.count * layout.glyph_size;
     // The marks that end a glyph's entry and begin its sequences: bytes in
     // version 2's table, 16-bit values in version 1's, never characters.
@@ -91,6 +93,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
     const unsigned sequence_mark = layout.utf8_table ? 0xFE : 0xFFFE;
     for (std::size_t glyph = 0; glyph < layout.count; ++glyph) {
         bool in_sequences = false;
+        unlisted[glyph] = true;
         for (;;) {
             if (at + (layout.utf8_table ? 1 : 2) > size) {
                 set_failure(failure, 0, "a PSF font cut short in its Unicode table");
@@ -118,24 +121,22 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
                 set_failure(failure, 0, what);
                 return false;
             }
-            if (!in_sequences && code < kGlyphCount && glyph_of[code] < 0) glyph_of[code] = static_cast<long>(glyph);
+            if (in_sequences) continue;
+            unlisted[glyph] = false;
+            int slot = glyph_of(map, code);
+            if (slot >= 0 && glyph_of_slot[slot] < 0) glyph_of_slot[slot] = static_cast<long>(glyph);
         }
     }
     return true;
 }
 
-// A PSF glyph's bitmap, its rows top first, at the cell's top-left.
-void place(const unsigned char* glyph, const PsfLayout& layout, CellGlyph& cell) {
-    std::size_t row_bytes = (static_cast<std::size_t>(layout.width) + 7) / 8;
-    cell.present = true;
-    cell.advance = layout.width;
-    cell.source_width = layout.width;
-    cell.source_height = layout.height;
-    for (int row = 0; row < layout.height; ++row)
-        for (int column = 0; column < layout.width; ++column)
-            if ((glyph[static_cast<std::size_t>(row) * row_bytes + static_cast<std::size_t>(column) / 8] &
-                 (0x80U >> (column % 8))) != 0)
-                cell.ink(column, row);
+// A PSF glyph: its bitmap is its box, its origin at the box's bottom-left.
+bool take_glyph(const unsigned char* glyph, const PsfLayout& layout, int index, SourceFont& font, Failure& failure) {
+    unsigned char* rows =
+        begin_glyph(font, index, 0, layout.height, layout.width, layout.height, layout.width, failure);
+    if (rows == nullptr) return false;
+    std::memcpy(rows, glyph, layout.glyph_size);
+    return true;
 }
 
 }  // namespace
@@ -145,23 +146,33 @@ bool is_psf(const unsigned char* bytes, std::size_t size) {
            (size >= sizeof kVersion2Magic && std::memcmp(bytes, kVersion2Magic, sizeof kVersion2Magic) == 0);
 }
 
-bool read_psf(const unsigned char* bytes, std::size_t size, Codes codes, CellFont& font, Failure& failure) {
+bool read_psf(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,
+              Failure& failure) {
     PsfLayout layout;
     if (!read_layout(bytes, size, layout, failure)) return false;
-    long glyph_of[kGlyphCount];
-    font.by_position = codes == Codes::unicode && !layout.has_table;
-    if (codes == Codes::unicode && layout.has_table && !read_table(bytes, size, layout, glyph_of, failure))
-        return false;
+    long glyph_of_slot[kGlyphCount];
+    static bool unlisted[65536];
+    bool by_table = selection.codes == Codes::unicode && layout.has_table;
+    font.by_position = selection.codes == Codes::unicode && !layout.has_table;
+    if (by_table && !read_table(bytes, size, layout, *selection.map, glyph_of_slot, unlisted, failure)) return false;
     for (int index = 0; index < kGlyphCount; ++index) {
-        long glyph = codes == Codes::unicode && layout.has_table ? glyph_of[index] : index;
+        long glyph = by_table ? glyph_of_slot[index] : index;
+        // A glyph that stands for no character, or for a control, which no
+        // table lists: the font's glyph at its place, if the table gives that
+        // one no character either.
+        long character = selection.map != nullptr ? selection.map->codes[index] : -1;
+        if (by_table && glyph < 0 && (character < 0 || is_control_code(character)) &&
+            static_cast<std::size_t>(index) < layout.count && unlisted[index])
+            glyph = index;
         if (glyph < 0 || static_cast<std::size_t>(glyph) >= layout.count) continue;
-        place(bytes + layout.glyphs_at + static_cast<std::size_t>(glyph) * layout.glyph_size, layout,
-              font.glyphs[index]);
+        if (!take_glyph(bytes + layout.glyphs_at + static_cast<std::size_t>(glyph) * layout.glyph_size, layout, index,
+                        font, failure))
+            return false;
     }
     return true;
 }
 
-void write_psf(const WalkedFont& font, Codes codes, PsfBytes& out) {
+void write_psf(const WalkedFont& font, Codes codes, const CharacterMap& map, PsfBytes& out) {
     constexpr unsigned kGlyphs = 256;  // the console takes 256 or 512
     out.append(reinterpret_cast<const char*>(kVersion2Magic), sizeof kVersion2Magic);
     const unsigned header[] = {0,           kVersion2HeaderSize, codes == Codes::unicode ? kVersion2HasTable : 0,
@@ -172,12 +183,11 @@ void write_psf(const WalkedFont& font, Codes codes, PsfBytes& out) {
     const char blank[kRowCount] = {};
     out.append(blank, sizeof blank);
     if (codes != Codes::unicode) return;
-    for (unsigned index = 0; index < kGlyphs; ++index) {
-        bool printable = (index >= 0x20 && index < 0x7F) || (index >= 0xA0 && index < kGlyphCount);
-        if (printable && index < 0x80) out.append(static_cast<char>(index));
-        if (printable && index >= 0x80) {
-            const char utf8[] = {static_cast<char>(0xC0 | index >> 6), static_cast<char>(0x80 | (index & 0x3F))};
-            out.append(utf8, sizeof utf8);
+    for (int index = 0; index < static_cast<int>(kGlyphs); ++index) {
+        long code = index < kGlyphCount ? character_of(map, index) : -1;
+        if (code >= 0 && !is_control_code(code)) {
+            char utf8[4];
+            out.append(utf8, encode_utf8(code, utf8));
         }
         out.append('\xFF');
     }

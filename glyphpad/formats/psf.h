@@ -11,15 +11,19 @@
 
 bool is_psf(const unsigned char* bytes, std::size_t size);
 
-// Each glyph's bitmap at the cell's top-left. Under Codes::unicode, glyph N is
-// the first glyph whose table lists U+00NN (sequences aside); a font without a
+// Each glyph's bitmap is its box, its origin at the box's bottom-left, its
+// advance its width. Under Codes::unicode, glyph N is the first glyph whose
+// table lists the character the map gives N (sequences aside); a glyph of no
+// character, or of a control (which no table lists), is the font's glyph at
+// its place when the table lists none for that one either. A font without a
 // table is read by position.
-bool read_psf(const unsigned char* bytes, std::size_t size, Codes codes, CellFont& font, Failure& failure);
+bool read_psf(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,
+              Failure& failure);
 
 // A whole PSF 2 font as export writes it: its header, 256 glyphs of 12 bytes and
-// a table of at most 3 bytes a glyph.
-using PsfBytes = TextBuffer<4096>;
+// a table of at most 5 bytes a glyph.
+using PsfBytes = TextBuffer<8192>;
 
 // PSF 2: 256 glyphs of 8x12 (the last blank). Under Codes::unicode, with a table
-// in which glyph N lists U+00NN for each printable N.
-void write_psf(const WalkedFont& font, Codes codes, PsfBytes& out);
+// in which glyph N lists the character the map gives it, unless a control.
+void write_psf(const WalkedFont& font, Codes codes, const CharacterMap& map, PsfBytes& out);

@@ -81,7 +81,7 @@ void latin1_title(const Sample& sample, char (&title)[kLongestSample + 1]) {
 
 }  // namespace
 
-bool parse_sample(const char* text, Sample& sample, char (&problem)[160]) {
+bool parse_sample(const char* text, const CharacterMap& map, Sample& sample, char (&problem)[160]) {
     sample.count = 0;
     while (*text != '\0') {
         if (text[0] == '\r' && text[1] == '\n') ++text;
@@ -89,15 +89,17 @@ bool parse_sample(const char* text, Sample& sample, char (&problem)[160]) {
         text += character.length;
         long code = character.code;
         if (code < 0) return std::snprintf(problem, sizeof problem, "the text is not UTF-8"), false;
-        if (code >= kGlyphCount) {
-            std::snprintf(problem, sizeof problem, "U+%04lX is not in the font: it holds U+0001 to U+00FE", code);
+        int glyph = code == '\n' ? '\n' : code > 0 ? glyph_of(map, code) : -1;
+        if (glyph < 0) {
+            std::snprintf(problem, sizeof problem, "U+%04lX has no glyph in %s: --charset names the font's characters",
+                          code, map.shown);
             return false;
         }
         if (sample.count == kLongestSample)
             return std::snprintf(problem, sizeof problem, "the text is longer than %d characters", kLongestSample),
                    false;
         sample.line_end[sample.count] = code == '\n';
-        sample.glyphs[sample.count++] = static_cast<unsigned char>(code);
+        sample.glyphs[sample.count++] = static_cast<unsigned char>(glyph);
     }
     return true;
 }

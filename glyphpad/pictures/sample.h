@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "font/walked_font.h"
+#include "formats/charsets.h"
 
 struct Destination;  // destination.h
 struct Failure;      // failure.h
@@ -37,10 +38,10 @@ struct Sample {
     bool inked(const WalkedFont& font, const SampleLine& line, int column, int row) const;
 };
 
-// Takes a UTF-8 text, each character U+0001 to U+00FE the glyph of that
-// index, a line feed (or CR LF) a line end; false, with `problem` telling
-// which character is not.
-bool parse_sample(const char* text, Sample& sample, char (&problem)[160]);
+// Takes a UTF-8 text, each character the glyph the map gives it, a line feed
+// (or CR LF) a line end; false, with `problem` telling which character has
+// none.
+bool parse_sample(const char* text, const CharacterMap& map, Sample& sample, char (&problem)[160]);
 // Lines of at most `width` columns (0 for no limit but the text's line ends).
 void lay_out_sample(const WalkedFont& font, int spacing, int width, Sample& sample);
 

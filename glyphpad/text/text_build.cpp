@@ -350,18 +350,22 @@ bool read_tail(Build& build, Destination* font) {
     return lines.input.error == 0 || fail_read(lines);
 }
 
-// Copies what the text gave, `count` bytes from `at`, onto the base font: false
-// if they lie past its end.
+// Copies what the text gave, `count` bytes from `at`, onto the base font. What
+// lies past its end (a dump of a short font shows it blank) is dropped if it
+// is blank, and refused if not: it would be lost.
 bool copy_onto(Build& build, long at, long count, long line, const char* what) {
     BaseFont& base = *build.base;
-    if (static_cast<std::size_t>(at + count) > base.size) {
+    long size = static_cast<long>(base.size);
+    long inside = size <= at ? 0 : size - at < count ? size - at : count;
+    for (long i = inside; i < count; ++i) {
+        if (build.bytes[at + i] == 0) continue;
         char message[sizeof Failure::what];
         std::snprintf(message, sizeof message, "%s lies past the end of the font built onto (length %zu)", what,
                       base.size);
         set_failure(build.lines.failure, line, message);
         return false;
     }
-    std::memcpy(base.bytes + at, build.bytes + at, static_cast<std::size_t>(count));
+    std::memcpy(base.bytes + at, build.bytes + at, static_cast<std::size_t>(inside));
     return true;
 }
 

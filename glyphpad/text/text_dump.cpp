@@ -85,6 +85,21 @@ void put_glyphs(Destination& text, unsigned char* bytes, const GlyphSet& glyphs)
     }
 }
 
+// A short font's glyphs past its end are shown blank; drawn, they could not be
+// put back.
+void put_past_the_end(Destination& text, std::size_t size, const GlyphSet& glyphs) {
+    for (int index = 0; index < kGlyphCount; ++index) {
+        std::size_t end = kRecordsOffset + static_cast<std::size_t>(index + 1) * kRecordLength;
+        if (!glyphs.contains(index) || end <= size) continue;
+        text.put("# The font is ");
+        text.put_number(static_cast<int>(size));
+        text.put(" bytes long: glyph ");
+        text.put_number(index);
+        text.put(" and those after it lie past its end, where\n# build --onto puts nothing: they stay blank.\n");
+        return;
+    }
+}
+
 // What follows the last record, a line at a time as it is read, until it ends
 // or the text can no longer be written.
 void put_tail(Destination& text, InputFile& font) {
@@ -157,6 +172,7 @@ bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, D
         "# Each glyph: its index, then 12 rows of 8 cells, '#' inked. Its Y offset,\n"
         "# width and height are those of its drawing unless given after the index.\n");
     if (!glyphs.all) {
+        put_past_the_end(text, size, glyphs);
         put_glyphs(text, bytes, glyphs);
         return true;
     }

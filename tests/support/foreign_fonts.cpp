@@ -148,12 +148,37 @@ PsfRead read_psf2(const std::string& bytes) {
         long first = -1;
         for (; at < bytes.size() && bytes[at] != '\xFF'; ++at) {
             auto lead = static_cast<unsigned char>(bytes[at]);
-            if (first >= 0) continue;
-            first = lead < 0x80 ? lead : (lead & 0x1F) << 6 | (static_cast<unsigned char>(bytes[at + 1]) & 0x3F);
+            if (first >= 0 || (lead & 0xC0) == 0x80) continue;
+            // A character of 1 to 4 bytes in UTF-8: the lead's bits, then 6 of each byte after it.
+            int more = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+            first = more == 0 ? lead : lead & (0x3F >> more);
+            for (std::size_t next = 1; next <= static_cast<std::size_t>(more) && at + next < bytes.size(); ++next)
+                first = first << 6 | (static_cast<unsigned char>(bytes[at + next]) & 0x3F);
         }
         psf.first_character.push_back(first);
         ++at;
     }
     psf.ok = static_cast<int>(psf.glyphs.size()) == psf.count;
     return psf;
+}
+
+std::set<std::pair<int, int>> sample_pixels(const std::string& output) {
+    std::set<std::pair<int, int>> pixels;
+    const std::string block = "\xE2\x96\x88\xE2\x96\x88";
+    int row = 0;
+    int column = 0;
+    for (std::size_t at = 0; at < output.size();) {
+        if (output[at] == '\n') {
+            ++row;
+            column = 0;
+            ++at;
+        } else if (output.compare(at, block.size(), block) == 0) {
+            pixels.insert({column++, row});
+            at += block.size();
+        } else {
+            ++column;
+            at += 2;
+        }
+    }
+    return pixels;
 }

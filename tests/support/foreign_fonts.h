@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,3 +54,7 @@ struct PsfRead {
     std::vector<long> first_character;
 };
 PsfRead read_psf2(const std::string& bytes);
+
+// The pixels (column, row) a sample on the terminal shows inked, drawn wide
+// (--wide): two full blocks a pixel, two blanks for one without ink.
+std::set<std::pair<int, int>> sample_pixels(const std::string& output);

@@ -1,0 +1,198 @@
+#include <cstdio>
+#include <cstring>
+
+#include "formats/export_properties.h"
+#include "formats/freetype/freetype_library.h"
+#include "formats/freetype_font.h"
+
+namespace {
+
+// FreeType's own words for its errors, from its header: the library is built
+// without them.
+const char* error_words(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+    struct Words {
+        int error;
+        const char* words;
+    };
+    static const Words kWords[] =
+#include FT_ERRORS_H
+    for (const Words& words : kWords)
+        if (words.words != nullptr && words.error == error) return words.words;
+    return "an error it does not name";
+}
+
+// "FreeType cannot read it: broken table (error 8)".
+bool failed(Failure& failure, const char* what, FT_Error error) {
+    char text[sizeof Failure::what];
+    std::snprintf(text, sizeof text, "FreeType cannot %s: %s (error %d)", what, error_words(error), error);
+    set_failure(failure, 0, text);
+    return false;
+}
+
+// The pixel size asked for: the strike nearest it for a font of bitmaps, the
+// size the outlines are rendered at for the others.
+bool choose_size(const FreeType& ft, FT_Face face, int size, SourceFont& font, Failure& failure) {
+    if (FT_IS_SCALABLE(face)) {
+        font.scalable = true;
+        FT_Error error = ft.set_pixel_sizes(face, 0, static_cast<FT_UInt>(size));
+        return error == 0 || failed(failure, "render it at that --size", error);
+    }
+    if (face->num_fixed_sizes <= 0) return set_failure(failure, 0, "has neither outlines nor bitmaps"), false;
+    int nearest = 0;
+    long nearest_distance = -1;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        long pixels = (face->available_sizes[i].y_ppem + 32) >> 6;
+        long distance = pixels > size ? pixels - size : size - pixels;
+        if (nearest_distance < 0 || distance < nearest_distance) {
+            nearest = i;
+            nearest_distance = distance;
+        }
+    }
+    FT_Error error = ft.select_size(face, nearest);
+    return error == 0 || failed(failure, "give its bitmaps", error);
+}
+
+// Whether pixel `x` of a row of FreeType's bitmap is inked: a bit in
+// monochrome, at least half covered in shades of grey (or of alpha, in colour).
+bool is_ink(const FT_Bitmap& bitmap, const unsigned char* row, unsigned x) {
+    switch (bitmap.pixel_mode) {
+        case FT_PIXEL_MODE_MONO: return (row[x / 8] & (0x80U >> (x % 8))) != 0;
+        case FT_PIXEL_MODE_GRAY: return row[x] >= 128;
+        case FT_PIXEL_MODE_BGRA: return row[x * 4 + 3] >= 128;
+        default: return false;
+    }
+}
+
+bool take_glyph(const FreeType& ft, FT_Face face, FT_UInt glyph_index, int index, SourceFont& font,
+                Failure& failure) {
+    FT_Error error = ft.load_glyph(face, glyph_index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+    if (error != 0) {
+        char what[64];
+        std::snprintf(what, sizeof what, "render its glyph for glyph %d", index);
+        return failed(failure, what, error);
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    int width = static_cast<int>(bitmap.width);
+    int height = static_cast<int>(bitmap.rows);
+    // The advance is a whole number of pixels, hinted, in 1/64 pixels.
+    int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    unsigned char* rows = begin_glyph(font, index, slot->bitmap_left, slot->bitmap_top, width, height, advance, failure);
+    if (rows == nullptr) return false;
+    std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        if (bitmap.pitch < 0) row = bitmap.buffer - static_cast<std::ptrdiff_t>(height - 1 - y) * bitmap.pitch;
+        for (unsigned x = 0; x < bitmap.width; ++x)
+            if (is_ink(bitmap, row, x))
+                rows[static_cast<std::size_t>(y) * row_bytes + x / 8] |= static_cast<unsigned char>(0x80U >> (x % 8));
+    }
+    return true;
+}
+
+// A property of a PCF font (or of a BDF one, which glyphpad reads itself).
+bool property(const FreeType& ft, FT_Face face, const char* name, BDF_PropertyRec& value) {
+    return ft.get_bdf_property(face, name, &value) == 0;
+}
+
+// What a font made by glyphpad's export carries, bdftopcf having kept it.
+void take_export_properties(const FreeType& ft, FT_Face face, SourceFont& font) {
+    BDF_PropertyRec value;
+    if (property(ft, face, kFolderProperty, value) && value.type == BDF_PROPERTY_TYPE_ATOM &&
+        value.u.atom != nullptr) {
+        decode_export_name(value.u.atom, font.folder);
+        font.named = true;
+    }
+    if (property(ft, face, kNameProperty, value) && value.type == BDF_PROPERTY_TYPE_ATOM &&
+        value.u.atom != nullptr) {
+        decode_export_name(value.u.atom, font.name);
+        font.named = true;
+    }
+    if (property(ft, face, kSpacingProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
+        value.u.integer >= 0 && value.u.integer <= kColumnCount)
+        font.spacing = value.u.integer;
+    if (font.named && property(ft, face, "FONT_ASCENT", value) &&
+        (value.type == BDF_PROPERTY_TYPE_INTEGER || value.type == BDF_PROPERTY_TYPE_CARDINAL)) {
+        long ascent = value.type == BDF_PROPERTY_TYPE_INTEGER ? value.u.integer : static_cast<long>(value.u.cardinal);
+        if (ascent > 0 && ascent <= kRowCount) font.cell_ascent = static_cast<int>(ascent);
+    }
+}
+
+// The font's code of each glyph: its character, when FreeType maps the font's
+// codes to Unicode; its code in the set its registry names (X11's fonts of
+// ISO 8859 or KOI8); or, for a font that tells neither, its own position.
+void find_codes(const FreeType& ft, FT_Face face, const Selection& selection, unsigned long (&codes)[kGlyphCount],
+                bool (&wanted)[kGlyphCount], SourceFont& font) {
+    for (int index = 0; index < kGlyphCount; ++index) {
+        codes[index] = static_cast<unsigned long>(index);
+        wanted[index] = true;
+    }
+    if (face->charmap == nullptr && face->num_charmaps > 0) ft.set_charmap(face, face->charmaps[0]);
+    if (selection.codes == Codes::index) return;
+    if (ft.select_charmap(face, FT_ENCODING_UNICODE) == 0) {
+        for (int index = 0; index < kGlyphCount; ++index) {
+            long code = selection.map->codes[index];
+            wanted[index] = code >= 0;
+            codes[index] = static_cast<unsigned long>(code >= 0 ? code : 0);
+        }
+        return;
+    }
+    const char* registry = nullptr;
+    const char* encoding = nullptr;
+    static CharacterMap own;
+    if (ft.get_bdf_charset_id(face, &encoding, &registry) != 0 || registry == nullptr || encoding == nullptr ||
+        !charset_of_registry(registry, encoding, own)) {
+        font.by_position = true;
+        return;
+    }
+    for (int index = 0; index < kGlyphCount; ++index) {
+        long code = selection.map->codes[index];
+        int byte = code >= 0 ? glyph_of(own, code) : -1;
+        wanted[index] = byte >= 0;
+        codes[index] = static_cast<unsigned long>(byte >= 0 ? byte : 0);
+    }
+    // The characters the font has that the map gives no glyph, for a note.
+    for (int byte = 0; byte < kGlyphCount; ++byte) {
+        long code = own.codes[byte];
+        if (code >= 0 && glyph_of(*selection.map, code) < 0 &&
+            ft.get_char_index(face, static_cast<FT_ULong>(byte)) != 0)
+            ++font.left_out;
+    }
+    if (font.left_out > 0) std::snprintf(font.other_charset, sizeof font.other_charset, "%s", own.shown);
+}
+
+}  // namespace
+
+bool read_freetype_font(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+                        SourceFont& font, Failure& failure) {
+    const FreeType* ft = freetype();
+    if (ft == nullptr) {
+        char what[sizeof Failure::what];
+        std::snprintf(what, sizeof what,
+                      "is %s, which glyphpad reads through FreeType: the library %s was not found (Debian "
+                      "package libfreetype6)",
+                      kind, kFreeTypeLibrary);
+        set_failure(failure, 0, what);
+        return false;
+    }
+    FT_Face face = nullptr;
+    FT_Error error = ft->new_memory_face(ft->library, bytes, static_cast<FT_Long>(size), 0, &face);
+    if (error != 0) return failed(failure, "read it", error);
+    bool read = choose_size(*ft, face, selection.size > 0 ? selection.size : kRowCount, font, failure);
+    static unsigned long codes[kGlyphCount];
+    static bool wanted[kGlyphCount];
+    if (read) find_codes(*ft, face, selection, codes, wanted, font);
+    for (int index = 0; read && index < kGlyphCount; ++index) {
+        if (!wanted[index]) continue;
+        // Glyph 0 is the one FreeType gives for a character the font lacks.
+        FT_UInt glyph_index = ft->get_char_index(face, codes[index]);
+        if (glyph_index != 0) read = take_glyph(*ft, face, glyph_index, index, font, failure);
+    }
+    if (read) take_export_properties(*ft, face, font);
+    ft->done_face(face);
+    return read;
+}

@@ -1,0 +1,82 @@
+#include "freetype_reading.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool inked(const FT_Bitmap& bitmap, unsigned x, unsigned y) {
+    const unsigned char* row = bitmap.buffer + static_cast<long>(y) * bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x / 8] & (0x80 >> (x % 8))) != 0;
+    return row[x] >= 128;
+}
+
+}  // namespace
+
+RenderedFont render_with_freetype(const std::string& path, int size) {
+    RenderedFont font;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        font.error = "FreeType cannot read " + path;
+        if (library != nullptr) FT_Done_FreeType(library);
+        return font;
+    }
+    if (FT_IS_SCALABLE(face)) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+    } else {
+        int nearest = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i)
+            if (std::abs((face->available_sizes[i].y_ppem + 32) / 64 - size) <
+                std::abs((face->available_sizes[nearest].y_ppem + 32) / 64 - size))
+                nearest = i;
+        FT_Select_Size(face, nearest);
+    }
+    if (face->charmap == nullptr && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    for (unsigned code = 0; code < 255; ++code) {
+        FT_UInt index = FT_Get_Char_Index(face, code);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        RenderedGlyph& glyph = font.glyphs[code];
+        glyph.present = true;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
+            std::string row;
+            for (unsigned x = 0; x < slot->bitmap.width; ++x) row += inked(slot->bitmap, x, y) ? '#' : '.';
+            glyph.bitmap.rows.push_back(row);
+        }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return font;
+}
+
+std::array<ExpectedCell, 255> cells_of(const RenderedFont& font, int spacing) {
+    bool any = false;
+    int left = 0;
+    int top = 0;
+    for (const RenderedGlyph& glyph : font.glyphs) {
+        if (!glyph.present || glyph.bitmap.width() == 0 || glyph.bitmap.height() == 0) continue;
+        left = any ? std::min(left, glyph.left) : glyph.left;
+        top = any ? std::max(top, glyph.top) : glyph.top;
+        any = true;
+    }
+    std::array<ExpectedCell, 255> cells{};
+    for (std::size_t code = 0; code < cells.size(); ++code) {
+        const RenderedGlyph& glyph = font.glyphs[code];
+        if (!glyph.present) continue;
+        cells[code].rows = cell_of(glyph.bitmap, glyph.left - left, top - glyph.top);
+        int ink = 0;
+        for (unsigned char row : cells[code].rows)
+            for (int column = 0; column < 8; ++column)
+                if ((row & (0x80 >> column)) != 0) ink = std::max(ink, column + 1);
+        cells[code].width = std::min(8, std::max(ink, glyph.advance - spacing));
+    }
+    return cells;
+}

@@ -1,0 +1,36 @@
+// A font as FreeType itself reads and renders it, linked here directly, for
+// the tests to check glyphpad's import against: each glyph in monochrome with
+// its box and advance, and the cells the import must give them.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "foreign_fonts.h"
+
+struct RenderedGlyph {
+    bool present = false;
+    int left = 0;  // the box's top-left: columns right of the origin, rows above the baseline
+    int top = 0;
+    int advance = 0;
+    Bitmap bitmap;
+};
+
+struct RenderedFont {
+    std::string error;  // empty once read
+    std::array<RenderedGlyph, 255> glyphs;
+};
+
+// Glyph N is the font's glyph for code N of its charmap (Unicode where it has
+// one, else its own codes), outlines rendered at `size` pixels, or the strike
+// nearest that size.
+RenderedFont render_with_freetype(const std::string& path, int size);
+
+// Where the glyphs stand in the calculator font: the box of those present at
+// the cell's top-left, each cut at the cell's edges; each width the advance
+// less `spacing` unless the ink is wider, at most 8.
+struct ExpectedCell {
+    std::array<unsigned char, 12> rows{};
+    int width = 0;
+};
+std::array<ExpectedCell, 255> cells_of(const RenderedFont& font, int spacing);
