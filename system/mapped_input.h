@@ -12,6 +12,9 @@ struct MappedInput {
 
 // The whole of the file `descriptor` is open on: false for anything but a
 // regular file of 1 to `largest` bytes, or where the platform maps none (the
-// file is then read as any other).
-bool map_input(int descriptor, std::size_t largest, MappedInput& mapped);
+// file is then read as any other). Should another program cut the file short
+// while it is mapped, reading the pages it lost would end the program by a
+// fault: `cut_short` (a whole line) is written to standard error instead, and
+// the program ends with status 1, having written no output yet.
+bool map_input(int descriptor, std::size_t largest, const char* cut_short, MappedInput& mapped);
 void unmap_input(MappedInput& mapped);

@@ -1240,6 +1240,22 @@ TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
     EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
 }
 
+// A font FreeType reads is mapped into memory: cut short by another program
+// meanwhile, it ends the import with a message, not a fault, and nothing is
+// written.
+TEST(Import, AFontCutShortWhileItIsReadEndsTheImportWithAMessage) {
+    if (!kFreetype.found) GTEST_SKIP() << "needs FreeType";
+    TempDir dir;
+    dir.write("cut.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
+    dir.write("out.fnt", kOldFont);
+    PipedOptions cut_short = hiding_library("none");
+    cut_short.environment.push_back("CUT_SHORT_AFTER_MAP=" + (dir.path / "cut.ttf").string());
+    PipedRun run = glyphpad({"import", "cut.ttf", "out.fnt"}, dir, cut_short);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: the font being imported was cut short while it was read\n");
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
+}
+
 // Real fonts from Debian's packages, where the machine has them.
 TEST(Import, ReadsTheConsoleFontsOfDebian) {
     const std::filesystem::path terminus = "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz";

@@ -209,6 +209,8 @@ int refuse_the_source(FileKind kind, const char* source_name, const Options& opt
     return end_message(2);
 }
 
+constexpr char kCutShort[] = "glyphpad: the font being imported was cut short while it was read\n";
+
 // Where a source is read from: a regular file that is not gzip-compressed as
 // it is (and a font FreeType reads, which may be large and is read in part,
 // mapped into memory), without zlib; anything else (a pipe, standard input,
@@ -242,7 +244,7 @@ struct Source {
     }
     bool read(const Selection& selection, SourceFont& font, Failure& failure) {
         MappedInput mapped;
-        if (plain && is_best_mapped(start, count) && map_input(input.descriptor, kLargestSource, mapped)) {
+        if (plain && is_best_mapped(start, count) && map_input(input.descriptor, kLargestSource, kCutShort, mapped)) {
             bool read = read_foreign_font(mapped.bytes, mapped.size, selection, font, failure);
             unmap_input(mapped);
             return read;

@@ -2,6 +2,6 @@
 
 // The Windows build reads no font large enough to be worth mapping (it has no
 // FreeType): every file is read.
-bool map_input(int, std::size_t, MappedInput&) { return false; }
+bool map_input(int, std::size_t, const char*, MappedInput&) { return false; }
 
 void unmap_input(MappedInput& mapped) { mapped = {}; }

@@ -10,8 +10,11 @@
 //   program draws for its new files are known beforehand.
 // - HIDE_LIBRARY names a shared library that dlopen does not find, as on a
 //   system without it.
+// - CUT_SHORT_AFTER_MAP names a file: once the program has mapped it into
+//   memory, it is cut to nothing, as by another program.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,6 +58,14 @@ extern "C" void* dlopen(const char* name, int flags) {
     const char* hidden = std::getenv("HIDE_LIBRARY");
     if (hidden != nullptr && name != nullptr && std::strcmp(name, hidden) == 0) return nullptr;
     return real_dlopen(name, flags);
+}
+
+extern "C" void* mmap(void* address, size_t length, int protection, int flags, int descriptor, off_t offset) {
+    static auto real_mmap = real<void* (*)(void*, size_t, int, int, int, off_t)>("mmap");
+    void* mapped = real_mmap(address, length, protection, flags, descriptor, offset);
+    const char* cut = std::getenv("CUT_SHORT_AFTER_MAP");
+    if (cut != nullptr && descriptor > 2 && mapped != MAP_FAILED && truncate(cut, 0) != 0) std::abort();
+    return mapped;
 }
 
 extern "C" int fsync(int descriptor) {
