@@ -141,7 +141,8 @@ int show_help(const Command* only) {
         "dump over a glyphpad text, an SVG picture over one, ...), and replaced only\n"
         "once it is whole: on any failure it keeps what it held, but for one written in\n"
         "place (standard output, a device, a pipe, or a file whose folder takes no new\n"
-        "file), which keeps what reached it. See glyphpad(1) for the text's form.\n",
+        "file), which keeps what reached it (such a file is emptied only as its first\n"
+        "byte is written). See glyphpad(1) for the text's form.\n",
         stdout);
     return finish_standard_output();
 }

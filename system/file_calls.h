@@ -49,7 +49,10 @@ int named_descriptor(const char* name);
 // A descriptor of the program's own, written where and as `descriptor` is.
 int duplicate_for_writing(int descriptor, OutputKind kind);
 int create_exclusive(const char* path, unsigned mode, OutputKind kind);
+// Opens a file to write in place, from its start, without emptying it.
 int open_for_writing(const char* name, bool exists, OutputKind kind);
+// Empties a file opened so: false on failure; `held` the bytes it held.
+bool empty_the_file(int descriptor, long long& held);
 bool random_bytes(unsigned char* bytes, std::size_t count);
 // The new file takes the old one's place: its mode, and its owner and group as
 // far as this process may give them.

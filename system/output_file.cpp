@@ -110,9 +110,18 @@ bool create_pending_temporary(OutputFile& out, unsigned mode, OutputKind kind, C
     return true;
 }
 
-bool open_in_place(OutputFile& out, const char* name, bool exists, OutputKind kind) {
+// A regular file written in place keeps what it holds until the first byte
+// is written over it.
+bool open_in_place(OutputFile& out, const char* name, bool exists, OutputKind kind, bool regular) {
     out.descriptor = open_for_writing(name, exists, kind);
+    out.empty_at_first_write = regular;
     return out.descriptor >= 0;
+}
+
+bool empty_before_writing(OutputFile& out) {
+    if (!out.empty_at_first_write) return true;
+    out.empty_at_first_write = false;
+    return empty_the_file(out.descriptor, out.cut);
 }
 
 }  // namespace
@@ -126,7 +135,7 @@ bool output_open(OutputFile& out, const char* name, OutputKind kind, Content con
     int linked = -1;
     if (existing.is_link && !follow_links(name, out.path, sizeof out.path, linked)) return false;
     if (linked >= 0) return (out.descriptor = duplicate_for_writing(linked, kind)) >= 0;
-    if (existing.exists && !existing.is_regular) return open_in_place(out, name, true, kind);
+    if (existing.exists && !existing.is_regular) return open_in_place(out, name, true, kind, false);
     // Replacing a file needs only the folder's permission: a file the user may
     // not write stays refused, as writing it in place would be.
     if (existing.exists && !may_write(name)) return false;
@@ -134,12 +143,13 @@ bool output_open(OutputFile& out, const char* name, OutputKind kind, Content con
     PathText path;
     path.add(name);
     if (!existing.is_link && !path.copy_to(out.path)) return false;
-    if (existing.exists && rename_refused(folder_of(out.path).text, existing)) return open_in_place(out, name, true, kind);
+    if (existing.exists && rename_refused(folder_of(out.path).text, existing))
+        return open_in_place(out, name, true, kind, true);
     // A new output gets the mode any new file gets (0666 less the umask), as
     // writing it in place would give it; a replaced one keeps its mode, set below.
     if (!create_pending_temporary(out, existing.exists ? 0600 : 0666, kind, content)) {
         // A folder the user may not add to, holding a file they may write.
-        if (errno == EACCES || errno == EPERM) return open_in_place(out, name, existing.exists, kind);
+        if (errno == EACCES || errno == EPERM) return open_in_place(out, name, existing.exists, kind, true);
         return false;
     }
     if (existing.exists && !take_the_place_of(out.descriptor, existing)) {
@@ -163,6 +173,7 @@ void output_content_known(OutputFile& out) {
 }
 
 bool output_write(OutputFile& out, const char* bytes, std::size_t count) {
+    if (out.error == 0 && count > 0 && !empty_before_writing(out)) out.error = errno;
     while (out.error == 0 && count > 0) {
         long written = write_some(out.descriptor, bytes, count);
         if (written < 0 && errno == EINTR) continue;
@@ -183,6 +194,8 @@ bool output_close(OutputFile& out) {
     // The file is put in place or removed whole: a signal that came meanwhile
     // takes effect after.
     output_content_known(out);
+    // An output written whole that is empty: the file it is written into is too.
+    if (error == 0 && !empty_before_writing(out)) error = errno;
     if (error == 0 && out.beside && !flush_to_disk(out.descriptor)) error = errno;
     if (!close_written(out.descriptor) && error == 0) error = errno;
     out.descriptor = -1;

@@ -6,8 +6,10 @@
 // failed write leaves the old file as it was. A symbolic link keeps pointing where
 // it did: its target is replaced. Devices and pipes are written directly, and so
 // is a file whose folder refuses new files (or, in a sticky folder, refuses the
-// rename) but which may itself be written. A name of an open descriptor
-// (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is that descriptor, written as it is.
+// rename) but which may itself be written: such a file is emptied only as its
+// first byte is written, so a failure before that leaves it as it was. A name of
+// an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is that
+// descriptor, written as it is.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,10 @@ struct OutputFile {
     bool holding = false;  // signals wait until the file is in place, else they remove it
     int error = 0;         // errno of the first failure, 0 while all is well
     long long written = 0; // bytes the system took
+    // A file written in place, emptied at the first write (or at the close of an
+    // empty output), not when it is opened: then how many bytes it lost.
+    bool empty_at_first_write = false;
+    long long cut = 0;
     char path[kPathCapacity] = "";
     char temporary[kPathCapacity] = "";
 };

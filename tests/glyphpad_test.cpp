@@ -545,6 +545,68 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
     }
 }
 
+// A file written in place is emptied only as its first byte is written: a text
+// from a pipe that fails after its tail begins but before anything reached the
+// file leaves it as it was; one that fails later leaves what reached it, and
+// the message says how much, and that the file was emptied first.
+TEST(Glyphpad, AFileWrittenInPlaceKeepsItsBytesUntilItsFirstIsWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run glyphpad as another user";
+    const std::string old_font = full_font("main", "old");
+    TempDir reference;
+    reference.write("font.fnt", full_font());
+    glyphpad({"dump", "font.fnt", "font.txt"}, reference);
+    const std::string dumped = read_file(reference.path / "font.txt");
+    std::string short_tail = "tail 00 11 22\n";
+    std::string long_tail;  // longer than glyphpad's write buffer
+    std::string long_tail_bytes;
+    for (int i = 0; i < 600; ++i) {
+        long_tail += "tail 00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff\n";
+        for (int byte = 0; byte < 256; byte += 0x11) long_tail_bytes += static_cast<char>(byte);
+    }
+    struct Case {
+        const char* what;
+        std::string tail;
+        bool sticky;  // else the folder refuses nobody new files
+        bool reached;
+    };
+    const Case cases[] = {
+        {"a folder that takes no new file", short_tail, false, false},
+        {"another user's file in a sticky folder", short_tail, true, false},
+        {"bytes reached it", long_tail, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string text = dumped + c.tail + "bogus\n";
+        std::filesystem::path out = dir.write("out.fnt", old_font);
+        if (c.sticky) {
+            std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                  std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                                                  std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+            std::filesystem::permissions(dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+        } else {
+            ASSERT_EQ(chown(out.c_str(), 65534, 65534), 0);
+        }
+        PipedOptions options;
+        options.unprivileged = true;
+        PipedRun run = run_piped(with_arguments(kGlyphpad, {"build", "-", "out.fnt"}), dir.path, text, options);
+        EXPECT_EQ(exit_code(run.status), 1);
+        std::string message = "glyphpad: standard input:" + std::to_string(std::count(text.begin(), text.end(), '\n')) +
+                              ": after the tail, only tail lines";
+        std::string after = read_file(out);
+        if (!c.reached) {
+            EXPECT_EQ(run.errors, message + "\n");
+            EXPECT_TRUE(after == old_font) << "the file was changed";
+            continue;
+        }
+        EXPECT_GT(after.size(), kFullSize);
+        EXPECT_EQ(run.errors, message + "; " + std::to_string(after.size()) +
+                                  " bytes had already been written to out.fnt, which was emptied of its " +
+                                  std::to_string(old_font.size()) + " bytes first\n");
+        EXPECT_TRUE(after == (full_font() + long_tail_bytes).substr(0, after.size())) << "not what the text gave";
+    }
+}
+
 // /dev/stdout, in any spelling or through a link, names the descriptor as the
 // shell opened it: ">>" appends.
 TEST(Glyphpad, WritesToStandardOutputAsItWasOpened) {

@@ -73,9 +73,10 @@ int report(const Failure& failure, const char* input, const char* output, const 
                        : failure.of_output     ? shown_output(output)
                                                : shown_input(input);
     say(file, failure.line, failure.what, failure.error);
-    if (out.in_place && out.file.written > 0) {
+    if (out.in_place && (out.file.written > 0 || out.file.cut > 0)) {
         std::fprintf(messages(), "; %lld bytes had already been written to ", out.file.written);
         put_shown(shown_output(output));
+        if (out.file.cut > 0) std::fprintf(messages(), ", which was emptied of its %lld bytes first", out.file.cut);
     }
     return end_message(1);
 }

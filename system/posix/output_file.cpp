@@ -129,7 +129,13 @@ int create_exclusive(const char* path, unsigned mode, OutputKind /*kind*/) {
 // No O_CREAT for a file that is there: in a sticky folder the kernel may refuse
 // it for a file of another user's.
 int open_for_writing(const char* name, bool exists, OutputKind /*kind*/) {
-    return open(name, O_WRONLY | O_TRUNC | O_CLOEXEC | (exists ? 0 : O_CREAT), 0666);
+    return open(name, O_WRONLY | O_CLOEXEC | (exists ? 0 : O_CREAT), 0666);
+}
+
+bool empty_the_file(int descriptor, long long& held) {
+    struct stat status {};
+    held = fstat(descriptor, &status) == 0 ? static_cast<long long>(status.st_size) : 0;
+    return ftruncate(descriptor, 0) == 0;
 }
 
 bool random_bytes(unsigned char* bytes, std::size_t count) { return getentropy(bytes, count) == 0; }

@@ -79,7 +79,13 @@ int create_exclusive(const char* path, unsigned /*mode*/, OutputKind kind) {
 }
 
 int open_for_writing(const char* name, bool /*exists*/, OutputKind kind) {
-    return _wopen(WideName(name).text, _O_WRONLY | _O_CREAT | _O_TRUNC | translation(kind), _S_IREAD | _S_IWRITE);
+    return _wopen(WideName(name).text, _O_WRONLY | _O_CREAT | translation(kind), _S_IREAD | _S_IWRITE);
+}
+
+bool empty_the_file(int descriptor, long long& held) {
+    held = _filelengthi64(descriptor);
+    if (held < 0) held = 0;
+    return _chsize_s(descriptor, 0) == 0;
 }
 
 bool random_bytes(unsigned char* bytes, std::size_t count) {
