@@ -1,6 +1,7 @@
 #include "input_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "buffered_reading.h"
 #include "file_calls.h"
@@ -33,6 +34,13 @@ void InputFile::open_standard_input() {
     read_as_binary(0);
     long long start = current_offset(0);  // standard input need not start at its file's beginning
     buffer_offset = start < 0 ? 0 : start;
+}
+
+void InputFile::open_bytes(const unsigned char* bytes, std::size_t count) {
+    start_reading(-1);
+    filled = count < sizeof buffer ? count : sizeof buffer;
+    std::memcpy(buffer, bytes, filled);
+    ended = true;
 }
 
 bool InputFile::fill() {

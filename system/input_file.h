@@ -20,6 +20,8 @@ struct InputFile {
     bool open_if_regular(const char* name);
     // Standard input instead, in binary mode too. Closing it leaves it open.
     void open_standard_input();
+    // Bytes in memory instead (at most a buffer's worth), read as a file that holds them.
+    void open_bytes(const unsigned char* bytes, std::size_t count);
     // The next byte, 0..255, or -1 at the end of the file or after an error.
     int get() { return next < filled || fill() ? buffer[next++] : -1; }
     // Up to `count` bytes: fewer only at the end of the file or after an error.

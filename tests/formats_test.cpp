@@ -1026,6 +1026,29 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
         {"libfont.a", "!<arch>\nnotes.txt/      0           0     0     644     41        `\n" + notes, "an ar archive"},
         {"notes.zst", bytes("\x28\xB5\x2F\xFD\x24\x29\x49\x01\0", 9) + notes, "a zstd-compressed file"},
         {"prog.exe", exe, "a Windows program"},
+        {"data.sqlite", bytes("SQLite format 3\0\x10\0\x01\x01", 20) + std::string(80, '\0'), "an SQLite database"},
+        {"utf16.txt", bytes("\xFF\xFEh\0i\0\n\0", 8), "a UTF-16 text"},
+        {"utf16be.txt", bytes("\xFE\xFF\0h\0i\0\n", 8), "a UTF-16 text"},
+        {"nomark16.txt", bytes("F\0o\0n\0t\0s\0 \0t\0o\0 \0d\0r\0a\0w\0\r\0\n\0", 30), "a UTF-16 text"},
+        {"letter.doc", bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'),
+         "an OLE document (an older Office file)"},
+        {"tagged.mp3", bytes("ID3\x04\0\0\0\0\0\0", 10) + std::string(20, '\0'), "an MP3 or AAC audio file"},
+        {"frames.mp3", bytes("\xFF\xFB\x90\x64\0\0", 6) + std::string(410, '\0'), "an MP3 or AAC audio file"},
+        {"sound.ogg", bytes("OggS\0\x02\0\0\0\0\0\0\0\0", 14), "an Ogg audio or video file"},
+        {"sound.wav", bytes("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0", 22), "a RIFF audio or video file (WAV, AVI)"},
+        {"sound.flac", bytes("fLaC\0\0\0\x22\x10\0", 10), "a FLAC audio file"},
+        {"clip.mp4", bytes("\0\0\0\x18" "ftypmp42\0\0\0\0", 16), "an MP4, QuickTime or HEIF file"},
+        {"clip.webm", bytes("\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01", 9), "a Matroska or WebM video"},
+        {"pack.rar", bytes("Rar!\x1A\x07\x01\0", 8), "a RAR archive"},
+        {"notes.lz4", bytes("\x04\x22\x4D\x18\x64\x40\xA7", 7) + notes, "an lz4-compressed file"},
+        {"notes.lz", bytes("LZIP\x01\x0C\0", 7) + notes, "an lzip-compressed file"},
+        {"data.h5", bytes("\x89HDF\r\n\x1A\n\0\0\0\0", 12), "an HDF5 file"},
+        {"Main.class", bytes("\xCA\xFE\xBA\xBE\0\0\0\x37", 8), "a Java class or Mach-O universal program"},
+        {"prog.macho", bytes("\xCF\xFA\xED\xFE\x07\0\0\x01", 8), "a Mach-O program or library"},
+        {"module.wasm", bytes("\0asm\x01\0\0\0", 8), "a WebAssembly module"},
+        {"files.cpio", "070701" + std::string(104, '0') + "TRAILER!!!", "a cpio archive"},
+        {"old.cpio", bytes("\xC7\x71\0\0", 4) + std::string(22, '\0'), "a cpio archive"},
+        {"icon.ico", bytes("\0\0\x01\0\x01\0\x10\x10", 8) + std::string(14, '\0'), "an ICO icon"},
         {"glyphpad", read_file(kGlyphpad), "an ELF program or library"},
         {"font.psf", psf, "a PSF font"},
         {"font1.psf", psf1_font(patterned(8, 8), {}), "a PSF font"},
@@ -1043,6 +1066,11 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
                        "ID=debian\nHOME_URL=\"https://www.debian.org/\"\n", "a plain text"},
         {"LICENSE", read_file(PROJECT_FOLDER "/LICENSE"), "a plain text"},
         {"README.md", "# Fonts\n\nname them, then glyph by glyph draw them.\n", "a plain text"},  // # and words
+        // Notes whose first item looks like one of a glyphpad text, but not the rest.
+        {"todo.txt", "# TODO\nname Alice\nBuy milk\n", "a plain text"},
+        {"folders.txt", "folder Music\nfolder Photos\n", "a plain text"},
+        {"config.txt", "# Config\nlength 100\nwidth=5\n", "a plain text"},
+        {"stuff.txt", "tail 00\nsome other stuff\n", "a plain text"},
         {"french.txt", "D\xC3\xA9j\xC3\xA0 vu: \xC2\xAB caract\xC3\xA8res \xC2\xBB\r\n\x1B[1mgras\x1B[0m\n", "a plain text"},
         {"short.fnt", full_font().substr(0, 10), "a plain text"},  // line feeds and bytes from 0xA0 only
         {"about-tar.txt", std::string(256, '-') + "\nustar, the archive of POSIX\n" + std::string(300, '-') + "\n",
@@ -1186,6 +1214,18 @@ TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
         EXPECT_EQ(exit_code(run.status), 0) << run.errors;
         EXPECT_TRUE(read_file(dir.path / out) == written);
     }
+    // A text longer than what tells a file's kind, cut there inside a row, is
+    // still a glyphpad text: the row cut short is not looked at.
+    std::string rows;
+    for (int glyph = 0; glyph < 60; ++glyph) {
+        rows += "glyph " + std::to_string(glyph) + "\n";
+        for (int row = 0; row < 12; ++row) rows += "#.......\n";
+    }
+    std::string drawn = "# drawn by hand\n" + rows;
+    while (drawn.substr(4093, 3) != "\n#.") drawn.insert(2, "-");
+    dir.write("drawn.txt", drawn);
+    EXPECT_EQ(exit_code(glyphpad({"dump", "font.fnt", "drawn.txt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "drawn.txt") == glyphpad({"dump", "font.fnt"}, dir).output);
     // An empty font reads as the viewer reads it: a file that ends before its first byte.
     dir.write("empty.fnt", "");
     PipedRun run = glyphpad({"dump", "empty.fnt"}, dir);

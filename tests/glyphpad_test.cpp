@@ -144,14 +144,19 @@ TEST(Glyphpad, AHandWrittenTextLeavesOutWhatItMay) {
 TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
     struct Case {
         std::string text;
-        const char* message;  // after "glyphpad: bad.txt:"
+        std::string message;  // after "glyphpad: bad.txt:"
     };
     const char* const kNotAText = "not a glyphpad text (is it a font? build takes TEXT then FONT)";
+    const std::string kPlainText = "a plain text, not a glyphpad text: its lines are folder, name, header, length, "
+                                   "glyph, y-offset, width, height, rows and tail";
     const char* const kCells = "a row's cells are '#' (inked) or '.' (blank)";
     std::string thirteen_rows = "glyph 1\n";
     for (int i = 0; i < 13; ++i) thirteen_rows += "........\n";
     const Case cases[] = {
-        {"colour red\n", "1: an unknown line"},
+        // A note, a README, a licence: the first item is none of a text's, in UTF-8.
+        {"colour red\n", "1: " + kPlainText},
+        {"MIT License\n\nCopyright (c) 2026\n", "1: " + kPlainText},
+        {"# Fonts\n\nD\xC3\xA9j\xC3\xA0 vu: 8\xC3\x97" "12 glyphs\n", "3: " + kPlainText},
         {"glyph 1\n#.#.#\n", "2: a row of 5 cells: a row has 8, each '#' (inked) or '.' (blank)"},
         {"glyph 1\n#.#.#.#.#\n", "2: a row of 9 cells: a row has 8, each '#' (inked) or '.' (blank)"},
         {"glyph 1\n..#x....\n", "2: 'x' in column 4: "},
@@ -278,7 +283,7 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"dump", "font.fnt", "nodir/out.txt"}, 1, "", "glyphpad: nodir/out.txt: cannot be written: No such file or directory\n"},
         {{"sheet", "font.fnt", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
         {{"dump", "/dev/zero", "/dev/full"}, 1, "", "glyphpad: /dev/full: cannot be written: No space left on device\n"},
-        {{"build", "-", "out.fnt"}, 1, "", "glyphpad: standard input:1: an unknown line\n", "colour red\n"},
+        {{"build", "-", "out.fnt"}, 1, "", "glyphpad: standard input:2: an unknown line\n", "glyph 1\ncolour red\n"},
         // A read error is no end of file.
         {{"dump", "/proc/self/mem"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
         {{"sheet", "/proc/self/mem", "out.svg"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},

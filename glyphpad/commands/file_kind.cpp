@@ -34,6 +34,31 @@ constexpr Signature kSignatures[] = {
     {Kind::xz_data, 0, "\xFD\x37\x7A\x58\x5A\0", 6},  // 0xFD, "7zXZ", 0
     {Kind::zstd_data, 0, "\x28\xB5\x2F\xFD", 4},
     {Kind::elf_program, 0, "\x7F\x45\x4C\x46", 4},  // DEL, "ELF"
+    {Kind::sqlite_database, 0, "SQLite format 3\0", 16},
+    {Kind::utf16_text, 0, "\xFF\xFE", 2},  // the byte order marks
+    {Kind::utf16_text, 0, "\xFE\xFF", 2},
+    {Kind::ole_document, 0, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8},  // .doc, .xls, .ppt, .msi
+    {Kind::mpeg_audio, 0, "ID3", 3},                                 // an MP3's tag
+    {Kind::ogg_media, 0, "OggS", 4},
+    {Kind::flac_audio, 0, "fLaC", 4},
+    {Kind::iso_media, 4, "ftyp", 4},                   // MP4, QuickTime, M4A, HEIF
+    {Kind::matroska_video, 0, "\x1A\x45\xDF\xA3", 4},  // .mkv, .webm
+    {Kind::rar_archive, 0, "Rar!\x1A\x07", 6},
+    {Kind::lz4_data, 0, "\x04\x22\x4D\x18", 4},
+    {Kind::lzip_data, 0, "LZIP", 4},
+    {Kind::hdf5_data, 0, "\x89HDF\r\n\x1A\n", 8},
+    {Kind::java_class, 0, "\xCA\xFE\xBA\xBE", 4},  // a Mach-O universal program begins so too
+    {Kind::mach_o_program, 0, "\xFE\xED\xFA\xCE", 4},
+    {Kind::mach_o_program, 0, "\xFE\xED\xFA\xCF", 4},
+    {Kind::mach_o_program, 0, "\xCE\xFA\xED\xFE", 4},
+    {Kind::mach_o_program, 0, "\xCF\xFA\xED\xFE", 4},
+    {Kind::wasm_module, 0, "\0asm", 4},
+    {Kind::cpio_archive, 0, "070701", 6},
+    {Kind::cpio_archive, 0, "070702", 6},
+    {Kind::cpio_archive, 0, "070707", 6},
+    {Kind::cpio_archive, 0, "\xC7\x71", 2},  // the old binary form, in either byte order
+    {Kind::cpio_archive, 0, "\x71\xC7", 2},
+    {Kind::ico_picture, 0, "\0\0\x01\0", 4},
 };
 
 struct KindName {
@@ -72,6 +97,24 @@ constexpr KindName kNames[] = {
     {Kind::zstd_data, "a", "zstd-compressed file"},
     {Kind::elf_program, "an", "ELF program or library"},
     {Kind::windows_program, "a", "Windows program"},
+    {Kind::sqlite_database, "an", "SQLite database"},
+    {Kind::utf16_text, "a", "UTF-16 text"},
+    {Kind::ole_document, "an", "OLE document (an older Office file)"},
+    {Kind::mpeg_audio, "an", "MP3 or AAC audio file"},
+    {Kind::ogg_media, "an", "Ogg audio or video file"},
+    {Kind::riff_media, "a", "RIFF audio or video file (WAV, AVI)"},
+    {Kind::flac_audio, "a", "FLAC audio file"},
+    {Kind::iso_media, "an", "MP4, QuickTime or HEIF file"},
+    {Kind::matroska_video, "a", "Matroska or WebM video"},
+    {Kind::rar_archive, "a", "RAR archive"},
+    {Kind::lz4_data, "an", "lz4-compressed file"},
+    {Kind::lzip_data, "an", "lzip-compressed file"},
+    {Kind::hdf5_data, "an", "HDF5 file"},
+    {Kind::java_class, "a", "Java class or Mach-O universal program"},
+    {Kind::mach_o_program, "a", "Mach-O program or library"},
+    {Kind::wasm_module, "a", "WebAssembly module"},
+    {Kind::cpio_archive, "a", "cpio archive"},
+    {Kind::ico_picture, "an", "ICO icon"},
 };
 
 // How far a text is looked at for the bytes no text holds.
@@ -101,9 +144,28 @@ bool is_tar_header(const unsigned char* bytes, std::size_t count) {
     return at > digits && (at == 156 || bytes[at] == '\0' || bytes[at] == ' ') && given == sum;
 }
 
+// UTF-16 text without its mark: ASCII with a zero byte before or after each
+// character, throughout the first 64 bytes (or the whole of a shorter file).
+bool is_utf16_without_mark(const unsigned char* bytes, std::size_t count) {
+    std::size_t looked = (count < 64 ? count : 64) & ~static_cast<std::size_t>(1);
+    auto is_text = [](unsigned char byte) {
+        return (byte >= 0x20 && byte < 0x7F) || byte == '\t' || byte == '\n' || byte == '\r';
+    };
+    for (std::size_t zero = 0; zero < 2; ++zero) {
+        std::size_t at = 0;
+        while (at < looked && bytes[at + zero] == 0 && is_text(bytes[at + 1 - zero])) at += 2;
+        if (looked >= 8 && at == looked) return true;
+    }
+    return false;
+}
+
 // The kinds whose signatures are too short to trust alone, or in two parts.
 Kind told_by_its_header(const unsigned char* bytes, std::size_t count) {
-    if (holds(bytes, count, 0, "RIFF", 4) && holds(bytes, count, 8, "WEBP", 4)) return Kind::webp_picture;
+    if (holds(bytes, count, 0, "RIFF", 4))
+        return holds(bytes, count, 8, "WEBP", 4) ? Kind::webp_picture : Kind::riff_media;
+    // An MPEG audio frame's 12 sync bits (FF FE and FF FF, UTF-16's marks, are told before).
+    if (count >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xF0) == 0xF0) return Kind::mpeg_audio;
+    if (is_utf16_without_mark(bytes, count)) return Kind::utf16_text;
     if (holds(bytes, count, 0, "BZh", 3) && count > 3 && bytes[3] >= '1' && bytes[3] <= '9') return Kind::bzip2_data;
     // BM, the file's size, 4 reserved zero bytes, the pixels' offset, the size of one of the DIB headers.
     if (holds(bytes, count, 0, "BM", 2) && count >= 18 && little_endian(bytes + 6, 4) == 0) {
@@ -163,7 +225,7 @@ Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
     if (count == 0) return Kind::empty;
     // First, so that what a text holds (dump's of header bytes, say) is never
     // taken for a signature: no file of the other kinds begins as a text does.
-    if (is_glyphpad_text(bytes, count)) return Kind::glyphpad_text;
+    if (is_glyphpad_text(bytes, count, count < kKindWindow)) return Kind::glyphpad_text;
     if (is_psf(bytes, count)) return Kind::psf_font;
     if (is_pcf(bytes, count)) return Kind::pcf_font;
     if (is_opentype(bytes, count)) return Kind::opentype_font;
@@ -192,7 +254,7 @@ FileKind kind_of(const unsigned char* bytes, std::size_t count) {
     Kind kind = plain_kind_of(bytes, count);
     if (kind != Kind::gzip) return {kind, false};
     // What it holds, from as much of its start as was read.
-    unsigned char inflated[1024];
+    unsigned char inflated[kKindWindow];
     return kind_inside_gzip(inflated, inflate_start(bytes, count, inflated, sizeof inflated));
 }
 

@@ -6,7 +6,8 @@
 // of the other kinds. Every real font's header and records hold bytes below
 // 0x09 (the padding of its names, the widths of its glyphs), so a file of text
 // bytes alone is a text, however short; a short file of any other bytes is read
-// as a font, as the viewer reads it, an empty one too.
+// as a font, as the viewer reads it, an empty one too; so is a longer file of
+// bytes that none of the kinds begins with (random bytes, say).
 #pragma once
 
 #include <cstddef>
@@ -43,6 +44,24 @@ enum class Kind {
     zstd_data,
     elf_program,
     windows_program,
+    sqlite_database,
+    utf16_text,
+    ole_document,
+    mpeg_audio,
+    ogg_media,
+    riff_media,
+    flac_audio,
+    iso_media,
+    matroska_video,
+    rar_archive,
+    lz4_data,
+    lzip_data,
+    hdf5_data,
+    java_class,
+    mach_o_program,
+    wasm_module,
+    cpio_archive,
+    ico_picture,
 };
 
 struct FileKind {
@@ -50,6 +69,9 @@ struct FileKind {
     bool gzipped = false;  // `kind` is what a gzip stream holds (gzip, for gzip twice)
 };
 inline bool operator==(FileKind a, FileKind b) { return a.kind == b.kind && a.gzipped == b.gzipped; }
+
+// How much of a file tells its kind: fewer bytes than this are the whole file.
+constexpr std::size_t kKindWindow = 4096;
 
 // The kind of a file that begins with `bytes` (its first buffer, say), and of
 // one that is a gzip stream holding `inflated`.

@@ -22,6 +22,8 @@ const char* hint(FileKind kind) {
 
 }  // namespace
 
+static_assert(sizeof(InputFile::buffer) == kKindWindow, "the first buffer tells a file's kind");
+
 FileKind kind_of_input(InputFile& input) {
     const unsigned char* start = nullptr;
     std::size_t count = input.peek(&start);

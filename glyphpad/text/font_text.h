@@ -26,13 +26,11 @@ constexpr const char* kDumpOpenings[] = {
     "# Some glyphs of a calculator font as text: edit them, then put them back with",
 };
 
-// Whether the bytes, the start of a file, are one of these texts: dump's first
-// line, or, after blank lines and comments, an item that may begin a text, its
-// value sound (a Markdown page's "# Title" is no text of glyphpad's).
-bool is_glyphpad_text(const unsigned char* bytes, std::size_t count);
-// Whether `line` (no comment, no blanks at its ends) is such an item: a name,
-// header bytes, a length, a glyph or a tail.
-bool opens_a_text(const char* line);
+// Whether the bytes, the start of a file (all of it, if `whole`), are one of
+// these texts: build's reading takes every line of them and finds an item (so a
+// Markdown page's "# Title", or a note with a "name" line, is no text of
+// glyphpad's). A line the start cuts short is left out.
+bool is_glyphpad_text(const unsigned char* bytes, std::size_t count, bool whole);
 
 // How the text shows a glyph and a name, for dump and for diff, which shows
 // two fonts' side by side: its first line ("glyph 65  # A"), a row of its

@@ -14,6 +14,10 @@
 namespace {
 
 constexpr char kNotAText[] = "not a glyphpad text (is it a font? build takes TEXT then FONT)";
+// A text's first item is no line of glyphpad's: a note, a README, a licence.
+constexpr char kPlainText[] =
+    "a plain text, not a glyphpad text: its lines are folder, name, header, length, glyph, y-offset, width, height, "
+    "rows and tail";
 
 // The font being built, and where in the text each of its parts was given.
 struct Build {
@@ -228,6 +232,13 @@ bool is_meant_as_a_row(const char* line) {
     return length == kColumnCount || cells * 2 >= length;
 }
 
+// A line of bytes that are not UTF-8 before any item: a font's, say, rather than a note's.
+bool is_utf8(const char* line) {
+    for (Utf8Character character{}; *line != '\0'; line += character.length)
+        if ((character = decode_utf8(line)).code < 0) return false;
+    return true;
+}
+
 bool starts_like_an_item(const char* line) {
     const char* rest = nullptr;
     for (const char* word : kWords)
@@ -279,7 +290,7 @@ bool read_until_tail(Build& build, bool& at_tail) {
             if (!kind.read(build, kind.which, rest)) return false;
             known = true;
         }
-        if (!known && !build.any_item && lines.non_ascii) return lines.fail(kNotAText);
+        if (!known && !build.any_item) return lines.fail(is_utf8(line) ? kPlainText : kNotAText);
         // Inside a glyph, its stray character named rather than the whole line.
         if (!known && build.glyph >= 0 && is_meant_as_a_row(line)) return read_row(build, line);  // which fails
         if (!known) return lines.fail("an unknown line");
@@ -415,19 +426,15 @@ void read_again_from(TextLines& lines, long long offset, long number) {
 
 }  // namespace
 
-bool opens_a_text(const char* line) {
-    InputFile no_input;
+bool is_glyphpad_text(const unsigned char* bytes, std::size_t count, bool whole) {
+    while (!whole && count > 0 && bytes[count - 1] != '\n') --count;
+    InputFile text;
+    text.open_bytes(bytes, count);
     Failure failure;
-    TextLines lines{no_input, failure};
+    TextLines lines{text, failure};
     Build build{lines, nullptr};
-    const char* rest = nullptr;
-    if (starts_with_word(line, word_text(Word::tail), &rest)) {
-        unsigned char tail[kLineCapacity / 2];
-        return parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail)) > 0;
-    }
-    for (const LineKind& kind : kLineKinds)
-        if (starts_with_word(line, word_text(kind.word), &rest)) return kind.read(build, kind.which, rest);
-    return false;
+    bool at_tail = false;
+    return read_until_tail(build, at_tail) && (!at_tail || read_tail(build, nullptr));
 }
 
 bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, Destination& font,

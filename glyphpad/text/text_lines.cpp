@@ -17,7 +17,6 @@ bool is_control(int byte) { return (byte < 0x20 && byte != '\t') || byte == 0x7F
 bool TextLines::next() {
     too_long = false;
     control_column = 0;
-    non_ascii = false;
     start = input.offset();
     const unsigned char* bytes = nullptr;
     std::size_t count = input.peek(&bytes);
@@ -57,7 +56,7 @@ std::size_t TextLines::take_line(const unsigned char* bytes, std::size_t count) 
     return length;
 }
 
-// The first control byte and its column, and whether any byte is not ASCII.
+// The first control byte and its column.
 void TextLines::mark_what_is_not_plain(std::size_t length) {
     std::size_t plain = 0;  // printable ASCII, as nearly every line is throughout
     while (plain < length && static_cast<unsigned char>(line[plain] - 0x20) < 0x5F) ++plain;
@@ -67,7 +66,6 @@ void TextLines::mark_what_is_not_plain(std::size_t length) {
             control_column = static_cast<int>(i) + 1;
             control_byte = at;
         }
-        if (at >= 0x80) non_ascii = true;
     }
 }
 

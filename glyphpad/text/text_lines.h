@@ -22,7 +22,6 @@ struct TextLines {
     bool too_long = false;
     int control_column = 0;  // of the line's first control byte (a zero byte, say), 1 for the first; 0 for none
     unsigned char control_byte = 0;
-    bool non_ascii = false;
 
     // The next line: false at the end of the text, or after a read error (input.error).
     bool next();
