@@ -936,6 +936,24 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
     std::size_t stroke = text.find("#####...", text.find("\nglyph 65"));
     text.replace(stroke, 8, "#######.");
     dir.write("some.txt", text);
+    // Built without --onto over a font, they would leave it these glyphs alone;
+    // over a new name (or an empty file), they make a font of them alone.
+    const std::string kPutBack = ":1: holds some glyphs of a font, which would replace all of font.fnt: put them back "
+                                 "with glyphpad build --onto font.fnt ";
+    const std::string kOrNew = " font.fnt; to make a font of these glyphs alone, name a new file\n";
+    run = glyphpad({"build", "some.txt", "font.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: some.txt" + kPutBack + "some.txt" + kOrNew);
+    run = glyphpad({"build", "-", "font.fnt"}, dir, "\xEF\xBB\xBF" + text);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: standard input" + kPutBack + "-" + kOrNew);
+    EXPECT_TRUE(read_file(dir.path / "font.fnt") == font);
+    dir.write("empty.fnt", "");
+    for (const char* alone : {"alone.fnt", "empty.fnt"}) {
+        run = glyphpad({"build", "some.txt", alone}, dir);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_EQ(read_file(dir.path / alone).size(), kFullSize);
+    }
     run = glyphpad({"build", "--onto", "font.fnt", "some.txt", "font.fnt"}, dir);  // onto itself
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     std::string built = read_file(dir.path / "font.fnt");

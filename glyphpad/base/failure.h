@@ -8,6 +8,7 @@ struct Failure {
     long line = 0;               // 0 for a failure of the whole file
     char what[160] = "";
     int error = 0;  // errno, when the system said why
+    bool said = false;  // the message is out already, as one that names files is
 };
 
 void set_failure(Failure& failure, long line, const char* what, int error = 0);

@@ -69,6 +69,7 @@ int usage_error(const char* what, const char* word) {
 void put_after_message(const char* text) { std::fputs(text, messages()); }
 
 int report(const Failure& failure, const char* input, const char* output, const Destination& out) {
+    if (failure.said) return 1;
     const char* file = failure.file != nullptr ? shown_input(failure.file)
                        : failure.of_output     ? shown_output(output)
                                                : shown_input(input);

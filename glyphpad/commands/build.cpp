@@ -6,7 +6,9 @@
 #include "base/messages.h"
 #include "commands/commands.h"
 #include "commands/files.h"
+#include "output_file.h"
 #include "text/font_text.h"
+#include "text/text_lines.h"
 
 namespace {
 
@@ -30,8 +32,47 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     return true;
 }
 
+// Whether the text is a dump of some glyphs (its first line says so).
+bool holds_some_glyphs(InputFile& text) {
+    const unsigned char* start = nullptr;
+    std::size_t count = text.peek(&start);
+    std::size_t mark = count >= 3 && std::memcmp(start, kByteOrderMark, 3) == 0 ? 3 : 0;
+    std::size_t length = std::strlen(kDumpOpenings[1]);
+    return count >= mark + length + 1 && std::memcmp(start + mark, kDumpOpenings[1], length) == 0 &&
+           (start[mark + length] == '\n' || start[mark + length] == '\r');
+}
+
+// Whether `name` is a file that holds bytes (the kind of which was told before: a font).
+bool holds_a_font(const char* name) {
+    if (std::strcmp(name, "-") == 0 || names_a_descriptor(name)) return false;
+    InputFile existing;
+    if (!existing.open_if_regular(name)) return false;
+    const unsigned char* start = nullptr;
+    bool holds_bytes = existing.peek(&start) > 0;
+    existing.close();
+    return holds_bytes;
+}
+
+// Some glyphs built alone over a font would leave it those glyphs alone.
+bool refuse_some_glyphs_over_a_font(const char* text_name, const char* font_name, Failure& failure) {
+    say(shown_input(text_name), 1, "holds some glyphs of a font, which would replace all of ");
+    put_shown(font_name);
+    put_after_message(": put them back with glyphpad build --onto ");
+    put_shown(font_name);
+    put_after_message(" ");
+    put_shown(text_name);
+    put_after_message(" ");
+    put_shown(font_name);
+    put_after_message("; to make a font of these glyphs alone, name a new file");
+    end_message(1);
+    failure.said = true;
+    return false;
+}
+
 bool build(InputFile& text, const char* text_name, const char* font_name, const Options& options, Destination& font,
            Failure& failure) {
+    if (options.onto == nullptr && holds_some_glyphs(text) && holds_a_font(font_name))
+        return refuse_some_glyphs_over_a_font(text_name, font_name, failure);
     BaseFont base{};
     if (options.onto != nullptr && !read_base(options.onto, base, failure)) return false;
     return build_font(text, text_name, font_name, options.onto != nullptr ? &base : nullptr, font, failure);
