@@ -118,6 +118,43 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
     EXPECT_TRUE(S_ISCHR(full.st_mode));
 }
 
+// A slip of the answer, another file than the header's: one that holds binary
+// data (a byte below 0x20 but the blanks and line ends, or DEL, in its first
+// 512) is kept as it was; a text, an older header, is replaced whole.
+TEST(Exporter, RefusesAnOutputThatHoldsBinaryData) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool replaced;
+    };
+    const std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+    const Case cases[] = {
+        {"another calculator font", full_font("main", "autre"), false},
+        {"a PSF font", std::string("\x36\x04\x00\x08", 4) + std::string(2048, '\x18'), false},
+        {"a PNG picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16), false},
+        {"a program", read_file(BRIMLET_PATH), false},
+        {"text, then a control byte at 512", std::string(511, 'x') + "\x01", false},
+        {"DEL", "abc\x7F", false},
+        {"an older header", "/* an old header */\r\n\tCHAR x[]={};\f\n\xC3\xA9", true},
+        {"a control byte past the first 512", std::string(512, 'x') + "\x01", true},
+        {"an SVG picture, a text", svg, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("font.fnt", full_font());
+        dir.write("out.h", c.bytes);
+        std::filesystem::create_symlink("out.h", dir.path / "link.h");
+        for (const char* answer : {"out.h", "link.h"}) {
+            PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + answer + "\n");
+            EXPECT_EQ(exit_code(run.status), c.replaced ? 0 : 1);
+            EXPECT_EQ(run.output, c.replaced ? kSuccess : kWriteFailed);
+            std::string after = read_file(dir.path / "out.h");
+            EXPECT_TRUE(c.replaced ? same_text(after, golden_header()) : after == c.bytes);
+        }
+    }
+}
+
 // Every file of a folder with its bytes (a folder as "<folder>"): what a failed
 // export must leave exactly as it was.
 std::map<std::string, std::string> contents_of(const std::filesystem::path& folder) {
