@@ -306,6 +306,11 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"dump", "font.fnt", "font.fnt"}, 1, "", "glyphpad: font.fnt: is also the input: the output needs a name of its own\n"},
         {{"sheet", "font.fnt", "link.fnt"}, 1, "", "glyphpad: link.fnt: is also the input: "},
         {{"build", "text.txt", "text.txt"}, 1, "", "glyphpad: text.txt: is also the input: "},
+        // Standard output sent to the font itself, where a command writes there.
+        {{"-c", "exec \"$0\" sample font.fnt A 1<>font.fnt", kGlyphpad}, 1, "", "glyphpad: standard output: is also the input: "},
+        {{"-c", "exec \"$0\" sample font.fnt A >>font.fnt", kGlyphpad}, 1, "", "glyphpad: standard output: is also the input: "},
+        {{"-c", "exec \"$0\" dump font.fnt >>font.fnt", kGlyphpad}, 1, "", "glyphpad: standard output: is also the input: "},
+        {{"-c", "exec \"$0\" diff font.fnt /dev/null >>font.fnt", kGlyphpad}, 2, "", "glyphpad: standard output: is also the input: "},
         // Started without standard output, it says so: the font opened is not taken for it.
         {{"-c", "exec \"$0\" dump font.fnt >&-", kGlyphpad}, 1, "", "glyphpad: standard output: cannot be written: Bad file descriptor\n"},
     };

@@ -101,7 +101,7 @@ int walk_input(const char* font_name, const char* output_name, FileKind writes, 
     FontFile font;
     if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
     int refused = refuse_the_input(font.input, font_name, Reads::font);
-    if (refused == 0 && output_name != nullptr) refused = refuse_the_output(font.input, output_name, writes);
+    if (refused == 0) refused = refuse_the_output(font.input, output_name, writes);
     if (refused == 0) walk_font(font, glyphs);
     font.close();
     if (refused != 0) return refused;

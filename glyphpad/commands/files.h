@@ -42,8 +42,8 @@ int refuse_the_input(InputFile& input, const char* name, Reads reads);
 int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes);
 
 // A font as the viewer reads it, whole, the slips refused first; `output_name`
-// (nullptr for none) may not be the font itself, nor a file of another kind
-// than `writes`.
+// ("-" for standard output) may not be the font itself, nor a file of another
+// kind than `writes`.
 int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs);
 
 // What dump and build do with their two files.

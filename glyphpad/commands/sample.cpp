@@ -59,7 +59,10 @@ int run_sample(const Operands& operands, const Options& options) {
     if (!parse_sample(text, map, sample, problem)) return usage_error(problem, nullptr);
     static WalkedFont glyphs;
     FileKind writes = {png ? Kind::png_picture : Kind::svg_picture};
-    if (int status = walk_input(operands.names[0], picture_name, writes, glyphs); status != 0) return status;
+    // On the terminal, standard output may still be the font itself (">> font.fnt").
+    if (int status = walk_input(operands.names[0], picture_name != nullptr ? picture_name : "-", writes, glyphs);
+        status != 0)
+        return status;
     if (picture_name == nullptr) return put_on_the_terminal(glyphs, options, sample);
     lay_out_sample(glyphs, options.spacing, options.width, sample);
     Destination picture;
