@@ -77,3 +77,6 @@ bool names_a_descriptor(const char* name);
 // Whether `name` stands for a regular file that is there (through links).
 bool names_a_regular_file(const char* name);
 bool is_same_file(int descriptor, int other);
+// Whether the output is a terminal (a console), where binary data would act
+// on what the terminal does rather than be kept.
+bool output_is_terminal(const OutputFile& out);

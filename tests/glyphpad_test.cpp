@@ -617,6 +617,41 @@ TEST(Glyphpad, AFileWrittenInPlaceKeepsItsBytesUntilItsFirstIsWritten) {
     }
 }
 
+// A font's bytes (its names may hold a terminal's escape sequences) are not
+// sent to a terminal, under any name; its text is, its names masked.
+TEST(Glyphpad, ABinaryOutputIsNotSentToATerminal) {
+    TempDir dir;
+    const std::string font = full_font("\x1b]0;own", "ed\x07\x1b[2J");
+    dir.write("font.fnt", font);
+    ASSERT_EQ(exit_code(glyphpad({"dump", "font.fnt", "font.txt"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.bdf"}, dir).status), 0);
+    const std::string kRefused = ": is a terminal: a font or a picture is not written to one; redirect it to a file";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;  // "" for none
+    };
+    const Case cases[] = {
+        {{"build", "font.txt", "-"}, "glyphpad: standard output" + kRefused},
+        {{"build", "font.txt", "/dev/tty"}, "glyphpad: /dev/tty" + kRefused},
+        {{"import", "font.bdf", "/dev/stdout"}, "glyphpad: /dev/stdout" + kRefused},
+        {{"dump", "font.fnt", "-"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        PtySession session(with_arguments(kGlyphpad, c.arguments), dir.path);
+        int status = session.wait_exit();
+        EXPECT_EQ(session.output.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
+        if (c.message.empty()) {
+            EXPECT_EQ(exit_code(status), 0) << session.output;
+            EXPECT_NE(session.output.find("folder \\x1b]0;own"), std::string::npos) << session.output;
+        } else {
+            EXPECT_EQ(exit_code(status), 1);
+            EXPECT_EQ(session.output, crlf(c.message + "\n"));
+        }
+    }
+    EXPECT_TRUE(read_file(dir.path / "font.fnt") == font);
+}
+
 // /dev/stdout, in any spelling or through a link, names the descriptor as the
 // shell opened it: ">>" appends.
 TEST(Glyphpad, WritesToStandardOutputAsItWasOpened) {

@@ -18,7 +18,8 @@ struct Destination {
     bool in_place = false;
 
     // "-" is standard output. Which existing files a command may write over is
-    // its own to tell first (commands/files.h).
+    // its own to tell first (commands/files.h). Binary data is not written to
+    // a terminal.
     bool open(const char* name, OutputKind kind, Content content, Failure& failure);
 
     // Appends, writing out what is pending when the buffer is nearly full.

@@ -164,6 +164,8 @@ bool is_same_file(const char* name, int descriptor) {
            named.st_ino == open.st_ino;
 }
 
+bool output_is_terminal(const OutputFile& out) { return isatty(out.descriptor) == 1; }
+
 bool is_same_file(int descriptor, int other) {
     struct stat one {};
     struct stat two {};

@@ -126,3 +126,9 @@ bool is_same_file(const char* name, int descriptor) {
 }
 
 bool is_same_file(int descriptor, int other) { return are_one_file(handle_of(descriptor), handle_of(other)); }
+
+// A console, rather than _isatty's any character device (NUL among them).
+bool output_is_terminal(const OutputFile& out) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle_of(out.descriptor), &mode) != 0;
+}
