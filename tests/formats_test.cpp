@@ -329,7 +329,10 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         const char* message;  // after "glyphpad: source"
     };
     const Case cases[] = {
-        {"a PSF 1 cut short", psf1.substr(0, 4 + 100 * 8), {}, ": a PSF font cut short: 256 glyphs of 8 bytes, but 800 bytes after its header"},
+        // PSF 1 is told by its header and its room for the glyphs: two bytes are too few to tell.
+        {"a PSF 1 cut short", psf1.substr(0, 4 + 100 * 8), {}, ": is no font glyphpad reads: "},
+        {"a PSF 1 with a mode it does not know", "\x36\x04\x08\x08" + psf1.substr(4), {}, ": is no font glyphpad reads: "},
+        {"a PSF 1 of glyphs 0 bytes high", std::string("\x36\x04\x00\x00", 4) + psf1.substr(4), {}, ": is no font glyphpad reads: "},
         {"a PSF 2 cut short in its glyphs", psf2.substr(0, 32 + 10), {}, ": a PSF font cut short: 256 glyphs of 12 bytes, but 10 bytes after its header"},
         {"a PSF 2 cut short in its table", psf2.substr(0, psf2.size() - 3), {}, ": a PSF font cut short in its Unicode table"},
         {"a PSF 2 header cut short", psf2.substr(0, 20), {}, ": a PSF font cut short in its header"},
@@ -980,6 +983,12 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
         EXPECT_TRUE(edited.substr(0, record) == demo.substr(0, record));
     }
 
+    dir.write("zip.txt", "header 0 50 4b 03 04\n");
+    run = glyphpad({"build", "--onto", "font.fnt", "zip.txt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: zip.txt:1: the font built would be read as a zip archive, not a font: its first "
+                          "bytes are 50 4b 03 04 00 00 00 00\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
     dir.write("more.txt", "length 100\n");
     run = glyphpad({"build", "--onto", "font.fnt", "more.txt", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 1);
@@ -1249,6 +1258,23 @@ TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
     PipedRun run = glyphpad({"dump", "empty.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_NE(run.output.find("\nlength 0\n"), std::string::npos);
+}
+
+// A font that begins as a PSF 1 font does, but without its sound header (or
+// room for its glyphs), is built and read back as the font it is.
+TEST(FileKinds, AFontThatBeginsAsAPsfOneFontMightIsStillAFont) {
+    for (const char* text : {"header 0 36 04\nglyph 65\n#.......\n", "header 0 36 04 08 08\n", "header 0 36 04 00 21\n",
+                             "length 100\nheader 0 36 04 00 08\n"}) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        dir.write("font.txt", text);
+        ASSERT_EQ(exit_code(glyphpad({"build", "font.txt", "font.fnt"}, dir).status), 0);
+        PipedRun run = glyphpad({"dump", "font.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_NE(run.output.find("\nheader 0 36 04"), std::string::npos);
+        run = glyphpad({"import", "font.fnt", "out.fnt"}, dir);
+        EXPECT_EQ(run.errors.rfind("glyphpad: font.fnt: is no font glyphpad reads: ", 0), 0U) << run.errors;
+    }
 }
 
 // An output that cannot be read, whose kind cannot be told, is not written over.

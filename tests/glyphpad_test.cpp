@@ -196,6 +196,23 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"tail 00 0g\n", "1: tail, then bytes in hex"},
         {"tail 00\nglyph 1\n", "2: after the tail, only tail lines"},
         {"length 100\ntail 00\n", "2: a file with a length has no tail"},
+        // A font whose header bytes glyphpad would take for another kind of file, which it would not read back.
+        {"header 0 7f 45 4c 46\n", "1: the font built would be read as an ELF program or library, not a font: its first "
+                                   "bytes are 7f 45 4c 46 00 00 00 00"},
+        {"glyph 1\n\nheader 2 03 04\nheader 0 50 4b\n", "4: the font built would be read as a zip archive, not a font: "
+                                                       "its first bytes are 50 4b 03 04 00 00 00 00"},
+        {"header 0 ff d8 ff\n", "1: the font built would be read as a JPEG picture, not a font: its first bytes are "
+                                "ff d8 ff 00 00 00 00 00"},
+        {"header 0 49 49 2a 00\n", "1: the font built would be read as a TIFF picture, not a font: its first bytes are "
+                                   "49 49 2a 00 00 00 00 00"},
+        {"header 0 fd 37 7a 58 5a 00\n", "1: the font built would be read as an xz-compressed file, not a font: its "
+                                         "first bytes are fd 37 7a 58 5a 00 00 00"},
+        {"header 0 28 b5 2f fd\n", "1: the font built would be read as a zstd-compressed file, not a font: its first "
+                                   "bytes are 28 b5 2f fd 00 00 00 00"},
+        {"header 0 3c 3f 78 6d 6c 20\n", "1: the font built would be read as an XML document, not a font: its first "
+                                         "bytes are 3c 3f 78 6d 6c 20 00 00"},
+        {"header 0 36 04 00 08\n", "1: the font built would be read as a PSF font, not a font: its first bytes are "
+                                   "36 04 00 08 00 00 00 00"},
         // Binary bytes: a slip in a text, or no text at all (a font given where a text belongs).
         {std::string("folder ma\0XYZ\n", 14), "1: a zero byte in column 10: a text holds none"},
         {"glyph 'A'\n.#......\n\x1b[2J\n", "3: a control byte (0x1b) in column 1: a text holds none"},

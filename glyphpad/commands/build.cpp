@@ -32,6 +32,12 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     return true;
 }
 
+// What a built font would be taken for, if not a font, from as much of its start as tells.
+const char* kind_other_than_font(const unsigned char* bytes, std::size_t size) {
+    FileKind kind = kind_of(bytes, size < kKindWindow ? size : kKindWindow);
+    return why_not(kind, Reads::font) == nullptr ? nullptr : kind_name(kind);
+}
+
 // Whether the text is a dump of some glyphs (its first line says so).
 bool holds_some_glyphs(InputFile& text) {
     const unsigned char* start = nullptr;
@@ -75,7 +81,8 @@ bool build(InputFile& text, const char* text_name, const char* font_name, const 
         return refuse_some_glyphs_over_a_font(text_name, font_name, failure);
     BaseFont base{};
     if (options.onto != nullptr && !read_base(options.onto, base, failure)) return false;
-    return build_font(text, text_name, font_name, options.onto != nullptr ? &base : nullptr, font, failure);
+    return build_font(text, text_name, font_name, options.onto != nullptr ? &base : nullptr, kind_other_than_font, font,
+                      failure);
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
     // First, so that what a text holds (dump's of header bytes, say) is never
     // taken for a signature: no file of the other kinds begins as a text does.
     if (is_glyphpad_text(bytes, count, count < kKindWindow)) return Kind::glyphpad_text;
-    if (is_psf(bytes, count)) return Kind::psf_font;
+    if (is_psf(bytes, count, count < kKindWindow)) return Kind::psf_font;
     if (is_pcf(bytes, count)) return Kind::pcf_font;
     if (is_opentype(bytes, count)) return Kind::opentype_font;
     if (is_woff(bytes, count)) return Kind::woff_font;

@@ -11,6 +11,8 @@ constexpr unsigned char kVersion1Magic[] = {0x36, 0x04};
 constexpr unsigned char kVersion2Magic[] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr int kVersion1HasTable = 0x06;  // either bit: a table, with sequences or without
 constexpr int kVersion1Has512 = 0x01;
+constexpr int kVersion1Known = 0x07;  // the mode bits: 512 glyphs, a table, sequences
+constexpr int kVersion1Tallest = 32;  // bytes a glyph, a row each
 constexpr unsigned kVersion2HasTable = 0x01;
 constexpr std::size_t kVersion2HeaderSize = 32;
 
@@ -141,9 +143,13 @@ bool take_glyph(const unsigned char* glyph, const PsfLayout& layout, int index, 
 
 }  // namespace
 
-bool is_psf(const unsigned char* bytes, std::size_t size) {
-    return (size >= sizeof kVersion1Magic && std::memcmp(bytes, kVersion1Magic, sizeof kVersion1Magic) == 0) ||
-           (size >= sizeof kVersion2Magic && std::memcmp(bytes, kVersion2Magic, sizeof kVersion2Magic) == 0);
+bool is_psf(const unsigned char* bytes, std::size_t size, bool whole) {
+    if (size >= sizeof kVersion2Magic && std::memcmp(bytes, kVersion2Magic, sizeof kVersion2Magic) == 0) return true;
+    // Two bytes alone are too weak a sign: a calculator font may begin so.
+    if (size < 4 || std::memcmp(bytes, kVersion1Magic, sizeof kVersion1Magic) != 0) return false;
+    std::size_t glyphs = (bytes[2] & kVersion1Has512) != 0 ? 512 : 256;
+    bool sound = (bytes[2] & ~kVersion1Known) == 0 && bytes[3] >= 1 && bytes[3] <= kVersion1Tallest;
+    return sound && (!whole || size >= 4 + glyphs * bytes[3]);
 }
 
 bool read_psf(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,

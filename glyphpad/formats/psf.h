@@ -9,7 +9,12 @@
 #include "formats/cell_font.h"
 #include "text_buffer.h"
 
-bool is_psf(const unsigned char* bytes, std::size_t size);
+// Whether the bytes begin a PSF font: version 2's magic number, or version 1's
+// two bytes with a sound header (no mode bit it does not know, glyphs 1 to 32
+// bytes high) and, for a `whole` file, room for its glyphs.
+bool is_psf(const unsigned char* bytes, std::size_t size, bool whole);
+// The same of a whole file.
+inline bool is_psf(const unsigned char* bytes, std::size_t size) { return is_psf(bytes, size, true); }
 
 // Each glyph's bitmap is its box, its origin at the box's bottom-left, its
 // advance its width. Under Codes::unicode, glyph N is the first glyph whose

@@ -55,11 +55,17 @@ struct BaseFont {
     std::size_t size;
 };
 
+// The kind of file glyphpad takes a font of these bytes for, if it is not a
+// font: its name (commands/ tells kinds; text/ only builds them), else nullptr.
+using OtherKind = const char* (*)(const unsigned char* bytes, std::size_t size);
+
 // Reads a text from `text` and writes the font it describes to `font_name`
 // through `font`, which it opens only once the text is known to be sound: read
 // to its end when it can be read twice (a file); from a pipe, the bytes after
 // the last record are written as they are read. Once built, it notes what the
 // programs will not take as the text gives it (a width wider than the cell, a
-// name brimlet cannot declare), `text_name` the text's for the messages.
-bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, Destination& font,
-                Failure& failure);
+// name brimlet cannot declare), `text_name` the text's for the messages. A font
+// that `other_kind` would take for a file of another kind is refused: glyphpad
+// would not read it back.
+bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, OtherKind other_kind,
+                Destination& font, Failure& failure);

@@ -417,6 +417,26 @@ void note_the_slips(const Build& build, const char* text_name, const char* font_
     if (!declares_a_c_identifier(bytes, size, what)) note(shown_output(font_name), 0, what);
 }
 
+// A font glyphpad would not read back, taken for another kind of file by its
+// first bytes (an ELF program's, a zip archive's): the header line that gave
+// the first of them, if any, is at fault.
+bool check_kind(const Build& build, const unsigned char* bytes, std::size_t size, OtherKind other_kind) {
+    const char* kind = other_kind(bytes, size);
+    if (kind == nullptr) return true;
+    char first[3 * 8 + 1] = "";
+    for (std::size_t i = 0; i < size && i < 8; ++i)
+        std::snprintf(first + std::strlen(first), sizeof first - std::strlen(first), i == 0 ? "%02x" : " %02x",
+                      bytes[i]);
+    long line = 0;
+    for (long at = kRecordsOffset - 1; at >= 0; --at)
+        if (build.header_line[at] != 0) line = build.header_line[at];
+    char what[sizeof Failure::what];
+    std::snprintf(what, sizeof what, "the font built would be read as %s, not a font: its first bytes are %s", kind,
+                  first);
+    set_failure(build.lines.failure, line, what);
+    return false;
+}
+
 // Goes back to the line that began at `offset`, numbered `number`, and reads it again.
 void read_again_from(TextLines& lines, long long offset, long number) {
     lines.input.seek(offset);
@@ -437,8 +457,8 @@ bool is_glyphpad_text(const unsigned char* bytes, std::size_t count, bool whole)
     return read_until_tail(build, at_tail) && (!at_tail || read_tail(build, nullptr));
 }
 
-bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, Destination& font,
-                Failure& failure) {
+bool build_font(InputFile& text, const char* text_name, const char* font_name, BaseFont* base, OtherKind other_kind,
+                Destination& font, Failure& failure) {
     TextLines lines{text, failure};
     Build build{lines, base};
     bool at_tail = false;
@@ -446,11 +466,15 @@ bool build_font(InputFile& text, const char* text_name, const char* font_name, B
     finish_glyph(build);
     if (!check_length(build)) return false;
     if (base != nullptr) {
-        if (!put_onto_base(build) || !font.open(font_name, OutputKind::binary, Content::known, failure)) return false;
+        if (!put_onto_base(build) || !check_kind(build, base->bytes, base->size, other_kind) ||
+            !font.open(font_name, OutputKind::binary, Content::known, failure))
+            return false;
         font.put(reinterpret_cast<const char*>(base->bytes), base->size);
         note_the_slips(build, text_name, font_name, base->bytes, base->size);
         return true;
     }
+    std::size_t size = build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes;
+    if (!check_kind(build, build.bytes, size, other_kind)) return false;
     long long tail_offset = lines.start;
     long tail_line = lines.number;
     // A text that can be read twice has its tail checked before the font is touched.
@@ -461,7 +485,6 @@ bool build_font(InputFile& text, const char* text_name, const char* font_name, B
     }
 
     if (!font.open(font_name, OutputKind::binary, at_tail ? Content::streamed : Content::known, failure)) return false;
-    std::size_t size = build.length >= 0 ? static_cast<std::size_t>(build.length) : sizeof build.bytes;
     font.put(reinterpret_cast<const char*>(build.bytes), size);
     if (at_tail && !read_tail(build, &font)) return false;
     note_the_slips(build, text_name, font_name, build.bytes, size);
