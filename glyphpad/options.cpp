@@ -126,7 +126,7 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
         return parse_count(value, 1, kLargestSize, options.size);
     }
     if (is("--name")) {
-        words.problem = "--name takes FOLDER/NAME, each of at most 7 printable characters, not";
+        words.problem = "--name takes FOLDER/NAME, each of at most 7 characters of printable ASCII, not";
         options.name = value;
         return is_on_calculator_name(value);
     }

@@ -380,6 +380,10 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         {"an empty file", "", {}, ": is an empty file, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet\n"},
         {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
          ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
+        {"larger than any font", "STARTFONT 2.1\n" + std::string(17 << 20, '\n'), {},
+         ": is larger than 16 MiB, more than any font of 8x12 glyphs needs\n"},
+        {"a gzip stream that inflates past that", gzipped(scratch, std::string(17 << 20, '\0')), {},
+         ": inflates to more than 16 MiB, more than any font of 8x12 glyphs needs\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -179,7 +179,8 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"glyph 1\nwidth 3\nheight 1\nwidth 4\n", "4: this number is given twice"},
         {"glyph 1\nheight -1\n", "2: a number from 0 to 255"},
         {"........\n", "1: a row of cells outside a glyph"},
-        {"name abcdefgh\n", "1: a name of at most 7 bytes: printable characters, \\\\ or \\xNN"},
+        {"name abcdefgh\n", "1: a name of at most 7 bytes: printable ASCII, \\\\ or \\xNN"},
+        {"folder \xC3\xA9\n", "1: a name of at most 7 bytes: printable ASCII, \\\\ or \\xNN"},
         {"header 10 00\n", "1: header bytes lie at 0-9, 17-63 and 71-87 only"},
         {"header 99999999999999999999 00\n", "1: header bytes lie at 0-9, 17-63 and 71-87 only"},
         {"header -9 00\n", "1: header OFFSET, then bytes in hex"},
@@ -195,6 +196,7 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"length 103\nglyph 1\ny-offset 1\n", "2: glyph 1 has bytes past the end of the file (length 103)"},
         {"tail 00 0g\n", "1: tail, then bytes in hex"},
         {"tail 00\nglyph 1\n", "2: after the tail, only tail lines"},
+        {"tail 00 11 22\ntail zz\n", "2: tail, then bytes in hex"},
         {"length 100\ntail 00\n", "2: a file with a length has no tail"},
         // A font whose header bytes glyphpad would take for another kind of file, which it would not read back.
         {"header 0 7f 45 4c 46\n", "1: the font built would be read as an ELF program or library, not a font: its first "
@@ -270,7 +272,8 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"import", "--codes=latin", "a", "b"}, 2, "", "glyphpad: --codes takes unicode or index, not 'latin'\n"},
         {{"import", "--baseline", "13", "a", "b"}, 2, "", "glyphpad: --baseline takes a row from 1 to 12, not '13'\n"},
         {{"export", "--spacing", "9", "a", "b"}, 2, "", "glyphpad: --spacing takes a number of columns from 0 to 8, not '9'\n"},
-        {{"import", "--name", "folder78/x", "a", "b"}, 2, "", "glyphpad: --name takes FOLDER/NAME, each of at most 7 printable characters, not 'folder78/x'\n"},
+        {{"import", "--name", "folder78/x", "a", "b"}, 2, "", "glyphpad: --name takes FOLDER/NAME, each of at most 7 characters of printable ASCII, not 'folder78/x'\n"},
+        {{"import", "--name", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9/x", "a", "b"}, 2, "", "glyphpad: --name takes FOLDER/NAME, each of at most 7 characters of printable ASCII, not '"},
         {{"import", "--clip=yes", "a", "b"}, 2, "", "glyphpad: --clip takes no value: '--clip=yes'\n"},
         {{"sheet", "--scale", "9", "font.fnt", "out.png"}, 2, "", "glyphpad: --scale takes a number from 1 to 8, not '9'\n"},
         {{"sample", "--width=0", "font.fnt", "A"}, 2, "", "glyphpad: --width takes a number of columns from 1 to 10000, not '0'\n"},

@@ -31,7 +31,10 @@ bool read_source(GzipInput& source, const unsigned char*& bytes, std::size_t& si
     size = source.read(source_bytes, sizeof source_bytes);
     const unsigned char* more = nullptr;
     if (source.error == nullptr && source.error_number == 0 && source.peek(&more) > 0)
-        return set_failure(failure, 0, "is larger than 16 MiB, more than any font of 8x12 glyphs needs"), false;
+        return set_failure(failure, 0,
+                           source.compressed() ? "inflates to more than 16 MiB, more than any font of 8x12 glyphs needs"
+                                               : "is larger than 16 MiB, more than any font of 8x12 glyphs needs"),
+               false;
     if (source.error != nullptr) {
         set_failure(failure, 0, "cannot be inflated: ");
         std::strncat(failure.what, source.error, sizeof failure.what - std::strlen(failure.what) - 1);

@@ -124,7 +124,7 @@ bool read_name_line(Build& build, int which, const char* rest) {
             build.name_line[which]);
     build.name_line[which] = build.lines.number;
     if (!parse_name(rest, build.bytes + (which == 0 ? kFolderOffset : kNameOffset)))
-        return fail(build, "a name of at most %ld bytes: printable characters, \\\\ or \\xNN", kNameLength);
+        return fail(build, "a name of at most %ld bytes: printable ASCII, \\\\ or \\xNN", kNameLength);
     return true;
 }
 
@@ -342,17 +342,16 @@ bool check_length(Build& build) {
 // destination reports it.
 bool read_tail(Build& build, Destination* font) {
     TextLines& lines = build.lines;
-    for (bool first = true;; first = false) {
+    for (;;) {
         if (!check_line(build)) return false;
         char* line = lines.line + (skip_blanks(lines.line) - lines.line);
         if (*line != '\0' && !is_comment(line)) {
             cut_comment(line);
             const char* rest = nullptr;
             unsigned char tail[kLineCapacity / 2];
-            int count = starts_with_word(line, word_text(Word::tail), &rest)
-                            ? parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail))
-                            : -1;
-            if (count < 0) return lines.fail(first ? "tail, then bytes in hex" : "after the tail, only tail lines");
+            bool is_tail = starts_with_word(line, word_text(Word::tail), &rest);
+            int count = is_tail ? parse_hex_bytes(rest, tail, static_cast<int>(sizeof tail)) : -1;
+            if (count < 0) return lines.fail(is_tail ? "tail, then bytes in hex" : "after the tail, only tail lines");
             if (font != nullptr) font->put(reinterpret_cast<const char*>(tail), static_cast<std::size_t>(count));
             if (font != nullptr && font->failed) return true;
         }
