@@ -25,6 +25,8 @@ struct Command {
     // Whether its status 2 is trouble, as cmp's, rather than a usage error,
     // which the command's usage follows.
     bool two_is_trouble = false;
+    // The one of its operands that is a text rather than a file (sample's), or -1.
+    int text_operand = -1;
 };
 
 constexpr Command kCommands[] = {
@@ -66,7 +68,7 @@ constexpr Command kCommands[] = {
      "Writes the font as BDF 2.1, each glyph's advance its width and N (--spacing,\n"
      "1), each its character's code in NAME (--charset, latin1), the baseline below\n"
      "the row most capitals and digits stand on unless given; or, for an OUTPUT\n"
-     "that ends in .psf, as PSF 2 (in .psf.gz, gzip-compressed).\n",
+     "that ends in .psf, as PSF 2. In .psf.gz and .bdf.gz, gzip-compressed.\n",
      run_export},
     {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
      "--charset --spacing --width --wide --scale",
@@ -77,7 +79,7 @@ constexpr Command kCommands[] = {
      "width (or --width N columns); with --wide, or where the locale is not UTF-8,\n"
      "two columns a pixel as the viewer draws it. Or a picture, SVG or PNG (for a\n"
      "name that ends in .png, --scale N as for sheet).\n",
-     run_sample},
+     run_sample, false, 1},
     {"diff", "A B", 2, 2, "",
      "Compares two fonts byte for byte in the parts dump shows, and lists those that\n"
      "differ: the names, header bytes, length and tail, and each glyph, drawn beside\n"
@@ -170,13 +172,17 @@ int run(const Command& command, int count, char** arguments) {
         if (!options_ended && std::strcmp(argument, "--") == 0) {
             options_ended = true;
         } else if (!options_ended && argument[0] == '-' && argument[1] != '\0') {
-            if (is_help(argument)) return show_help(&command);
+            if (is_help(argument))
+                return i + 1 < count ? command_line_slip("nothing may follow --help:", arguments[i + 1], &command)
+                                     : show_help(&command);
             OptionWords words{argument, i + 1 < count ? arguments[i + 1] : nullptr};
             if (!take_option(words, command.options, options))
                 return command_line_slip(words.problem, words.word, &command);
             i += words.took_next ? 1 : 0;
         } else if (operands.count == command.most) {
             return command_line_slip("too many files for", command.name, &command);
+        } else if (*argument == '\0' && operands.count != command.text_operand) {
+            return command_line_slip("an empty file name for", command.name, &command);
         } else {
             operands.names[operands.count++] = argument;
         }
@@ -193,8 +199,14 @@ int main(int argc, char** argv) {
     hold_closed_standard_descriptors();
     write_messages_by_the_line();
     if (argc < 2) return command_line_slip("a command is needed", nullptr, nullptr);
+    bool version = std::strcmp(argv[1], "--version") == 0;
+    if ((is_help(argv[1]) || version) && argc > 2) {
+        static char problem[32];
+        std::snprintf(problem, sizeof problem, "nothing may follow %s:", argv[1]);
+        return command_line_slip(problem, argv[2], nullptr);
+    }
     if (is_help(argv[1])) return show_help(nullptr);
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (version) {
         std::printf("glyphpad %s\n", kVersion);
         return finish_standard_output();
     }

@@ -66,6 +66,11 @@ bool allows(const char* allowed, const char* option, std::size_t length) {
     return false;
 }
 
+// Every option, each with its bit in Options::given.
+constexpr const char* kOptionNames[] = {"--glyphs",  "--onto",  "--name",  "--codes", "--baseline",
+                                        "--spacing", "--clip",  "--scale", "--width", "--wide",
+                                        "--charset", "--shift", "--size"};
+
 // Whether the `length` first bytes of `option` are `name`.
 bool option_is(const char* option, std::size_t length, const char* name) {
     return std::strlen(name) == length && std::strncmp(option, name, length) == 0;
@@ -130,8 +135,9 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
         options.name = value;
         return is_on_calculator_name(value);
     }
+    words.problem = "--onto takes the name of a font, not";
     options.onto = value;  // --onto BASE
-    return true;
+    return *value != '\0';
 }
 
 }  // namespace
@@ -166,6 +172,12 @@ bool take_option(OptionWords& words, const char* allowed, Options& options) {
     words.word = argument;
     words.problem = "unknown option";
     if (!allows(allowed, argument, length)) return false;
+    for (unsigned bit = 0; bit < sizeof kOptionNames / sizeof kOptionNames[0]; ++bit) {
+        if (!option_is(argument, length, kOptionNames[bit])) continue;
+        words.problem = "an option is given once only, not twice:";
+        if ((options.given & 1U << bit) != 0) return false;
+        options.given |= 1U << bit;
+    }
     if (option_is(argument, length, "--clip") || option_is(argument, length, "--wide")) {
         bool clip = option_is(argument, length, "--clip");
         (clip ? options.clip : options.wide) = true;

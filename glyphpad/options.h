@@ -43,6 +43,7 @@ struct Options {
     int shift_x = 0;                // --shift X,Y
     int shift_y = 0;
     int size = 0;  // --size PX, 0 for the default
+    unsigned given = 0;  // a bit for each option taken, which may not be given again
 };
 
 // An option as the command line gives it: --option VALUE or --option=VALUE.

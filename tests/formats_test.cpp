@@ -418,6 +418,16 @@ TEST(Export, ItsBdfReadsBackAsTheSameFont) {
     EXPECT_NE(bdf.find("\nCALCULATOR_FOLDER \"main\"\nCALCULATOR_NAME \"demo\"\n"), std::string::npos);
     ASSERT_EQ(exit_code(glyphpad({"import", "demo.bdf", "back.fnt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "back.fnt") == demo);
+    // Named .bdf.gz, the same BDF, gzip-compressed.
+    run = glyphpad({"export", "demo.fnt", "demo.bdf.gz"}, dir);
+    if (kZlib.found) {
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(run_piped({"/bin/sh", "-c", "gzip -d -c demo.bdf.gz"}, dir.path, "").output == bdf);
+    } else {
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(run.errors, "glyphpad: demo.bdf.gz: " + std::string(kZlib.missing) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.bdf.gz"));
+    }
     // A quote in a name is doubled, as in any BDF string; a backslash is escaped.
     ASSERT_EQ(exit_code(glyphpad({"import", "--name", "a\"b/c\\d", "demo.bdf", "named.fnt"}, dir).status), 0);
     ASSERT_EQ(exit_code(glyphpad({"export", "named.fnt", "named.bdf"}, dir).status), 0);
@@ -1179,9 +1189,13 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
             EXPECT_EQ(run.errors.substr(0, message.size()), message);
         }
         // As an output, it is written over only by a file of its own kind.
-        std::string exported = f.size() > 4 && f.substr(f.size() - 4) == ".psf"    ? "a PSF font"
-                               : f.size() > 7 && f.substr(f.size() - 7) == ".psf.gz" ? "a gzip-compressed PSF font"
-                                                                                       : "a BDF font";
+        auto ends_in = [&f](const std::string& ending) {
+            return f.size() > ending.size() && f.substr(f.size() - ending.size()) == ending;
+        };
+        std::string exported = ends_in(".psf")      ? "a PSF font"
+                               : ends_in(".psf.gz") ? "a gzip-compressed PSF font"
+                               : ends_in(".bdf.gz") ? "a gzip-compressed BDF font"
+                                                    : "a BDF font";
         std::string picture = f.size() > 4 && f.substr(f.size() - 4) == ".png" ? "a PNG picture" : "an SVG picture";
         const std::pair<std::vector<std::string>, std::string> writes[] = {
             {{"dump", "font.fnt", f}, "a glyphpad text"},
@@ -1229,10 +1243,11 @@ TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
         {{"export", "other.fnt", "out.bdf"}, {"export", "font.fnt", "out.bdf"}},
         {{"export", "other.fnt", "out.psf"}, {"export", "font.fnt", "out.psf"}},
         {{"export", "other.fnt", "out.psf.gz"}, {"export", "font.fnt", "out.psf.gz"}},
+        {{"export", "other.fnt", "out.bdf.gz"}, {"export", "font.fnt", "out.bdf.gz"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
-        if (!kZlib.found && c.arguments.back() == "out.psf.gz") continue;  // written only with zlib
+        if (!kZlib.found && c.arguments.back().find(".gz") != std::string::npos) continue;  // written only with zlib
         const std::string& out = c.arguments.back();
         dir.write(out, "");
         PipedRun run = glyphpad(c.arguments, dir);

@@ -725,6 +725,17 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
         {{"sample", "font.fnt", std::string(1001, 'a'), "out.svg"}, "the text is longer than 1000 characters"},
         {{"build", "--onto", "-", "-", "out.fnt"},
          "standard input: is given as both BASE and TEXT, but can be read as one of them only", "glyph 1\n"},
+        {{"--version", "extra"}, "nothing may follow --version: 'extra'"},
+        {{"--help", "dump"}, "nothing may follow --help: 'dump'"},
+        {{"dump", "--help", "extra"}, "nothing may follow --help: 'extra'"},
+        {{"dump", "--glyphs", "65", "--glyphs=97", "font.fnt"}, "an option is given once only, not twice: '--glyphs=97'"},
+        {{"export", "--spacing", "1", "--spacing", "2", "font.fnt", "out.bdf"},
+         "an option is given once only, not twice: '--spacing'"},
+        {{"dump", "font.fnt", ""}, "an empty file name for 'dump'"},
+        {{"sample", "", "A"}, "an empty file name for 'sample'"},
+        {{"build", "--onto", "", "a.txt", "out.fnt"}, "--onto takes the name of a font, not ''"},
+        {{"export", "font.fnt", "font.gz"},
+         "font.gz: is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a .bdf.gz"},
     };
     // What a gzip stream holds is told only with zlib.
     if (kZlib.found) cases.push_back({{"import", "--baseline=9", "font.psf.gz", "out.fnt"}, "font.psf.gz: " + kPsfBaseline});
@@ -734,7 +745,7 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
         EXPECT_EQ(exit_code(run.status), 2);
         EXPECT_EQ(run.output, "");
         // The usage as the help gives it: of the command alone, or of all.
-        bool of_a_command = !c.arguments.empty() && c.arguments[0] != "draw";
+        bool of_a_command = !c.arguments.empty() && c.arguments[0] != "draw" && c.arguments[0][0] != '-';
         std::string help = glyphpad(of_a_command ? std::vector<std::string>{c.arguments[0], "--help"}
                                                  : std::vector<std::string>{"--help"},
                                     dir)

@@ -18,9 +18,21 @@ bool Destination::open(const char* name, OutputKind kind, Content content, Failu
     return opened;
 }
 
+void Destination::open_in_memory(unsigned char* bytes, std::size_t capacity) {
+    memory = bytes;
+    memory_capacity = capacity;
+    kept = 0;
+}
+
 void Destination::write_pending() {
     if (pending.length == 0 || failed) return;
-    failed = !output_write(file, pending.bytes, pending.length);
+    if (memory != nullptr) {
+        failed = pending.length > memory_capacity - kept;
+        if (!failed) std::memcpy(memory + kept, pending.bytes, pending.length);
+        kept += failed ? 0 : pending.length;
+    } else {
+        failed = !output_write(file, pending.bytes, pending.length);
+    }
     pending.length = 0;
 }
 
@@ -51,6 +63,10 @@ void Destination::put_hex(unsigned char byte) {
 }
 
 bool Destination::finish() {
+    if (memory != nullptr) {
+        write_pending();
+        return !failed;
+    }
     output_content_known(file);
     write_pending();
     if (failed) {

@@ -16,11 +16,17 @@ struct Destination {
     // Standard output, a device or a file written in place: what reached it
     // (file.written bytes) stays there, whatever happens after.
     bool in_place = false;
+    // Bytes kept in memory instead of a file (to be compressed), if set.
+    unsigned char* memory = nullptr;
+    std::size_t memory_capacity = 0;
+    std::size_t kept = 0;
 
     // "-" is standard output. Which existing files a command may write over is
     // its own to tell first (commands/files.h). Binary data is not written to
     // a terminal.
     bool open(const char* name, OutputKind kind, Content content, Failure& failure);
+    // The bytes into `bytes` instead: `failed` if they do not fit.
+    void open_in_memory(unsigned char* bytes, std::size_t capacity);
 
     // Appends, writing out what is pending when the buffer is nearly full.
     void put(const char* text, std::size_t length);
@@ -30,7 +36,7 @@ struct Destination {
     void put_hex(unsigned char byte);
 
     // Writes what is pending, then puts the file in place: false (errno set) if
-    // anything was lost.
+    // anything was lost. In memory, false if the bytes did not fit.
     bool finish();
     // On a failure of the command: the file stays as it was.
     void abandon();

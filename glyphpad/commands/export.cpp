@@ -1,5 +1,5 @@
-// export: a calculator font as BDF, or as PSF (gzip-compressed or not), told by
-// the output's name.
+// export: a calculator font as BDF or PSF, gzip-compressed or not, told by the
+// output's name.
 #include <cstring>
 
 #include "base/destination.h"
@@ -13,12 +13,22 @@
 
 namespace {
 
-enum class Exported { bdf, psf, gzipped_psf };
+enum class Exported { bdf, gzipped_bdf, psf, gzipped_psf, other_gzip };
 
 Exported exported_as(const char* name) {
     if (name_ends_in(name, ".psf")) return Exported::psf;
     if (name_ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
+    if (name_ends_in(name, ".bdf.gz")) return Exported::gzipped_bdf;
+    if (name_ends_in(name, ".gz")) return Exported::other_gzip;
     return Exported::bdf;
+}
+
+// Bytes gzip-compressed into the output.
+bool put_gzipped(const unsigned char* bytes, std::size_t count, Destination& out) {
+    static unsigned char packed[(1U << 17) + 1024];
+    std::size_t size = gzip_bytes(bytes, count, packed, sizeof packed);
+    out.put(reinterpret_cast<const char*>(packed), size);
+    return size > 0;
 }
 
 // The PSF font, gzip-compressed when asked.
@@ -26,14 +36,23 @@ bool put_psf(const WalkedFont& glyphs, Codes codes, const CharacterMap& map, boo
     static PsfBytes psf;
     psf = PsfBytes{};
     write_psf(glyphs, codes, map, psf);
+    if (gzipped) return put_gzipped(reinterpret_cast<const unsigned char*>(psf.bytes), psf.length, out);
+    out.put(psf.bytes, psf.length);
+    return true;
+}
+
+// The BDF font, gzip-compressed when asked: written in memory first, then
+// compressed whole.
+bool put_bdf(const WalkedFont& glyphs, const BdfExport& how, bool gzipped, Destination& out) {
     if (!gzipped) {
-        out.put(psf.bytes, psf.length);
+        write_bdf(glyphs, how, out);
         return true;
     }
-    static unsigned char packed[sizeof psf.bytes + 1024];
-    std::size_t size = gzip_bytes(reinterpret_cast<const unsigned char*>(psf.bytes), psf.length, packed, sizeof packed);
-    out.put(reinterpret_cast<const char*>(packed), size);
-    return size > 0;
+    static unsigned char text[1U << 17];  // a BDF of 255 glyphs is some 40 KB
+    Destination bdf;
+    bdf.open_in_memory(text, sizeof text);
+    write_bdf(glyphs, how, bdf);
+    return bdf.finish() && put_gzipped(text, bdf.kept, out);
 }
 
 }  // namespace
@@ -41,7 +60,13 @@ bool put_psf(const WalkedFont& glyphs, Codes codes, const CharacterMap& map, boo
 int run_export(const Operands& operands, const Options& options) {
     const char* output_name = operands.names[1];
     Exported format = exported_as(output_name);
-    bool psf = format != Exported::bdf;
+    if (format == Exported::other_gzip) {
+        say(shown_output(output_name), 0,
+            "is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a .bdf.gz");
+        return end_message(2);
+    }
+    bool psf = format == Exported::psf || format == Exported::gzipped_psf;
+    bool gzipped = format == Exported::gzipped_psf || format == Exported::gzipped_bdf;
     if (psf && (options.baseline > 0 || options.spacing_given)) {
         say(shown_output(output_name), 0,
             "a PSF font has neither a baseline nor spacing: --baseline and --spacing are "
@@ -51,20 +76,17 @@ int run_export(const Operands& operands, const Options& options) {
     static CharacterMap map;
     if (int status = take_charset(options, map); status != 0) return status;
     static WalkedFont glyphs;
-    FileKind writes = {psf ? Kind::psf_font : Kind::bdf_font, format == Exported::gzipped_psf};
+    FileKind writes = {psf ? Kind::psf_font : Kind::bdf_font, gzipped};
     if (int status = walk_input(operands.names[0], output_name, writes, glyphs); status != 0) return status;
     Destination out;
     Failure failure;
-    if (!out.open(output_name, psf ? OutputKind::binary : OutputKind::text, Content::known, failure))
+    if (!out.open(output_name, psf || gzipped ? OutputKind::binary : OutputKind::text, Content::known, failure))
         return report(failure, operands.names[0], output_name, out);
-    if (psf && !put_psf(glyphs, options.codes, map, format == Exported::gzipped_psf, out)) {
+    BdfExport how{options.codes, &map, options.baseline, options.spacing};
+    if (!psf && how.baseline == 0) how.baseline = baseline_of_letters(glyphs, how);
+    if (psf ? !put_psf(glyphs, options.codes, map, gzipped, out) : !put_bdf(glyphs, how, gzipped, out)) {
         out.abandon();
         return end_message(say(shown_output(output_name), 0, kGzipFailure));
-    }
-    if (!psf) {
-        BdfExport how{options.codes, &map, options.baseline, options.spacing};
-        if (how.baseline == 0) how.baseline = baseline_of_letters(glyphs, how);
-        write_bdf(glyphs, how, out);
     }
     return finish(out, output_name);
 }
