@@ -322,6 +322,15 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
     std::string gzip = gzipped(scratch, psf2);
     std::string psf2_header_16 = psf2;
     psf2_header_16[8] = 16;  // the glyphs would be read from inside the header
+    // Fonts none of whose glyphs lands in the 255: an all-blank font is no import.
+    auto bdf_of = [&](const std::vector<int>& encodings) {
+        BdfFont font = bdf;
+        font.glyphs.clear();
+        for (int encoding : encodings) font.glyphs.push_back({encoding, 6, 0, 0, pattern_bitmap(5, 7, 1)});
+        return bdf_text(font);
+    };
+    std::vector<std::vector<int>> past_the_font(256);
+    for (std::size_t glyph = 0; glyph < 256; ++glyph) past_the_font[glyph] = {0x100 + static_cast<int>(glyph)};
     struct Case {
         const char* what;
         std::string bytes;
@@ -380,6 +389,15 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         {"an empty file", "", {}, ": is an empty file, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet\n"},
         {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
          ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
+        {"a BDF font of no glyph", bdf_of({}), {}, ": no glyph of the source lands in the 255: it has no glyph at all\n"},
+        {"a BDF font whose glyphs have no code", bdf_of({-1, -1}), {},
+         ": no glyph of the source lands in the 255: none of its 2 glyphs has a code\n"},
+        {"a BDF font past the 255", bdf_of({0x2603, -1, 0x100, 0x3000}), {},
+         ": no glyph of the source lands in the 255: its 3 glyphs have codes U+0100 to U+3000, the others none\n"},
+        {"the same by index", bdf_of({300}), {"--codes", "index"},
+         ": no glyph of the source lands in the 255: its 1 glyph has code 300\n"},
+        {"a PSF font whose table lists none of the 255", psf2_font(patterned(6, 12), past_the_font), {},
+         ": no glyph of the source lands in the 255: its 256 glyphs have codes U+0100 to U+01FF\n"},
         {"larger than any font", "STARTFONT 2.1\n" + std::string(17 << 20, '\n'), {},
          ": is larger than 16 MiB, more than any font of 8x12 glyphs needs\n"},
         {"a gzip stream that inflates past that", gzipped(scratch, std::string(17 << 20, '\0')), {},

@@ -55,6 +55,36 @@ void describe(int index, const CellGlyph& glyph, const Options& options, const C
     }
 }
 
+// A source none of whose glyphs lands in the 255 would make an all-blank font:
+// the codes it has instead, briefly, where the reader tells them.
+bool lands_a_glyph(const SourceFont& font, Failure& failure) {
+    for (const SourceGlyph& glyph : font.glyphs)
+        if (glyph.present) return true;
+    const char* shown = font.unicode_codes ? "U+%04lX" : "%ld";
+    char codes[64];
+    std::snprintf(codes, sizeof codes, shown, font.lowest_code);
+    if (font.highest_code != font.lowest_code) {
+        std::snprintf(codes + std::strlen(codes), sizeof codes - std::strlen(codes), " to ");
+        std::snprintf(codes + std::strlen(codes), sizeof codes - std::strlen(codes), shown, font.highest_code);
+    }
+    char what[sizeof Failure::what];
+    int length = std::snprintf(what, sizeof what, "no glyph of the source lands in the %d", kGlyphCount);
+    char* rest = what + length;
+    std::size_t room = sizeof what - static_cast<std::size_t>(length);
+    bool one = font.coded_glyphs == 1;
+    if (font.source_glyphs == 0) {
+        std::snprintf(rest, room, ": it has no glyph at all");
+    } else if (font.source_glyphs > 0 && font.coded_glyphs == 0) {
+        std::snprintf(rest, room, ": none of its %ld glyphs has a code", font.source_glyphs);
+    } else if (font.source_glyphs > 0) {
+        std::snprintf(rest, room, ": its %ld glyph%s %s %s%s", font.coded_glyphs, one ? "" : "s",
+                      one ? "has code" : "have codes", codes,
+                      font.coded_glyphs < font.source_glyphs ? ", the others none" : "");
+    }
+    set_failure(failure, 0, what);
+    return false;
+}
+
 // How far the ink goes past one edge of the cell: "2 rows below it (rows 12
 // to 13)", after what `text` holds, the last of them after an "and".
 void put_overflow(char* text, std::size_t size, int count, const char* unit, const char* where, int first,
@@ -282,7 +312,7 @@ int run_import(const Operands& operands, const Options& options) {
     if (refused != 0) return refused;
     Destination out;
     note_the_source(source_name, glyphs, map);
-    if (!imported) return report(failure, source_name, font_name, out);
+    if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);
     place_font(glyphs, Placement{options.baseline, options.shift_x, options.shift_y}, font);
     if (!fits_the_cell(shown_input(source_name), font, options, map)) return 1;
     note_the_cuts(shown_input(source_name), font, options, map);

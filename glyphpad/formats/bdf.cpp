@@ -339,6 +339,8 @@ bool read_bitmap(BdfLines& lines, BdfReading& reading, const Selection& selectio
     if (!reading.has_glyph_box) return lines.fail("BITMAP before the glyph's BBX");
     if (reading.glyph_box[0] < 0 || reading.glyph_box[1] < 0) return lines.fail("a BBX of a negative size");
     reading.has_bitmap = true;
+    ++font.source_glyphs;
+    if (reading.glyph_encoding >= 0) font.count_code(reading.glyph_encoding);
     int index = glyph_of_encoding(reading, selection);
     unsigned char* rows = nullptr;
     if (index >= 0 && !font.glyphs[index].present) {
@@ -441,6 +443,7 @@ bool read_bdf(const unsigned char* bytes, std::size_t size, const Selection& sel
               Failure& failure) {
     BdfLines lines(bytes, size, failure);
     reading = BdfReading{};
+    font.source_glyphs = 0;
     if (!read_start(lines)) return false;
     bool ended = false;
     while (!ended && lines.next()) {
@@ -464,5 +467,6 @@ bool read_bdf(const unsigned char* bytes, std::size_t size, const Selection& sel
     // baseline's row, as its box is the cell (pcf2bdf gives the box of the ink).
     if (font.named) font.cell_ascent = static_cast<int>(reading.ascent > 0 ? reading.ascent : reading.box[1] + reading.box[3]);
     count_left_out(reading, selection, font);
+    font.unicode_codes = reading.codes == BdfReading::Codes::unicode;
     return true;
 }

@@ -56,6 +56,19 @@ struct SourceFont {
     // A font FreeType rendered from outlines: a smaller --size makes its glyphs smaller.
     bool scalable = false;
     std::size_t rows_used = 0;
+    // What the source holds, for a message should none of it land in the 255
+    // (-1: not told): its glyphs, how many of them have a code (Unicode's, or
+    // the font's own), the lowest and the highest.
+    long source_glyphs = -1;
+    long coded_glyphs = 0;
+    long lowest_code = 0;
+    long highest_code = 0;
+    bool unicode_codes = false;
+    void count_code(long code) {
+        lowest_code = coded_glyphs == 0 || code < lowest_code ? code : lowest_code;
+        highest_code = coded_glyphs == 0 || code > highest_code ? code : highest_code;
+        ++coded_glyphs;
+    }
 };
 
 // Glyph `index` of the source, its box and advance given; room for its rows,

@@ -83,10 +83,10 @@ bool read_layout(const unsigned char* bytes, std::size_t size, PsfLayout& layout
 }
 
 // For each of the map's glyphs, the first glyph of the font whose table lists
-// its character (sequences aside); and which of the font's glyphs the table
-// lists no character for.
+// its character (sequences aside); which of the font's glyphs the table lists
+// no character for; and each glyph's first character, counted in `font`.
 bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& layout, const CharacterMap& map,
-                long (&glyph_of_slot)[kGlyphCount], bool* unlisted, Failure& failure) {
+                long (&glyph_of_slot)[kGlyphCount], bool* unlisted, SourceFont& font, Failure& failure) {
     for (long& glyph : glyph_of_slot) glyph = -1;
     std::size_t at = layout.glyphs_at + layout.count * layout.glyph_size;
     // The marks that end a glyph's entry and begin its sequences: bytes in
@@ -124,6 +124,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
                 return false;
             }
             if (in_sequences) continue;
+            if (unlisted[glyph]) font.count_code(code);
             unlisted[glyph] = false;
             int slot = glyph_of(map, code);
             if (slot >= 0 && glyph_of_slot[slot] < 0) glyph_of_slot[slot] = static_cast<long>(glyph);
@@ -160,7 +161,10 @@ bool read_psf(const unsigned char* bytes, std::size_t size, const Selection& sel
     static bool unlisted[65536];
     bool by_table = selection.codes == Codes::unicode && layout.has_table;
     font.by_position = selection.codes == Codes::unicode && !layout.has_table;
-    if (by_table && !read_table(bytes, size, layout, *selection.map, glyph_of_slot, unlisted, failure)) return false;
+    font.source_glyphs = static_cast<long>(layout.count);
+    font.unicode_codes = true;
+    if (by_table && !read_table(bytes, size, layout, *selection.map, glyph_of_slot, unlisted, font, failure))
+        return false;
     for (int index = 0; index < kGlyphCount; ++index) {
         long glyph = by_table ? glyph_of_slot[index] : index;
         // A glyph that stands for no character, or for a control, which no
