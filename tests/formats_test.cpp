@@ -1278,15 +1278,15 @@ TEST(FileKinds, AnEmptyFileOrOneOfTheKindWrittenIsReplaced) {
         EXPECT_EQ(exit_code(run.status), 0) << run.errors;
         EXPECT_TRUE(read_file(dir.path / out) == written);
     }
-    // A text longer than what tells a file's kind, cut there inside a row, is
-    // still a glyphpad text: the row cut short is not looked at.
+    // A text longer than what is looked at to tell a glyphpad text, cut there
+    // inside a row, is still one: the row cut short is not looked at.
     std::string rows;
-    for (int glyph = 0; glyph < 60; ++glyph) {
+    for (int glyph = 0; glyph < 20; ++glyph) {  // some 2 KiB
         rows += "glyph " + std::to_string(glyph) + "\n";
         for (int row = 0; row < 12; ++row) rows += "#.......\n";
     }
     std::string drawn = "# drawn by hand\n" + rows;
-    while (drawn.substr(4093, 3) != "\n#.") drawn.insert(2, "-");
+    while (drawn.substr(1021, 3) != "\n#.") drawn.insert(2, "-");
     dir.write("drawn.txt", drawn);
     EXPECT_EQ(exit_code(glyphpad({"dump", "font.fnt", "drawn.txt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "drawn.txt") == glyphpad({"dump", "font.fnt"}, dir).output);

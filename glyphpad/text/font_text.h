@@ -27,9 +27,9 @@ constexpr const char* kDumpOpenings[] = {
 };
 
 // Whether the bytes, the start of a file (all of it, if `whole`), are one of
-// these texts: build's reading takes every line of them and finds an item (so a
-// Markdown page's "# Title", or a note with a "name" line, is no text of
-// glyphpad's). A line the start cuts short is left out.
+// these texts: build's reading takes every line of their first KiB and finds an
+// item (so a Markdown page's "# Title", or a note with a "name" line, is no
+// text of glyphpad's). A line cut short there is left out.
 bool is_glyphpad_text(const unsigned char* bytes, std::size_t count, bool whole);
 
 // How the text shows a glyph and a name, for dump and for diff, which shows

@@ -446,6 +446,12 @@ void read_again_from(TextLines& lines, long long offset, long number) {
 }  // namespace
 
 bool is_glyphpad_text(const unsigned char* bytes, std::size_t count, bool whole) {
+    // A note's slip shows within its first lines; reading more would cost every command that looks.
+    constexpr std::size_t kLookedAt = 1024;
+    if (count > kLookedAt) {
+        count = kLookedAt;
+        whole = false;
+    }
     while (!whole && count > 0 && bytes[count - 1] != '\n') --count;
     InputFile text;
     text.open_bytes(bytes, count);
