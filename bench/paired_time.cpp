@@ -1,5 +1,5 @@
-// Times commands in one paired run: round after round, each command once, in a
-// rotating order, started directly (no shell) with fork and exec.
+// Times commands in one paired run: round after round, each command once, in an
+// order shuffled anew each round, started directly (no shell) with fork and exec.
 //
 //   paired_time ROUNDS -- COMMAND [-- COMMAND]...
 //
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,17 @@ int main(int argc, char** argv) {
     }
     for (Command& command : commands) command.argv.push_back(nullptr);
 
+    // A new order each round: a command that always followed the same one
+    // (a rotation keeps neighbours) would pay for what that one leaves behind,
+    // the caches it filled and the memory the system is still giving back.
+    std::vector<std::size_t> order(commands.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::mt19937 shuffler(20261225);  // the same orders every run
     for (long round = -rounds / 10; round < rounds; ++round) {  // the first tenth warms up, untimed
-        for (std::size_t k = 0; k < commands.size(); ++k) {
-            Command& command = commands[(k + static_cast<std::size_t>(round + rounds)) % commands.size()];
-            double micros = run_once(command);
-            if (round >= 0) command.micros.push_back(micros);
+        std::shuffle(order.begin(), order.end(), shuffler);
+        for (std::size_t k : order) {
+            double micros = run_once(commands[k]);
+            if (round >= 0) commands[k].micros.push_back(micros);
         }
     }
     for (Command& command : commands) {

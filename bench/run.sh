@@ -86,11 +86,22 @@ figure() { awk -v name="$1" '$1 == name {print $2}' frames; }
 frame_time=$(figure first-frame) pty_true_time=$(figure true) toggle_bytes=$(figure toggle)
 cmp -s demo.fnt edit.fnt || { echo "the editor changed the font"; exit 1; }
 
-# The median of five runs' peak resident size, in KiB.
+# The median peak resident size, in KiB, of 25 runs: five runs each of five
+# fresh copies of the program. The resident size counts the program's file
+# pages as the system cached them, in pieces whose size varies from one copy of
+# the same file to another: tens of KiB either way, more than the programs differ.
 peak() {
-    for _ in 1 2 3 4 5; do
-        /usr/bin/time -v "$@" 2>&1 >/dev/null < "${input:-/dev/null}" | awk -F': ' '/Maximum resident/ {print $2}'
-    done | sort -n | sed -n 3p
+    local program copy
+    program=$(command -v "$1")
+    shift
+    for copy in 1 2 3 4 5; do
+        cp "$program" "copy.$copy"
+        for _ in 1 2 3 4 5; do
+            /usr/bin/time -v "./copy.$copy" "$@" 2>&1 >/dev/null < "${input:-/dev/null}" |
+                awk -F': ' '/Maximum resident/ {print $2}'
+        done
+        rm "copy.$copy"
+    done | sort -n | sed -n 13p
 }
 instructions() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
