@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     // the caches it filled and the memory the system is still giving back.
     std::vector<std::size_t> order(commands.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::mt19937 shuffler(20261225);  // the same orders every run
+    std::mt19937 shuffler(20261225);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same orders every run, on purpose
     for (long round = -rounds / 10; round < rounds; ++round) {  // the first tenth warms up, untimed
         std::shuffle(order.begin(), order.end(), shuffler);
         for (std::size_t k : order) {
