@@ -640,6 +640,40 @@ TEST_F(EditorInTmux, ShowsTheGlyphItsNumbersTheGlyphsAroundItAndTheSample) {
     EXPECT_EQ(static_cast<unsigned char>(font[record_at(66) + 3]), 0x40) << "glyph 66's first row, its second pixel inked";
 }
 
+// The shell's job control as a user meets it: a stop (Ctrl-Z, or a stop
+// signal sent to the editor alone), then bg, which leaves the job stopped again
+// at once (an editor cannot draw in the background), then one fg, which brings
+// it back drawn, before any key.
+TEST_F(EditorInTmux, AfterAStopAndBgOneFgBringsItBackDrawn) {
+    Tmux tmux(80, 24);
+    tmux.dir.write("abc.fnt", three_letters(tmux.dir));
+    std::filesystem::create_symlink(GLYPHPAD_PATH, tmux.dir.path / "gp");  // a short command line, on one line
+    tmux.line("set -b");  // the shell tells a job's stop at once, not at the next prompt
+    tmux.line("./gp edit abc.fnt");
+    tmux.shows("glyph 65 'A'");
+    pid_t watcher = tmux.running();
+    for (const char* stop : {"Ctrl-Z", "SIGTTIN to the editor", "SIGTTOU to the editor"}) {
+        SCOPED_TRACE(stop);
+        if (std::strcmp(stop, "Ctrl-Z") == 0)
+            tmux.keys({"C-z"});
+        else
+            send(editor_under(watcher), stop[6] == 'I' ? SIGTTIN : SIGTTOU);
+        tmux.shows("Stopped");
+        tmux.line("clear");
+        EXPECT_TRUE(keep_trying([&] { return tmux.screen().find("Stopped") == std::string::npos; }));
+        tmux.line("bg");
+        tmux.shows("Stopped");
+        tmux.line("clear; fg");
+        tmux.shows("glyph 65 'A'");
+        tmux.shows("hjkl move");
+    }
+    tmux.keys({"n"});
+    tmux.shows("glyph 66 'B'");
+    tmux.keys({"q"});
+    tmux.shows("$");
+    EXPECT_EQ(tmux.screen().find("glyph 66"), std::string::npos) << "the shell's screen is back";
+}
+
 TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartOffersTheEdit) {
     for (int signal_number : {SIGHUP, SIGTERM, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal_number));

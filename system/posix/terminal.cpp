@@ -21,6 +21,7 @@
 namespace {
 
 int terminal = -1;
+int key_input = -1;           // the same terminal, read without ever waiting in a read
 int wake_pipe[2] = {-1, -1};  // written by the handlers that call for a redraw
 int watcher_line = -1;        // the watcher holds its other end: at its end, the watcher is gone
 bool full_screen = false;
@@ -77,17 +78,35 @@ void call_for_redraw() {
     if (wake_pipe[1] >= 0 && write(wake_pipe[1], "", 1) < 0) return;  // full: one is pending anyway
 }
 
-// After a stop, whoever ran in between (the shell) has set the terminal its way
-// and shown its own screen.
-void enter_key_mode_again() {
-    if (wants_key_mode == 0 || tcgetpgrp(terminal) != getpgrp()) return;
+// Key mode and the program's own screen taken again, its screen to be drawn anew.
+void take_key_mode() {
     in_key_mode = 1;
-    tcsetattr(terminal, TCSANOW, &key_mode);
+    int changed = 0;
+    do changed = tcsetattr(terminal, TCSANOW, &key_mode);
+    while (changed != 0 && errno == EINTR);
+    if (changed != 0) {
+        in_key_mode = 0;
+        return;
+    }
     if (full_screen) {
         on_own_screen = 1;
         write_all(terminal, kEnterScreen, sizeof kEnterScreen - 1);
         call_for_redraw();
     }
+}
+
+// After a stop, whoever ran in between (the shell) has set the terminal its way
+// and shown its own screen. In a handler, key mode is taken again in the
+// foreground only: from the background, changing the terminal's mode would
+// stop the program again before a signal that came with the continue (the TERM
+// of a shell's kill) could end it. Full screen, the program takes it itself
+// then, out of the handler (terminal_take_back).
+void enter_key_mode_again() {
+    if (wants_key_mode == 0) return;
+    if (tcgetpgrp(terminal) == getpgrp())
+        take_key_mode();
+    else
+        call_for_redraw();
 }
 
 // The stop signals are held while one is handled: another coming meanwhile
@@ -266,14 +285,45 @@ bool make_wake_pipe() {
 }  // namespace
 
 int terminal_descriptor() { return terminal; }
+int terminal_input_descriptor() { return key_input; }
 int terminal_wake_descriptor() { return wake_pipe[0]; }
 int terminal_watcher_descriptor() { return watcher_line; }
+
+// Continued in the background (a shell's bg), changing the terminal's mode
+// makes the system stop the whole job (SIGTTOU, at its default meanwhile)
+// until it is continued in the foreground (fg): an editor cannot draw in the
+// background, nor wait there for keys it may not read. Where no shell can
+// continue it (an orphaned job), the change fails and it goes on as it is.
+void terminal_take_back() {
+    if (wants_key_mode == 0 || in_key_mode != 0) return;
+    stopping = 1;  // the continue that ends a stop here is this function's to handle
+    struct sigaction stop_here {};
+    struct sigaction before {};
+    stop_here.sa_handler = SIG_DFL;
+    sigemptyset(&stop_here.sa_mask);
+    sigaction(SIGTTOU, &stop_here, &before);
+    sigset_t ttou;
+    sigset_t mask_before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_UNBLOCK, &ttou, &mask_before);
+    take_key_mode();
+    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+    sigaction(SIGTTOU, &before, nullptr);
+    stopping = 0;
+}
 
 bool terminal_open(TerminalUse use) {
     // The terminal device itself: standard input may be a pipe, and what it still
     // holds is never a key.
     terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal < 0 || tcgetattr(terminal, &saved_mode) != 0) return false;
+    // Keys are read from a description of their own that never waits: a read
+    // that a stop interrupted (a key's read from the background) finds the key
+    // gone to the shell meanwhile, and goes back to waiting for a key or a
+    // redraw, rather than blocking on a screen left blank.
+    key_input = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (key_input < 0) return false;
     full_screen = use == TerminalUse::full_screen;
     if (full_screen) {
         start_watched();

@@ -14,9 +14,9 @@ namespace {
 
 // A byte of the key being read, or -1 when none comes within the gap.
 int next_key_byte() {
-    pollfd ready{terminal_descriptor(), POLLIN, 0};
+    pollfd ready{terminal_input_descriptor(), POLLIN, 0};
     unsigned char byte = 0;
-    if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal_descriptor(), &byte, 1) != 1) return -1;
+    if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal_input_descriptor(), &byte, 1) != 1) return -1;
     return byte;
 }
 
@@ -60,7 +60,7 @@ void drain(int descriptor) {
 
 TerminalEvent terminal_next(KeyBytes& key, int wait_ms) {
     key.count = 0;
-    pollfd ready[3] = {{terminal_descriptor(), POLLIN, 0},
+    pollfd ready[3] = {{terminal_input_descriptor(), POLLIN, 0},
                        {terminal_wake_descriptor(), POLLIN, 0},
                        {terminal_watcher_descriptor(), POLLIN, 0}};
     for (;;) {
@@ -75,11 +75,12 @@ TerminalEvent terminal_next(KeyBytes& key, int wait_ms) {
             return TerminalEvent::ended;
         }
         if (ready[1].revents != 0) {
+            terminal_take_back();
             drain(terminal_wake_descriptor());
             return TerminalEvent::redraw;
         }
         unsigned char byte = 0;
-        ssize_t got = read(terminal_descriptor(), &byte, 1);
+        ssize_t got = read(terminal_input_descriptor(), &byte, 1);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got != 1) return TerminalEvent::ended;
         key.bytes[key.count++] = byte;

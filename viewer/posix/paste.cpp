@@ -23,7 +23,7 @@ void drop_keys_that_follow() {
     clock_gettime(CLOCK_MONOTONIC, &start);
     char buffer[256];
     while (milliseconds_since(start) < kDropLimitMs) {
-        pollfd ready{terminal_descriptor(), POLLIN, 0};
-        if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal_descriptor(), buffer, sizeof buffer) <= 0) break;
+        pollfd ready{terminal_input_descriptor(), POLLIN, 0};
+        if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal_input_descriptor(), buffer, sizeof buffer) <= 0) break;
     }
 }
