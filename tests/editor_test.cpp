@@ -114,6 +114,13 @@ struct EditorRun {
 
     void type(const std::string& keys) const { session->type(keys); }
 
+    // The screen's first rows (the screen model is larger than the terminal).
+    std::vector<std::string> top_rows(int count) const {
+        std::vector<std::string> rows = screen.rows();
+        rows.resize(static_cast<std::size_t>(count));
+        return rows;
+    }
+
     // The end of every run: the status, the terminal's mode as it was found,
     // and its own screen, hidden cursor and mouse reporting all given back. A
     // watcher killed outright ends before the editor has mended the terminal:
@@ -386,8 +393,8 @@ TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     run.start({"font.fnt"});
     run.shows("glyph 65");
     run.session->resize(60, 20);
-    run.shows("The terminal is 60x20:");
-    EXPECT_EQ(run.screen.row(1), "glyphpad edit needs 80x24 at least.");
+    run.shows("80x24 needed: the terminal is 60x20. Make it larger, or");
+    EXPECT_EQ(run.screen.row(1), "press q to quit.");
     run.session->resize(100, 30);
     run.shows("glyph 65");
     // Eight glyphs around the current one fit beside the drawing now, the last of them 70.
@@ -395,6 +402,61 @@ TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     EXPECT_EQ(run.screen.row(28), "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+// While the screen is too small to show the editor, no key acts unseen: only
+// q, which asks where it can be seen, a question's own keys, and Ctrl-L. The
+// message wraps to the width, the size needed first.
+TEST(Editor, OnATooSmallScreenOnlyQAndTheQuestionsItShowsAct) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("jjl ");
+    run.shows("[+]");
+    run.session->resize(10, 5);
+    run.shows("is 10x5.");
+    EXPECT_EQ(run.top_rows(5), (std::vector<std::string>{"80x24", "needed:", "the", "terminal", "is 10x5."}))
+        << run.screen.picture();
+    // Unseen, none of these clears, inks, undoes or types.
+    run.type("Xiu :w\r" + kSave);
+    run.type("q");
+    run.shows("Save the");
+    EXPECT_EQ(run.top_rows(5), (std::vector<std::string>{"Save the", "changes to", "font.fnt?", "y/n/c", "80x24"}))
+        << run.screen.picture();
+    run.type("c");
+    run.hides("Save the");
+    run.session->resize(40, 10);
+    run.shows("80x24 needed: the terminal is 40x10.");
+    EXPECT_TRUE(run.screen.shows("(there are unsaved changes: it asks")) << run.screen.picture();
+    run.type("q");
+    run.shows("Save the changes to font.fnt? y/n/c");
+    run.type("y");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == toggled(edited_font(), 2, 1)) << "only the change made in view";
+    EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+
+    // The question about a kept edit, asked on a small screen, shows whole.
+    EditorRun next;
+    next.dir.write("font.fnt", edited_font());
+    next.start({"font.fnt"});
+    next.shows("glyph 65");
+    next.type(" ");
+    next.shows("[+]");
+    send(editor_under(next.session->pid), SIGHUP);
+    next.finish();
+    PtyOptions small;
+    small.columns = 40;
+    small.rows = 10;
+    next.start({"font.fnt"}, small);
+    next.shows("font.fnt has an unsaved edit: r recover,");
+    next.shows("d discard, q quit");
+    next.type("r");
+    next.shows("80x24 needed: the terminal is 40x10.");
+    next.session->resize(80, 24);
+    next.shows("the kept edit is back");
+    next.type(":q!\r");
+    EXPECT_EQ(exit_code(next.finish()), 0);
 }
 
 TEST(Editor, APixelToggledWritesAFewDozenBytes) {

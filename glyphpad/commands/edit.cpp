@@ -69,6 +69,9 @@ void run_editor() {
         if (event == TerminalEvent::ended) return abandon_editor(editor);
         if (event == TerminalEvent::redraw) all = true;
         if (event != TerminalEvent::key) continue;
+        // As the screen is now: a resize may not have been drawn yet.
+        ScreenSize now = terminal_size();
+        editor.too_small = now.columns < kLeastColumns || now.rows < kLeastRows;
         Key keys[2];
         int count = decode_keys(bytes, editor.unicode, keys);
         for (int i = 0; i < count && !editor.done; ++i) handle_key(editor, keys[i]);

@@ -490,7 +490,23 @@ void recovery_key(Editor& editor, const Key& key) {
     }
 }
 
+// On a screen too small to show what a key would do, the keys that still act.
+void small_screen_key(Editor& editor, const Key& key) {
+    bool quit = (key.name == KeyName::character && key.code == 'q') ||
+                (key.name == KeyName::control && (key.code == 'x' || key.code == 'q' || key.code == 'c'));
+    if (quit) {
+        editor.mode = Mode::drawing;
+        editor.pending_z = false;
+        editor.message[0] = '\0';
+        ask_to_quit(editor);
+    } else if (key.name == KeyName::control && key.code == 'l') {
+        editor.redraw_all = true;
+    }
+}
+
 }  // namespace
+
+bool asks(Mode mode) { return mode == Mode::quitting || mode == Mode::overwriting || mode == Mode::recovering; }
 
 void start_editor(Editor& editor, bool unicode) {
     start_history(editor.history);
@@ -501,13 +517,14 @@ void start_editor(Editor& editor, bool unicode) {
     editor.mode = Mode::drawing;
     editor.message[0] = '\0';
     editor.line.length = 0;
-    editor.pending_z = editor.done = editor.redraw_all = false;
+    editor.pending_z = editor.done = editor.redraw_all = editor.too_small = false;
     editor.unicode = unicode;
     editor.exit_status = 0;
     set_sample(editor, kDefaultSample);
 }
 
 void handle_key(Editor& editor, const Key& key) {
+    if (editor.too_small && !asks(editor.mode)) return small_screen_key(editor, key);
     switch (editor.mode) {
         case Mode::drawing:
             return drawing_key(editor, key);

@@ -63,9 +63,15 @@ struct Editor {
     bool unicode;     // the terminal shows more than ASCII
     bool redraw_all;  // the whole screen drawn again (Ctrl-L)
     int screen_columns;  // as the last frame was drawn
+    // The screen is too small to show the editor: no key acts but a question's
+    // own, q (which asks first, visibly, with unsaved changes) and Ctrl-L.
+    bool too_small;
     bool done;        // the editor ends
     int exit_status;
 };
+
+// A question the editor waits for an answer to (shown on any screen).
+bool asks(Mode mode);
 
 // A fresh editor on the font in `editor.font`, its history empty.
 void start_editor(Editor& editor, bool unicode);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "font/glyph_ink.h"
 
 namespace {
@@ -286,11 +287,69 @@ void draw_recovery_question(const Editor& editor, Screen& screen) {
     put_text(screen, row, 2, "q   quit, leaving both as they are");
 }
 
+// UTF-8 text wrapped at its blanks to the screen's width (a word longer than a
+// row cut where the row ends), from `row`; the row after it.
+int put_wrapped(Screen& screen, int row, const char* text, CellStyle style) {
+    char32_t characters[512];
+    int count = 0;
+    for (const char* at = text; *at != '\0' && count < 512;) {
+        Utf8Character decoded = decode_utf8(at);
+        at += decoded.length;
+        characters[count++] = decoded.code < 0 ? U'?' : static_cast<char32_t>(decoded.code);
+    }
+    for (int start = 0; row < screen.rows; ++row) {
+        while (start < count && characters[start] == ' ') ++start;
+        if (start == count) break;
+        int end = start + screen.columns;
+        if (end >= count) {
+            end = count;
+        } else {
+            int blank = end;
+            while (blank > start && characters[blank] != ' ') --blank;
+            if (blank > start) end = blank;
+        }
+        for (int i = start; i < end; ++i) put_cell(screen, row, i - start, characters[i], style);
+        start = end;
+    }
+    return row;
+}
+
+// A question, short enough for a small screen to show it whole; nullptr when none is asked.
+const char* short_question(const Editor& editor, char (&text)[400]) {
+    switch (editor.mode) {
+        case Mode::quitting:
+            std::snprintf(text, sizeof text, "Save the changes to %s? y/n/c", editor.font_name);
+            return text;
+        case Mode::overwriting:
+            std::snprintf(text, sizeof text, "%s has changed on disk: write over it? y/n", editor.font_name);
+            return text;
+        case Mode::recovering:
+            if (editor.kept.font.length < 0)
+                std::snprintf(text, sizeof text, "%s has a damaged unsaved edit: d discard, q quit", editor.font_name);
+            else
+                std::snprintf(text, sizeof text, "%s has an unsaved edit: r recover, d discard, q quit", editor.font_name);
+            return text;
+        default:
+            return nullptr;
+    }
+}
+
+// The size needed first, so that the narrowest screen shows it; a question
+// asked meanwhile before it, and a failure just told.
 void draw_too_small(const Editor& editor, Screen& screen) {
-    put_format(screen, 0, 0, CellStyle::bold, "The terminal is %dx%d:", screen.columns, screen.rows);
-    put_format(screen, 1, 0, CellStyle::plain, "glyphpad edit needs %dx%d at least.", kLeastColumns, kLeastRows);
-    put_text(screen, 2, 0, "Make it larger, or press q to quit.");
-    if (is_modified(editor.history)) put_text(screen, 3, 0, "(There are unsaved changes.)");
+    char text[400];
+    int row = 0;
+    const char* question = short_question(editor, text);
+    if (question != nullptr)
+        row = put_wrapped(screen, row, question, CellStyle::bold);
+    else if (editor.message_is_error && editor.message[0] != '\0')
+        row = put_wrapped(screen, row, editor.message, CellStyle::bold);
+    std::snprintf(text, sizeof text, "%dx%d needed: the terminal is %dx%d.%s", kLeastColumns, kLeastRows,
+                  screen.columns, screen.rows,
+                  question != nullptr                ? ""
+                  : is_modified(editor.history) ? " Make it larger, or press q to quit (there are unsaved changes: it asks first)."
+                                                : " Make it larger, or press q to quit.");
+    put_wrapped(screen, row, text, question != nullptr ? CellStyle::plain : CellStyle::bold);
 }
 
 }  // namespace
