@@ -219,6 +219,35 @@ bool names_a_descriptor(const char* name) {
            linked >= 0;
 }
 
+namespace {
+
+// The folder the file a name stands for lies in, as "folder/." (a name that
+// ends with a separator is not every platform's folder).
+PathText folder_itself(const char* name) {
+    char target[kPathCapacity];
+    PathText folder = folder_of(file_behind_links(name, target) ? target : name);
+    if (folder_length(folder.text) == std::strlen(folder.text)) folder.add(".");
+    return folder;
+}
+
+}  // namespace
+
+bool may_write_output(const char* name) {
+    ExistingFile existing;
+    if (look_at(name, existing) && existing.exists) return may_write(name);
+    return may_write(folder_itself(name).text);
+}
+
+bool folder_exists_for(const char* name) {
+    ExistingFile folder;
+    return look_at(folder_itself(name).text, folder) && folder.exists && !folder.is_regular;
+}
+
+bool file_behind_links(const char* name, char (&path)[kPathCapacity]) {
+    int descriptor = -1;
+    return follow_links(name, path, sizeof path, descriptor);
+}
+
 bool names_a_regular_file(const char* name) {
     ExistingFile existing;
     return look_at(name, existing) && existing.exists && existing.is_regular;

@@ -76,6 +76,16 @@ bool is_same_file(const char* name, int descriptor);
 bool names_a_descriptor(const char* name);
 // Whether `name` stands for a regular file that is there (through links).
 bool names_a_regular_file(const char* name);
+// Whether an output of this name may be written: the file it stands for is one
+// the user may write (else it is refused), or, for a new one, its folder takes
+// new files.
+bool may_write_output(const char* name);
+// Whether the folder a new output of this name would go in is there.
+bool folder_exists_for(const char* name);
+// The file `name` finally stands for, its links followed as output_open follows
+// them (the name itself when it is no link): where what belongs beside the
+// file goes. False (errno set) when a link cannot be followed.
+bool file_behind_links(const char* name, char (&path)[kPathCapacity]);
 bool is_same_file(int descriptor, int other);
 // Whether the output is a terminal (a console), where binary data would act
 // on what the terminal does rather than be kept.

@@ -9,6 +9,9 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
 
 #include "font_bytes.h"
 #include "process.h"
@@ -157,6 +160,17 @@ std::string toggled(std::string bytes, int row, int column) {
     std::size_t at = record_at(65) + 3 + static_cast<std::size_t>(row);
     bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ (0x80U >> column));
     return bytes;
+}
+
+// An editor of `font` (in the run's folder) that makes a change with `keys`
+// and is hung up on: its edit stays in the recovery file.
+void leave_an_edit(EditorRun& run, const std::string& font, const std::string& keys) {
+    run.start({font});
+    run.shows("glyph 65");
+    run.type(keys);
+    run.shows("[+]");
+    send(editor_under(run.session->pid), SIGHUP);
+    run.finish();
 }
 
 TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
@@ -439,12 +453,7 @@ TEST(Editor, OnATooSmallScreenOnlyQAndTheQuestionsItShowsAct) {
     // The question about a kept edit, asked on a small screen, shows whole.
     EditorRun next;
     next.dir.write("font.fnt", edited_font());
-    next.start({"font.fnt"});
-    next.shows("glyph 65");
-    next.type(" ");
-    next.shows("[+]");
-    send(editor_under(next.session->pid), SIGHUP);
-    next.finish();
+    leave_an_edit(next, "font.fnt", " ");
     PtyOptions small;
     small.columns = 40;
     small.rows = 10;
@@ -543,6 +552,167 @@ TEST(Editor, ASecondEditorOfTheFontNeitherTakesItsEditNorWritesOverItsSave) {
     first.type("q");
     EXPECT_EQ(exit_code(first.finish()), 0);
     EXPECT_TRUE(read_file(first.dir.path / "font.fnt") == edited_font()) << "the first editor's two saves";
+}
+
+// A second editor opened before the first made a change keeps trying to keep
+// its edit, saying meanwhile that it is not kept; once the first lets the
+// recovery file go (its save), the second's next change is kept there.
+TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
+    EditorRun first;
+    first.dir.write("font.fnt", edited_font());
+    first.start({"font.fnt"});
+    first.shows("glyph 65");
+    EditorRun second;
+    second.start({"font.fnt"}, {}, first.dir.path);
+    second.shows("glyph 65");
+    first.type(" ");
+    first.shows("[+]");
+    const std::string unkept = "another glyphpad holds .font.fnt.recovery: the edit is not kept";
+    second.type("jjl ");
+    second.shows(unkept);
+    second.type("l");  // told for as long as it is so, not once
+    second.shows("row 3, column 3");
+    EXPECT_TRUE(second.screen.shows(unkept)) << second.screen.picture();
+    first.type(kSave);
+    first.shows("wrote font.fnt");
+    second.type(" ");
+    second.hides(unkept);
+    EXPECT_TRUE(std::filesystem::exists(first.recovery())) << second.screen.picture();
+    send(editor_under(second.session->pid), SIGKILL);
+    second.finish();
+    first.type("q");
+    EXPECT_EQ(exit_code(first.finish()), 0);
+    second.start({"font.fnt"}, {}, first.dir.path);
+    second.shows("font.fnt has an edit that was never saved,");
+    EXPECT_TRUE(second.screen.shows("font.fnt itself has changed since that edit began.")) << second.screen.picture();
+    second.type("r");
+    second.shows("the kept edit is back");
+    second.type(":wq\r");
+    EXPECT_EQ(exit_code(second.finish()), 0);
+    EXPECT_TRUE(read_file(first.dir.path / "font.fnt") == toggled(toggled(edited_font(), 2, 1), 2, 2))
+        << "the second editor's two pixels, over the first's save";
+}
+
+// A recovery file that is not the user's own (a link, a pipe, a file others
+// may write, another user's in a folder everyone writes to) is neither offered
+// nor written, nor removed; the editor says what it is, and that the edit is
+// not kept.
+TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorRun&)> make;  // makes .font.fnt.recovery
+        const char* told;
+        bool as_another_user;
+    };
+    const Case cases[] = {
+        {"a symbolic link", [](EditorRun& run) {
+             run.dir.write("victim.txt", "kept as it is\n");
+             std::filesystem::create_symlink("victim.txt", run.recovery());
+         }, ".font.fnt.recovery is a symbolic link", false},
+        {"a pipe", [](EditorRun& run) { ASSERT_EQ(mkfifo(run.recovery().c_str(), 0600), 0); },
+         ".font.fnt.recovery is not a regular file", false},
+        {"the user's own, that others may write", [](EditorRun& run) {
+             leave_an_edit(run, "font.fnt", " ");
+             std::filesystem::permissions(run.recovery(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                              std::filesystem::perms::group_write | std::filesystem::perms::others_write);
+         }, ".font.fnt.recovery has mode 0622, not 0600", false},
+        {"another user's, in a sticky folder", [](EditorRun& run) {
+             leave_an_edit(run, "font.fnt", " ");
+             std::filesystem::permissions(run.recovery(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                              std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+             std::filesystem::permissions(run.dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+             ASSERT_EQ(chown((run.dir.path / "font.fnt").c_str(), 65534, 65534), 0);
+         }, ".font.fnt.recovery is root's (user 0), not yours", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as_another_user && geteuid() != 0) {
+            std::cout << "skipped (needs root, to run the editor as another user): " << c.what << "\n";
+            continue;
+        }
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        c.make(run);
+        std::map<std::string, std::string> before = contents_of(run.dir.path);
+        PtyOptions options;
+        options.unprivileged = c.as_another_user;
+        run.start({"font.fnt"}, options);
+        run.shows(std::string(c.told) + ": not offered, nor written");
+        EXPECT_FALSE(run.screen.shows("has an edit that was never saved")) << run.screen.picture();
+        run.type(" ");
+        run.shows(std::string(c.told) + ": the edit is not kept");
+        run.type("j ");
+        run.shows(std::string(c.told) + ": the edit is not kept");
+        run.type(":q!\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::map<std::string, std::string> after = contents_of(run.dir.path);
+        after.erase("glyphpad");  // the copy a run as another user starts
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(std::filesystem::is_symlink(run.recovery()) || std::filesystem::exists(run.recovery()));
+    }
+}
+
+// The recovery file lies beside the file the font's name leads to: edited
+// through a link, then under its own name, the edit is offered, and two
+// editors under the two names see each other.
+TEST(Editor, TheRecoveryFileLiesBesideTheFileALinkLeadsTo) {
+    EditorRun run;
+    std::filesystem::create_directory(run.dir.path / "real");
+    run.dir.write("real/font.fnt", edited_font());
+    std::filesystem::create_symlink("real/font.fnt", run.dir.path / "link.fnt");
+    run.start({"link.fnt"});
+    run.shows("glyph 65");
+    run.type("jjl ");
+    run.shows("[+]");
+    EXPECT_TRUE(std::filesystem::exists(run.dir.path / "real" / ".font.fnt.recovery"));
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path / ".link.fnt.recovery"));
+    {
+        EditorRun other;
+        other.start({"real/font.fnt"}, {}, run.dir.path);
+        EXPECT_EQ(exit_code(other.finish()), 1);
+        EXPECT_NE(other.session->output.find("real/font.fnt: is being edited by another glyphpad, which holds "
+                                             "real/.font.fnt.recovery"),
+                  std::string::npos)
+            << other.session->output;
+    }
+    send(editor_under(run.session->pid), SIGKILL);
+    run.finish();
+    run.start({"real/font.fnt"});
+    run.shows("real/font.fnt has an edit that was never saved,");
+    run.type("r");
+    run.shows("the kept edit is back");
+    run.type(":wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "real" / "font.fnt") == toggled(edited_font(), 2, 1));
+    EXPECT_TRUE(std::filesystem::is_symlink(run.dir.path / "link.fnt"));
+}
+
+// A font whose name is as long as a folder takes (255 bytes) has a recovery
+// file of a shorter name, found again at the next start.
+TEST(Editor, AFontOfTheLongestNameKeepsItsEditUnderAShorterName) {
+    EditorRun run;
+    const std::string name = std::string(251, 'a') + ".fnt";
+    run.dir.write(name, edited_font());
+    run.start({name});
+    run.shows("glyph 65");
+    run.type("jjl ");
+    run.shows("[+]");
+    std::vector<std::string> recovery;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path))
+        if (entry.path().filename() != name) recovery.push_back(entry.path().filename().string());
+    ASSERT_EQ(recovery.size(), 1U);
+    EXPECT_EQ(recovery[0].substr(0, 65), "." + std::string(64, 'a'));
+    EXPECT_EQ(recovery[0].size(), 1U + 64 + 1 + 16 + 9) << recovery[0];
+    send(editor_under(run.session->pid), SIGKILL);
+    run.finish();
+    run.start({name});
+    run.shows("has an edit that was never saved,");
+    run.type("r");
+    run.shows("the kept edit is back");
+    run.type(":wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / name) == toggled(edited_font(), 2, 1));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path), {}), 1) << "the recovery file is gone";
 }
 
 // The font replaced meanwhile by a file of another kind (a dump written over

@@ -32,6 +32,11 @@ int look_for_kept_edit() {
             say(editor.font_name, 0, "is being edited by another glyphpad, which holds ");
             put_shown(editor.recovery.path);
             return end_message(1);
+        case Found::not_own:
+            describe_not_own(editor.recovery, ": not offered, nor written", editor.message,
+                             sizeof editor.message);
+            editor.message_is_error = true;
+            return 0;
         case Found::unreadable:
             terminal_close();
             return cannot(editor.recovery.path, "cannot be read, and so neither recovered nor written over");

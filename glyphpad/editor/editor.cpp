@@ -27,21 +27,14 @@ void show_message(Editor& editor, bool error, const char* format, Values... valu
 }
 
 // The edit kept in the recovery file after each change while it differs from
-// the file; the recovery file removed once it does not.
+// the file; the recovery file removed once it does not. While it cannot be
+// kept, the bottom line says why (view.cpp), and each change tries again.
 void keep_the_edit(Editor& editor) {
     if (!is_modified(editor.history)) {
         drop_kept_edit(editor.recovery);
         return;
     }
-    if (keep_edit(editor.recovery, editor.font, editor.font_is_new ? kNoFontHash : editor.disk_hash) ||
-        editor.told_unkept)
-        return;
-    editor.told_unkept = true;
-    if (editor.recovery.held_elsewhere)
-        show_message(editor, true, "another glyphpad holds %s: the edit is not kept", editor.recovery.path);
-    else
-        show_message(editor, true, "%s cannot be written (%s): the edit is not kept", editor.recovery.path,
-                     std::strerror(editor.recovery.error));
+    keep_edit(editor.recovery, editor.font, editor.font_is_new ? kNoFontHash : editor.disk_hash);
 }
 
 // A change to the current glyph, made by `make`; part of a stroke, it joins the

@@ -35,9 +35,9 @@ struct Editor {
     // The font's file.
     const char* font_name;
     bool font_is_new;                // nothing on disk yet
+    bool read_only;                  // the user may not write it
     unsigned long long disk_hash;    // the file as last read or written
     RecoveryFile recovery;
-    bool told_unkept;                // the recovery file's trouble has been told once
     KeptEdit kept;                   // the edit found at the start, while it is offered
     bool kept_differs_from_disk;
     // Where the user is.

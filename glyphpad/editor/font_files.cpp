@@ -99,8 +99,8 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
         editor.font_is_new = false;
         editor.disk_hash = font_hash(file_bytes, size);
     }
-    if (!name_recovery_file(name, editor.recovery))
-        return end_message(say(name, 0, "has a name too long for its recovery file beside it"));
+    editor.read_only = !may_write_output(name);
+    name_recovery_file(name, editor.recovery);
     return 0;
 }
 

@@ -1,10 +1,9 @@
 #include "editor/recovery.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
-
-#include "held_file.h"
 
 namespace {
 
@@ -71,33 +70,75 @@ unsigned long long font_hash(const unsigned char* bytes, std::size_t count, unsi
     return hash;
 }
 
-bool name_recovery_file(const char* font_name, RecoveryFile& file) {
-    file = RecoveryFile{};
-    file.descriptor = -1;
-    const char* base = font_name;
-    for (const char* at = font_name; *at != '\0'; ++at)
-        if (*at == '/' || *at == '\\') base = at + 1;
-    std::size_t folder = static_cast<std::size_t>(base - font_name);
-    std::size_t length = std::strlen(base);
-    if (folder + 1 + length + sizeof ".recovery" > sizeof file.path) return false;
-    std::memcpy(file.path, font_name, folder);
-    file.path[folder] = '.';
-    std::memcpy(file.path + folder + 1, base, length);
-    std::memcpy(file.path + folder + 1 + length, ".recovery", sizeof ".recovery");
+namespace {
+
+// The folder part of a path, its final separator kept.
+std::size_t folder_length(const char* path) {
+    std::size_t folder = 0;
+    for (std::size_t at = 0; path[at] != '\0'; ++at)
+        if (path[at] == '/' || path[at] == '\\') folder = at + 1;
+    return folder;
+}
+
+// A name too long for the folder (a font's name a few bytes short of the
+// longest a folder takes) gets one that fits every folder: its first bytes,
+// cut where a character ends, and a hash of the whole, the same at every start.
+bool shorten_the_name(RecoveryFile& file) {
+    file.shortened = true;
+    std::size_t folder = folder_length(file.path);
+    const char* base = file.path + folder + 1;  // after the '.'
+    std::size_t length = std::strlen(base) - (sizeof ".recovery" - 1);
+    unsigned long long hash = font_hash(reinterpret_cast<const unsigned char*>(base), length);
+    std::size_t kept = length < 64 ? length : 64;
+    while (kept > 0 && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) --kept;
+    if (kept == length) return false;
+    std::snprintf(file.path + folder + 1 + kept, sizeof file.path - folder - 1 - kept, "~%016llx.recovery", hash);
     return true;
 }
 
+Hold hold(RecoveryFile& file, bool create) {
+    Hold hold = hold_file(file.path, create, file.descriptor, file.found);
+    if (hold == Hold::failed && errno == ENAMETOOLONG && !file.shortened && shorten_the_name(file))
+        hold = hold_file(file.path, create, file.descriptor, file.found);
+    return hold;
+}
+
+}  // namespace
+
+void name_recovery_file(const char* font_name, RecoveryFile& file) {
+    file = RecoveryFile{};
+    file.descriptor = -1;
+    char target[kPathCapacity];
+    const char* name = file_behind_links(font_name, target) ? target : font_name;
+    std::size_t folder = folder_length(name);
+    std::size_t length = std::strlen(name + folder);
+    if (folder + 1 + length + sizeof ".recovery" > sizeof file.path) {
+        file.unkept = Unkept::no_room;
+        return;
+    }
+    std::memcpy(file.path, name, folder);
+    file.path[folder] = '.';
+    std::memcpy(file.path + folder + 1, name + folder, length);
+    std::memcpy(file.path + folder + 1 + length, ".recovery", sizeof ".recovery");
+}
+
 Found find_kept_edit(RecoveryFile& file, KeptEdit& edit) {
-    switch (hold_file(file.path, false, file.descriptor)) {
+    if (file.unkept == Unkept::no_room) return Found::nothing;
+    switch (hold(file, false)) {
         case Hold::taken:
             break;
         case Hold::missing:
             return Found::nothing;
         case Hold::held_elsewhere:
-            file.held_elsewhere = true;
             return Found::held_elsewhere;
+        case Hold::not_own:
+            file.unkept = Unkept::not_own;
+            return Found::not_own;
         case Hold::failed:
-            return Found::unreadable;
+            if (errno != ENAMETOOLONG) return Found::unreadable;
+            file.unkept = Unkept::failed;  // no name fits: said at the first change
+            file.error = errno;
+            return Found::nothing;
     }
     bool found = false;
     static Slot slot;
@@ -117,13 +158,23 @@ Found find_kept_edit(RecoveryFile& file, KeptEdit& edit) {
 }
 
 bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long hash_of_font) {
-    if (file.held_elsewhere) return false;
+    if (file.unkept == Unkept::no_room) return false;
     if (file.descriptor < 0) {
-        Hold hold = hold_file(file.path, true, file.descriptor);
-        if (hold != Hold::taken) {
-            file.held_elsewhere = hold == Hold::held_elsewhere || errno == EEXIST;
-            file.error = errno;
-            return false;
+        switch (hold(file, true)) {
+            case Hold::taken:
+                file.sequence = 0;
+                break;
+            case Hold::held_elsewhere:
+                file.unkept = Unkept::held_elsewhere;
+                return false;
+            case Hold::not_own:
+                file.unkept = Unkept::not_own;
+                return false;
+            case Hold::missing:
+            case Hold::failed:
+                file.error = errno;
+                file.unkept = errno == EEXIST ? Unkept::left_behind : Unkept::failed;
+                return false;
         }
     }
     static Slot slot;
@@ -132,13 +183,16 @@ bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long ha
     fill_slot(slot, file.sequence, font, hash_of_font);
     if (!write_held(file.descriptor, (file.sequence % 2) * kSlotSpacing, slot.bytes, kSlotSize)) {
         file.error = errno;
+        file.unkept = Unkept::failed;
         return false;
     }
+    file.unkept = Unkept::no;
     file.error = 0;
     return true;
 }
 
 void drop_kept_edit(RecoveryFile& file) {
+    if (file.unkept != Unkept::no_room) file.unkept = Unkept::no;
     if (file.descriptor < 0) return;
     let_go_and_remove(file.descriptor, file.path);
     file.descriptor = -1;
@@ -148,4 +202,43 @@ void drop_kept_edit(RecoveryFile& file) {
 void leave_kept_edit(RecoveryFile& file) {
     let_go(file.descriptor);
     file.descriptor = -1;
+}
+
+void describe_not_own(const RecoveryFile& file, const char* then, char* text, std::size_t size) {
+    const FoundFile& found = file.found;
+    if (found.kind == FoundFile::link)
+        std::snprintf(text, size, "%s is a symbolic link%s", file.path, then);
+    else if (found.kind != FoundFile::regular)
+        std::snprintf(text, size, "%s is not a regular file%s", file.path, then);
+    else if (!found.users && found.owner_name[0] != '\0')
+        std::snprintf(text, size, "%s is %s's (user %u), not yours%s", file.path, found.owner_name, found.owner, then);
+    else if (!found.users)
+        std::snprintf(text, size, "%s is user %u's, not yours%s", file.path, found.owner, then);
+    else
+        std::snprintf(text, size, "%s has mode %04o, not 0600%s", file.path, found.mode, then);
+}
+
+bool tell_unkept(const RecoveryFile& file, const char* font_name, char* text, std::size_t size) {
+    switch (file.unkept) {
+        case Unkept::no:
+            return false;
+        case Unkept::held_elsewhere:
+            std::snprintf(text, size, "another glyphpad holds %s: the edit is not kept", file.path);
+            return true;
+        case Unkept::left_behind:
+            std::snprintf(text, size, "%s holds an edit another glyphpad left: this one is not kept", file.path);
+            return true;
+        case Unkept::not_own:
+            describe_not_own(file, ": the edit is not kept", text, size);
+            return true;
+        case Unkept::no_room:
+            std::snprintf(text, size, "%s has a name too long for a recovery file beside it: the edit is not kept",
+                          font_name);
+            return true;
+        case Unkept::failed:
+            std::snprintf(text, size, "%s cannot be written (%s): the edit is not kept", file.path,
+                          std::strerror(file.error));
+            return true;
+    }
+    return false;
 }

@@ -6,14 +6,27 @@
 #pragma once
 
 #include "editor/edited_font.h"
+#include "held_file.h"
 #include "output_file.h"
 
+// Why the edit is not kept in the recovery file, while it is not.
+enum class Unkept {
+    no,              // it is kept (or there is nothing to keep)
+    held_elsewhere,  // another editor holds the file
+    left_behind,     // the file holds an edit another editor left when it ended
+    not_own,         // the file is not the user's own (`found`)
+    no_room,         // no name fits beside the font
+    failed,          // `error` tells why
+};
+
 struct RecoveryFile {
-    char path[kPathCapacity];
-    int descriptor;       // held while the edit has unsaved changes
-    unsigned sequence;    // of the state written last
-    bool held_elsewhere;  // another editor holds it: this edit goes unkept
-    int error;            // why it could not be written, 0 while all is well
+    char path[kPathCapacity];  // beside the file the font's name leads to
+    bool shortened;            // a name cut short, the whole too long for the folder
+    int descriptor;            // held while the edit has unsaved changes
+    unsigned sequence;         // of the state written last
+    Unkept unkept;
+    int error;
+    FoundFile found;
 };
 
 // What a recovery file holds: the edit, and the font it began from.
@@ -28,22 +41,30 @@ constexpr unsigned long long kNoFontHash = 0;
 constexpr unsigned long long kHashStart = 14695981039346656037ULL;  // FNV-1a
 unsigned long long font_hash(const unsigned char* bytes, std::size_t count, unsigned long long hash = kHashStart);
 
-// ".NAME.recovery" in the font's folder; false when the name is too long.
-bool name_recovery_file(const char* font_name, RecoveryFile& file);
+// ".NAME.recovery" beside the file the font's name leads to, through its
+// links: the one file whichever name it is edited under.
+void name_recovery_file(const char* font_name, RecoveryFile& file);
 
 enum class Found {
     nothing,
     edit,            // the file is held, the edit read
     damaged,         // the file is held, but holds no whole state
     held_elsewhere,  // another editor is editing the font
+    not_own,         // the file there is not the user's own: it is neither offered nor written
     unreadable,      // errno tells why
 };
 Found find_kept_edit(RecoveryFile& file, KeptEdit& edit);
 
-// Writes the state into the file, creating it (and holding it) first. False,
-// with `error` or `held_elsewhere` set, when it cannot.
+// Writes the state into the file, creating it (and holding it) first: tried
+// again at each change while it cannot be, `unkept` saying why.
 bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long hash_of_font);
 // The edit is saved or given up: the file removed.
 void drop_kept_edit(RecoveryFile& file);
 // The editor ends with unsaved changes: the file stays for the next edit.
 void leave_kept_edit(RecoveryFile& file);
+
+// "FILE is bob's (user 1001), not yours", and the like, then `then`: what
+// the file that is not the user's own is.
+void describe_not_own(const RecoveryFile& file, const char* then, char* text, std::size_t size);
+// Why the edit is not kept, as the editor says it; false while it is.
+bool tell_unkept(const RecoveryFile& file, const char* font_name, char* text, std::size_t size);

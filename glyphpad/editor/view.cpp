@@ -58,18 +58,46 @@ int put_name(Screen& screen, int row, int column, const unsigned char* field, Ce
     return column;
 }
 
+int name_width(const unsigned char* field) {
+    int width = 0;
+    while (width < kNameLength && field[width] != 0) ++width;
+    return width;
+}
+
+// Text of at most `room` characters: a longer one cut, a mark where it is.
+int put_cut(Screen& screen, int row, int column, const char* text, int room, char32_t cut, CellStyle style) {
+    int count = 0;
+    for (const char* at = text; *at != '\0'; at += decode_utf8(at).length) ++count;
+    if (count <= room) return put_text(screen, row, column, text, style);
+    const char* at = text;
+    for (int i = 0; i < room - 1; ++i) {
+        Utf8Character decoded = decode_utf8(at);
+        at += decoded.length;
+        column = put_cell(screen, row, column, decoded.code < 0 ? U'?' : static_cast<char32_t>(decoded.code), style);
+    }
+    return put_cell(screen, row, column, cut, style);
+}
+
+// The file's name takes the room its marks and the font's names leave it.
 void draw_title(const Editor& editor, Screen& screen) {
     fill_row(screen, kTitleRow, 0, CellStyle::reverse);
+    char marks[64];
+    std::snprintf(marks, sizeof marks, "%s%s%s", is_modified(editor.history) ? " [+]" : "",
+                  editor.font_is_new ? " (new)" : "", editor.read_only ? " [read-only]" : "");
+    char length[64] = "";
+    if (editor.font.length < kFullFontSize)
+        std::snprintf(length, sizeof length, "   a short file: %ld bytes", editor.font.length);
+    int names = 3 + name_width(editor.font.bytes + kFolderOffset) + 1 + name_width(editor.font.bytes + kNameOffset);
     int column = put_text(screen, kTitleRow, 0, " glyphpad edit  ", CellStyle::reverse);
-    column = put_text(screen, kTitleRow, column, editor.font_name, CellStyle::reverse);
-    if (is_modified(editor.history)) column = put_text(screen, kTitleRow, column, " [+]", CellStyle::reverse);
-    if (editor.font_is_new) column = put_text(screen, kTitleRow, column, " (new)", CellStyle::reverse);
+    int room = screen.columns - column - static_cast<int>(std::strlen(marks)) - names - static_cast<int>(std::strlen(length));
+    column = put_cut(screen, kTitleRow, column, editor.font_name, room < 12 ? 12 : room, editor.unicode ? 0x2026 : '~',
+                     CellStyle::reverse);
+    column = put_text(screen, kTitleRow, column, marks, CellStyle::reverse);
     column = put_text(screen, kTitleRow, column + 3, "", CellStyle::reverse);
     column = put_name(screen, kTitleRow, column, editor.font.bytes + kFolderOffset, CellStyle::reverse);
     column = put_cell(screen, kTitleRow, column, '/', CellStyle::reverse);
     column = put_name(screen, kTitleRow, column, editor.font.bytes + kNameOffset, CellStyle::reverse);
-    if (editor.font.length < kFullFontSize)
-        put_format(screen, kTitleRow, column + 3, CellStyle::reverse, "a short file: %ld bytes", editor.font.length);
+    put_text(screen, kTitleRow, column, length, CellStyle::reverse);
 }
 
 void draw_frame(const Symbols& s, Screen& screen) {
@@ -206,6 +234,13 @@ void draw_bottom(const Editor& editor, Screen& screen) {
         put_cell(screen, message_row, column, ' ', CellStyle::reverse);  // where the next character goes
         return;
     }
+    // While nothing else is told, an edit that is not kept says so.
+    char unkept[sizeof editor.message];
+    if (editor.message[0] == '\0' && is_modified(editor.history) &&
+        tell_unkept(editor.recovery, editor.font_name, unkept, sizeof unkept)) {
+        put_text(screen, message_row, 0, unkept, CellStyle::bold);
+        return;
+    }
     put_text(screen, message_row, 0, editor.message, editor.message_is_error ? CellStyle::bold : CellStyle::plain);
 }
 
@@ -242,7 +277,7 @@ void draw_help(Screen& screen) {
 }
 
 // What differs between the kept edit and the font: "glyphs 65, 66 and 3 others, and the names".
-void describe_kept_edit(const Editor& editor, char (&text)[256]) {
+void describe_kept_edit(const Editor& editor, char (&text)[2 * kPathCapacity + 100]) {
     int count = 0;
     int shown = 0;
     text[0] = '\0';
@@ -264,27 +299,6 @@ void describe_kept_edit(const Editor& editor, char (&text)[256]) {
         std::snprintf(glyphs, sizeof glyphs, "glyphs %s and %d others", text, count - 4);
     bool names = std::memcmp(editor.kept.font.bytes, editor.font.bytes, kRecordsOffset) != 0;
     std::snprintf(text, sizeof text, "It changes %s%s.", glyphs, names ? ", and the names" : "");
-}
-
-void draw_recovery_question(const Editor& editor, Screen& screen) {
-    bool damaged = editor.kept.font.length < 0;
-    put_format(screen, 2, 0, CellStyle::bold, "%s has an edit that was never saved,", editor.font_name);
-    int column = put_text(screen, 3, 0, "kept in ");
-    column = put_text(screen, 3, column, editor.recovery.path);
-    put_text(screen, 3, column, " when an edit ended without saving.");
-    if (damaged) {
-        put_text(screen, 4, 0, "That file holds no whole edit: it is damaged.");
-    } else {
-        char text[256];
-        describe_kept_edit(editor, text);
-        put_text(screen, 4, 0, text);
-        if (editor.kept_differs_from_disk)
-            put_format(screen, 5, 0, CellStyle::bold, "%s itself has changed since that edit began.", editor.font_name);
-    }
-    int row = 7;
-    if (!damaged) put_text(screen, row++, 2, "r   recover it (the font changes only when you save)");
-    put_text(screen, row++, 2, "d   discard it");
-    put_text(screen, row, 2, "q   quit, leaving both as they are");
 }
 
 // UTF-8 text wrapped at its blanks to the screen's width (a word longer than a
@@ -312,6 +326,29 @@ int put_wrapped(Screen& screen, int row, const char* text, CellStyle style) {
         start = end;
     }
     return row;
+}
+
+void draw_recovery_question(const Editor& editor, Screen& screen) {
+    bool damaged = editor.kept.font.length < 0;
+    char text[2 * kPathCapacity + 100];
+    std::snprintf(text, sizeof text, "%s has an edit that was never saved,", editor.font_name);
+    int row = put_wrapped(screen, 2, text, CellStyle::bold);
+    std::snprintf(text, sizeof text, "kept in %s when an edit ended without saving.", editor.recovery.path);
+    row = put_wrapped(screen, row, text, CellStyle::plain);
+    if (damaged) {
+        row = put_wrapped(screen, row, "That file holds no whole edit: it is damaged.", CellStyle::plain);
+    } else {
+        describe_kept_edit(editor, text);
+        row = put_wrapped(screen, row, text, CellStyle::plain);
+        if (editor.kept_differs_from_disk) {
+            std::snprintf(text, sizeof text, "%s itself has changed since that edit began.", editor.font_name);
+            row = put_wrapped(screen, row, text, CellStyle::bold);
+        }
+    }
+    row = row < 6 ? 7 : row + 1;
+    if (!damaged) put_text(screen, row++, 2, "r   recover it (the font changes only when you save)");
+    put_text(screen, row++, 2, "d   discard it");
+    put_text(screen, row, 2, "q   quit, leaving both as they are");
 }
 
 // A question, short enough for a small screen to show it whole; nullptr when none is asked.

@@ -9,7 +9,9 @@
 #include "held_file.h"
 #include "wide_names.h"
 
-Hold hold_file(const char* path, bool create, int& descriptor) {
+// Windows keeps who may open a file in its access lists, not in an owner and a
+// mode: what is found there is taken as the user's own.
+Hold hold_file(const char* path, bool create, int& descriptor, FoundFile& /*found*/) {
     descriptor = -1;
     wchar_t wide[kWidePathCapacity];
     if (!wide_file_name(path, wide, kWidePathCapacity)) {
@@ -20,6 +22,12 @@ Hold hold_file(const char* path, bool create, int& descriptor) {
                               FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
+        if (create && error == ERROR_FILE_EXISTS) {
+            // Held by another process, or left by one that has ended: an open without sharing tells.
+            HANDLE there = CreateFileW(wide, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (there != INVALID_HANDLE_VALUE) CloseHandle(there);
+            else if (GetLastError() == ERROR_SHARING_VIOLATION) return Hold::held_elsewhere;
+        }
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return Hold::held_elsewhere;
         if (!create && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) return Hold::missing;
         errno = error == ERROR_FILE_EXISTS ? EEXIST : error == ERROR_ACCESS_DENIED ? EACCES : EIO;
