@@ -69,7 +69,10 @@ void remove_file(const char* path);
 // remove is removed by any of them still at its default action that comes while
 // they are not held, which then ends the program as it would have; one ignored
 // or caught keeps its own action. The name must last until it is forgotten.
-void hold_ending_signals();
-void release_ending_signals();
+// (hold_ending_signals and release_ending_signals: output_file.h.)
 void remove_on_ending_signals(const char* path);
+// The new file's name, where a process that outlives this one removes the file
+// should this one be killed outright meanwhile (the editor's watcher); it is
+// forgotten with the file to remove.
+void note_the_new_file(const char* path);
 void forget_the_file_to_remove();

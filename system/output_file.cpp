@@ -101,6 +101,7 @@ bool create_pending_temporary(OutputFile& out, unsigned mode, OutputKind kind, C
         return false;
     }
     out.beside = true;
+    note_the_new_file(out.temporary);
     if (content == Content::streamed) {
         remove_on_ending_signals(out.temporary);
         release_ending_signals();

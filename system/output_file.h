@@ -76,6 +76,13 @@ bool is_same_file(const char* name, int descriptor);
 bool names_a_descriptor(const char* name);
 // Whether `name` stands for a regular file that is there (through links).
 bool names_a_regular_file(const char* name);
+// The signals that would end the program wait from a hold until its release
+// (holds nest, the output's own among them): what must follow an output's
+// replace before the program ends (the editor's recovery file removed once the
+// saved font is in place) is done first.
+void hold_ending_signals();
+void release_ending_signals();
+
 // Whether an output of this name may be written: the file it stands for is one
 // the user may write (else it is refused), or, for a new one, its folder takes
 // new files.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -307,6 +308,15 @@ TEST(Editor, KilledAtAnyMomentItLeavesTheFontWholeAndTheEditForTheNextStart) {
         if (!saved) {
             ASSERT_TRUE(std::filesystem::exists(run.recovery())) << "the edit was not kept";
         }
+        // Nothing left behind: no new file of a save cut short, no recovery
+        // file once the saved font is in place.
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(run.dir.path))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected = {"font.fnt"};
+        if (!saved) expected.insert(expected.begin(), ".font.fnt.recovery");
+        EXPECT_EQ(left, expected);
 
         // The next start offers the kept edit, unless the font holds it already.
         run.start({"font.fnt"});
@@ -408,6 +418,7 @@ TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     run.shows("glyph 65");
     run.session->resize(60, 20);
     run.shows("80x24 needed: the terminal is 60x20. Make it larger, or");
+    run.shows("press q to quit.");
     EXPECT_EQ(run.screen.row(1), "press q to quit.");
     run.session->resize(100, 30);
     run.shows("glyph 65");
@@ -733,6 +744,56 @@ TEST(Editor, ASaveWritesOverNoFileOfAnotherKind) {
     EXPECT_TRUE(std::filesystem::exists(run.recovery()));
     run.type(":q!\r");
     EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+// A font the user may not write is marked so; Ctrl-S fails, and :w FILE,
+// :saveas FILE and :wq FILE write the edit elsewhere, by the same safe
+// replace and refusals as every output: no file that exists without '!', none
+// of another kind, nothing but a regular file.
+TEST(Editor, AReadOnlyFontIsMarkedAndItsEditSavedElsewhere) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.dir.write("notes.txt", "notes\n");
+    PtyOptions options;
+    if (geteuid() == 0) {  // the font is root's, the folder and the notes the user nobody's, who edits
+        options.unprivileged = true;
+        ASSERT_EQ(chown(run.dir.path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((run.dir.path / "notes.txt").c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::permissions(run.dir.path / "font.fnt", std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::group_read |
+                                                              std::filesystem::perms::others_read);
+    run.start({"font.fnt"}, options);
+    run.shows("glyphpad edit  font.fnt [read-only]");
+    run.type("jjl " + kSave);
+    run.shows("font.fnt cannot be written: Permission denied (:saveas FILE saves elsewhere)");
+    run.type(":w copy.fnt\r");
+    run.shows("wrote copy.fnt: 3943 bytes (font.fnt is not saved)");
+    EXPECT_TRUE(run.screen.shows("glyphpad edit  font.fnt [+] [read-only]")) << run.screen.picture();
+    run.type(":w copy.fnt\r");
+    run.shows("copy.fnt exists: :w! FILE writes over it");
+    run.type(":w! notes.txt\r");
+    run.shows("notes.txt is a plain text: no font is written over it");
+    run.type(":w /dev/null\r");
+    run.shows("/dev/null is not a regular file: the editor writes a font to a file");
+    run.type(":w! ./font.fnt\r");  // the font itself, under another name: saved, as Ctrl-S saves it
+    run.shows("font.fnt cannot be written: Permission denied");
+    run.type(":saveas mine.fnt\r");
+    run.shows("wrote mine.fnt: 3943 bytes");
+    EXPECT_TRUE(run.screen.row(0).find(" glyphpad edit  mine.fnt   main/grec") == 0) << run.screen.picture();
+    run.type("l ");
+    run.shows("[+]");
+    EXPECT_TRUE(std::filesystem::exists(run.dir.path / ".mine.fnt.recovery"));
+    run.type(":wq other.fnt\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    const std::string once = toggled(edited_font(), 2, 1);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
+    EXPECT_TRUE(read_file(run.dir.path / "copy.fnt") == once);
+    EXPECT_TRUE(read_file(run.dir.path / "mine.fnt") == once);
+    EXPECT_TRUE(read_file(run.dir.path / "other.fnt") == toggled(once, 2, 2));
+    EXPECT_EQ(read_file(run.dir.path / "notes.txt"), "notes\n");
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path / ".mine.fnt.recovery"));
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path / ".font.fnt.recovery"));
 }
 
 // A save that cannot be written whole (here a file-size limit, as a full

@@ -307,7 +307,7 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
     windows.shows("font.fnt [+]");
     windows.dir.write("size.txt.part", "60 20\n");
     std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
-    windows.shows("The terminal is 60x20:");
+    windows.shows("80x24 needed: the terminal is 60x20.");
     windows.dir.write("size.txt.part", "80 24\n");
     std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
     windows.shows("row 2, column 2");

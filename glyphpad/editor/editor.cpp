@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "editor/font_files.h"
 #include "options.h"
@@ -171,6 +172,23 @@ void save(Editor& editor, bool even_if_changed, bool then_quit) {
     }
 }
 
+// ":w FILE", ":wq FILE", ":saveas FILE" (each with '!' to write over a file that exists).
+void save_as(Editor& editor, const char* name, bool over_existing, bool edit_it, bool then_quit) {
+    end_the_stroke(editor);
+    editor.mode = Mode::drawing;
+    editor.quit_after_save = then_quit;
+    switch (save_font_as(editor, name, over_existing, edit_it)) {
+        case Saved::written:
+            if (then_quit) quit_now(editor);
+            break;
+        case Saved::changed_on_disk:
+            editor.mode = Mode::overwriting;
+            break;
+        case Saved::failed:
+            break;
+    }
+}
+
 void start_line(Editor& editor, Mode mode, const char* text) {
     editor.mode = mode;
     std::snprintf(editor.line.text, sizeof editor.line.text, "%s", text);
@@ -251,6 +269,12 @@ void run_command(Editor& editor, const char* line) {
     if (std::strcmp(line, "w") == 0 || std::strcmp(line, "w!") == 0) return save(editor, line[1] == '!', false);
     if (std::strcmp(line, "wq") == 0 || std::strcmp(line, "x") == 0 || std::strcmp(line, "wq!") == 0)
         return save(editor, line[2] == '!', true);
+    for (const char* word : {"w", "w!", "wq", "wq!", "x", "x!", "saveas", "saveas!"}) {
+        if (!command_is(line, word, &rest) || *rest == '\0') continue;
+        bool over_existing = word[std::strlen(word) - 1] == '!';
+        bool edit_it = word[0] == 's';
+        return save_as(editor, rest, over_existing, edit_it, word[0] == 'x' || word[1] == 'q');
+    }
     if (std::strcmp(line, "q") == 0) return ask_to_quit(editor);
     if (std::strcmp(line, "q!") == 0) return quit_now(editor);
     if (command_is(line, "name", &rest)) return rename_font(editor, rest);

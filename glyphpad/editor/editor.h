@@ -56,7 +56,7 @@ struct Editor {
     Mode mode;
     Mode after_help;
     TypedLine line;
-    char message[200];
+    char message[512];
     bool message_is_error;
     bool pending_z;   // 'Z' typed: a second one saves and quits
     bool quit_after_save;

@@ -35,7 +35,7 @@ bool hash_on_disk(const char* name, unsigned long long& hash) {
 // Why what the name holds now may not be written over with a font, as for
 // any output (commands/files.h): nullptr when it may (nothing there, an empty
 // file, a font, or no regular file at all).
-const char* reason_to_keep(const char* name, char (&why)[160]) {
+const char* reason_to_keep(const char* name, const char* since, char (&why)[160]) {
     InputFile existing;
     if (!existing.open_if_regular(name)) {
         if (!names_a_regular_file(name)) return nullptr;
@@ -44,13 +44,14 @@ const char* reason_to_keep(const char* name, char (&why)[160]) {
     FileKind kind = kind_of_input(existing);
     existing.close();
     if (kind == FileKind{Kind::empty} || kind == FileKind{Kind::calculator_font}) return nullptr;
-    std::snprintf(why, sizeof why, "is %s now: no font is written over it", kind_name(kind));
+    std::snprintf(why, sizeof why, "is %s%s: no font is written over it", kind_name(kind), since);
     return why;
 }
 
-// "FONT cannot be written: No space left on device; it is as it was".
+// "FONT cannot be written: No space left on device; it is as it was", cut to
+// the message's room.
 void show_failure(Editor& editor, const char* name, const char* what, int error, const char* after) {
-    std::snprintf(editor.message, sizeof editor.message, "%s %s%s%s%s", name, what, error != 0 ? ": " : "",
+    std::snprintf(editor.message, sizeof editor.message, "%.120s %s%s%s%s", name, what, error != 0 ? ": " : "",
                   error != 0 ? std::strerror(error) : "", after);
     editor.message_is_error = true;
 }
@@ -104,6 +105,61 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
     return 0;
 }
 
+namespace {
+
+// The edit's bytes written to `name` (which only a font, an empty file or
+// nothing may be), by the safe replace; false after a message.
+bool write_font(Editor& editor, const char* name, std::size_t& size) {
+    char why[160];
+    if (const char* reason = reason_to_keep(name, name == editor.font_name ? " now" : "", why); reason != nullptr) {
+        show_failure(editor, name, reason, 0, "");
+        return false;
+    }
+    Destination out;
+    Failure failure;
+    if (!out.open(name, OutputKind::binary, Content::known, failure)) {
+        bool refused = failure.error == EACCES || failure.error == EPERM || failure.error == EROFS;
+        show_failure(editor, name, failure.what, failure.error,
+                     refused ? " (:saveas FILE saves elsewhere)" : "; it is as it was");
+        return false;
+    }
+    auto length = static_cast<std::size_t>(editor.font.length);
+    bool whole = editor.font.length == kFullFontSize;
+    out.put(reinterpret_cast<const char*>(editor.font.bytes), length);
+    if (whole) out.put(reinterpret_cast<const char*>(tail()), tail_length);
+    if (!out.finish()) {
+        show_failure(editor, name, "cannot be written", errno, "; it is as it was");
+        return false;
+    }
+    size = length + (whole ? tail_length : 0);
+    return true;
+}
+
+// The file as written is the font's now: no unsaved change, no kept edit.
+void take_as_saved(Editor& editor) {
+    auto length = static_cast<std::size_t>(editor.font.length);
+    unsigned long long written = font_hash(editor.font.bytes, length);
+    editor.disk_hash = editor.font.length == kFullFontSize ? font_hash(tail(), tail_length, written) : written;
+    editor.font_is_new = false;
+    editor.read_only = !may_write_output(editor.font_name);
+    mark_saved(editor.history);
+    drop_kept_edit(editor.recovery);
+}
+
+// Whether `name` is the font's own file, under any name.
+bool is_the_font(const Editor& editor, const char* name) {
+    if (std::strcmp(name, editor.font_name) == 0) return true;
+    InputFile font;
+    if (!font.open_if_regular(editor.font_name)) return false;
+    bool same = is_same_file(name, font.descriptor);
+    font.close();
+    return same;
+}
+
+char saved_as[kPathCapacity];  // the font's name after :saveas
+
+}  // namespace
+
 Saved save_font(Editor& editor, bool even_if_changed) {
     const char* name = editor.font_name;
     unsigned long long now = kNoFontHash;
@@ -116,32 +172,56 @@ Saved save_font(Editor& editor, bool even_if_changed) {
         editor.message_is_error = true;
         return Saved::changed_on_disk;
     }
-    char why[160];
-    if (const char* reason = reason_to_keep(name, why); reason != nullptr) {
-        show_failure(editor, name, reason, 0, "");
+    // The recovery file goes once the saved font is in place, before a signal
+    // that came meanwhile ends the editor.
+    hold_ending_signals();
+    std::size_t size = 0;
+    bool written = write_font(editor, name, size);
+    if (written) take_as_saved(editor);
+    release_ending_signals();
+    if (!written) return Saved::failed;
+    std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes", name, size);
+    editor.message_is_error = false;
+    return Saved::written;
+}
+
+Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool edit_it) {
+    if (is_the_font(editor, name)) return save_font(editor, over_existing);
+    InputFile existing;
+    errno = 0;
+    bool regular = existing.open_if_regular(name);
+    existing.close();
+    bool exists = regular || errno == 0 || (errno != ENOENT && names_a_regular_file(name));
+    if (exists && !regular && errno == 0) {
+        show_failure(editor, name, "is not a regular file: the editor writes a font to a file", 0, "");
         return Saved::failed;
     }
-    Destination out;
-    Failure failure;
-    if (!out.open(name, OutputKind::binary, Content::known, failure)) {
-        show_failure(editor, name, failure.what, failure.error, "; it is as it was");
+    if (exists && !over_existing) {
+        std::snprintf(editor.message, sizeof editor.message, "%s exists: :w! FILE writes over it", name);
+        editor.message_is_error = true;
         return Saved::failed;
     }
-    auto length = static_cast<std::size_t>(editor.font.length);
-    bool whole = editor.font.length == kFullFontSize;
-    out.put(reinterpret_cast<const char*>(editor.font.bytes), length);
-    if (whole) out.put(reinterpret_cast<const char*>(tail()), tail_length);
-    if (!out.finish()) {
-        show_failure(editor, name, "cannot be written", errno, "; it is as it was");
+    if (edit_it && std::strlen(name) >= sizeof saved_as) {
+        show_failure(editor, name, "is too long a name", 0, "");
         return Saved::failed;
     }
-    unsigned long long written = font_hash(editor.font.bytes, length);
-    editor.disk_hash = whole ? font_hash(tail(), tail_length, written) : written;
-    editor.font_is_new = false;
-    mark_saved(editor.history);
-    drop_kept_edit(editor.recovery);
-    std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes", name,
-                  length + (whole ? tail_length : 0));
+    hold_ending_signals();
+    std::size_t size = 0;
+    bool written = write_font(editor, name, size);
+    if (written && edit_it) {
+        drop_kept_edit(editor.recovery);
+        std::memmove(saved_as, name, std::strlen(name) + 1);
+        editor.font_name = saved_as;
+        take_as_saved(editor);
+        name_recovery_file(editor.font_name, editor.recovery);
+    }
+    release_ending_signals();
+    if (!written) return Saved::failed;
+    if (edit_it || !is_modified(editor.history))
+        std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes", name, size);
+    else
+        std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes (%s is not saved)", name, size,
+                      editor.font_name);
     editor.message_is_error = false;
     return Saved::written;
 }

@@ -21,3 +21,9 @@ enum class Saved { written, failed, changed_on_disk };
 // Writes the edit over the font and says so in the editor's message, unless
 // the file changed on disk since it was read (and `even_if_changed` is false).
 Saved save_font(Editor& editor, bool even_if_changed);
+// ":w FILE": the edit written to another file by the same safe replace, one
+// that exists only with `over_existing` (":w!"), and never a file of another
+// kind nor one that is no regular file; the font itself, under any name, is
+// saved as Ctrl-S saves it. With `edit_it` (":saveas"), FILE is the font
+// edited from then on.
+Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool edit_it);

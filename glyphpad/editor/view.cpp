@@ -262,6 +262,7 @@ constexpr const char* kHelpLines[] = {
     "Numbers :offset N, :width N, :height N pin one; N as auto: from the drawing",
     "Names   :name FOLDER/NAME            Sample line  t, or :sample TEXT",
     "Saving  Ctrl-S or :w  save           ZZ, :wq or :x  save and quit",
+    "        :w FILE  a copy in FILE      :saveas FILE  save in FILE, then edit it",
     "Quitting q, Ctrl-X, Ctrl-Q or :q  quit (asking first if unsaved); :q!  discard",
     "Screen  Ctrl-L  draw it again    Ctrl-Z  suspend (in a shell)    ? or F1  this",
     "",

@@ -1,6 +1,7 @@
 // The signals that would end the program while a new file exists beside its
 // output: held, or made to remove the file first (file_calls.h).
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 
@@ -50,6 +51,9 @@ volatile std::sig_atomic_t removing = 0;
 int holds = 0;
 sigset_t mask_before;  // the signal mask from before the first hold
 sigset_t taken_over;   // the signals whose handler now removes the file
+// The new file's name, in memory shared with the watcher (signal_kinds.h).
+char* shared_name = nullptr;
+std::size_t shared_capacity = 0;
 
 // The signals sent from outside that would end the program (SIGKILL aside,
 // which nothing can hold or catch).
@@ -106,7 +110,21 @@ void remove_on_ending_signals(const char* path) {
     }
 }
 
+void share_the_new_files_name(char* shared, std::size_t capacity) {
+    shared_name = shared;
+    shared_capacity = capacity;
+}
+
+// Its first byte last: a name cut short by a kill is no name.
+void note_the_new_file(const char* path) {
+    std::size_t length = std::strlen(path);
+    if (shared_name == nullptr || length == 0 || length >= shared_capacity) return;
+    std::memcpy(shared_name + 1, path + 1, length);
+    shared_name[0] = path[0];
+}
+
 void forget_the_file_to_remove() {
+    if (shared_name != nullptr) shared_name[0] = '\0';
     if (removing == 0) return;
     removing = 0;
     for (int signal_number = 1; signal_number < NSIG; ++signal_number)

@@ -2,6 +2,7 @@
 // after a stop; the watcher that mends it after a SIGKILL.
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "output_file.h"
 #include "signal_kinds.h"
 #include "terminal.h"
 #include "terminal_device.h"
@@ -202,6 +204,7 @@ void catch_signals() {
 
 // The watcher: the process that started the program, waiting for it.
 pid_t watched = -1;
+char* new_files_name = nullptr;  // shared with the program (signal_kinds.h)
 
 void pass_on(int signal_number) {
     int saved_errno = errno;
@@ -248,6 +251,9 @@ void pass_on(int signal_number) {
         in_key_mode = 1;
         restore_terminal();
     }
+    // A new file the program was writing beside an output when it died: the
+    // output is as it was, and the file nobody's.
+    if (new_files_name != nullptr && new_files_name[0] != '\0') unlink(new_files_name);
     end_as(status);
 }
 
@@ -256,6 +262,11 @@ void pass_on(int signal_number) {
 void start_watched() {
     int line[2];
     if (pipe(line) != 0) return;  // unwatched, then
+    void* shared = mmap(nullptr, kPathCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared != MAP_FAILED) {
+        new_files_name = static_cast<char*>(shared);
+        share_the_new_files_name(new_files_name, kPathCapacity);
+    }
     std::fflush(nullptr);
     pid_t program = fork();
     if (program < 0) {

@@ -6,4 +6,5 @@ void make_write_failures_errors() {}
 void hold_ending_signals() {}
 void release_ending_signals() {}
 void remove_on_ending_signals(const char* /*path*/) {}
+void note_the_new_file(const char* /*path*/) {}
 void forget_the_file_to_remove() {}
