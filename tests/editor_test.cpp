@@ -257,6 +257,57 @@ TEST(Editor, ASaveChangesOnlyWhatWasDrawn) {
     }
 }
 
+// An empty file holds no font yet: it is edited as a new one, whole, and
+// --name names it.
+TEST(Editor, AnEmptyFileIsEditedAsANewFont) {
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named ? "--name a/b" : "named after its file");
+        EditorRun run;
+        run.dir.write("font.fnt", "");
+        run.start(named ? std::vector<std::string>{"--name", "a/b", "font.fnt"} : std::vector<std::string>{"font.fnt"});
+        run.shows(named ? "font.fnt (new)   a/b" : "font.fnt (new)   main/font");
+        run.type(" " + kSave);
+        run.shows("wrote font.fnt: 3913 bytes");
+        run.type("q");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") ==
+                    build_font(run.dir, std::string(named ? "folder a\nname b\n" : "folder main\nname font\n") +
+                                            "glyph 65\n#.......\n"));
+    }
+}
+
+// Past a short file's end the viewer reads -1: each glyph there is drawn as
+// the viewer shows it, its rows solid and its numbers -1, and the bottom line
+// says so; a glyph cut by the end, in part.
+TEST(Editor, AShortFontShowsThePastItsEndAsTheViewerDoes) {
+    EditorRun run;
+    std::string font = full_font().substr(0, record_at(66) + 4);  // glyph 66's numbers and first row
+    run.dir.write("font.fnt", font);
+    run.start({"font.fnt"});
+    run.shows("a short file: 1082 bytes");
+    const std::string solid = "\xE2\x94\x82" + [] {
+        std::string cells;
+        for (int i = 0; i < 8; ++i) cells += kInked;
+        return cells;
+    }() + "\xE2\x94\x82";
+    run.type(":67\r");
+    run.shows("glyph 67 'C'      past the end of the short file");
+    for (int row = 3; row < 2 + 12; ++row) EXPECT_EQ(run.screen.row(row).substr(0, solid.size()), solid) << row;
+    for (const char* number : {"Y offset   -1   past the end", "width      -1   past the end", "height     -1   past the end"})
+        EXPECT_TRUE(run.screen.shows(number)) << number << "\n" << run.screen.picture();
+    EXPECT_EQ(run.screen.row(23), "past the file's end the viewer shows solid rows, -1; a change makes them blank");
+    run.type("N");  // glyph 66: its numbers and first row in the file, the rest past its end
+    run.shows("glyph 66 'B'      past the end of the short file");
+    EXPECT_FALSE(run.screen.shows("-1   past the end")) << run.screen.picture();
+    for (int row = 3; row < 2 + 12; ++row) EXPECT_EQ(run.screen.row(row).substr(0, solid.size()), solid) << row;
+    run.type("N");
+    run.shows("glyph 65 'A'");
+    EXPECT_FALSE(run.screen.shows("past the")) << run.screen.picture();
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == font);
+}
+
 // The signals a user's session sends an editor: from the shell (TERM), on a
 // dropped connection (HUP), or outright (KILL), to the process the shell
 // started or to the editor in it; while it waits for a key with unsaved
@@ -845,6 +896,8 @@ TEST(Editor, RefusesWhatItCannotEdit) {
         {{"--name", "a/b", "font.fnt"}, 1, "glyphpad: font.fnt: exists: --name names a new font"},
         {{"folder"}, 1, "glyphpad: folder: is not a regular file: edit takes a font file\n"},
         {{"--name", "toolongname/x", "new.fnt"}, 2, "glyphpad: --name takes FOLDER/NAME"},
+        {{"missing/new.fnt"}, 1,
+         "glyphpad: missing/new.fnt: is a new font in a folder that is not there: edit makes no folder\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

@@ -67,6 +67,15 @@ void follow_the_drawing(EditedFont& font, int glyph) {
 
 bool within_the_file(const EditedFont& font, int glyph) { return font.length >= record_end(glyph); }
 
+bool past_the_end(const EditedFont& font, int glyph, int at) {
+    return record_end(glyph) - kRecordLength + at >= font.length;
+}
+
+void record_as_shown(const EditedFont& font, int glyph, unsigned char (&record)[kRecordLength]) {
+    const unsigned char* stored = record_in(font, glyph);
+    for (int at = 0; at < kRecordLength; ++at) record[at] = past_the_end(font, glyph, at) ? 0xFF : stored[at];
+}
+
 Box box_of(const EditedFont& font, int glyph) {
     const unsigned char* record = record_in(font, glyph);
     int top = record[kRecordYOffset] < kRowCount ? record[kRecordYOffset] : kRowCount;

@@ -41,8 +41,14 @@ void follow_the_drawing(EditedFont& font, int glyph);
 void cover(EditedFont& font, long end);
 long record_end(int glyph);  // one past its last byte
 
-// Whether the glyph's record lies wholly, partly or not at all within the file.
+// Whether the glyph's record lies wholly within the file.
 bool within_the_file(const EditedFont& font, int glyph);
+// Whether the record's byte `at` (from its start) lies past a short file's end.
+bool past_the_end(const EditedFont& font, int glyph, int at);
+// The record as the viewer shows it: a byte past a short file's end is -1
+// there (0xFF, its rows solid). A change to the glyph starts from what the
+// file will hold, blank.
+void record_as_shown(const EditedFont& font, int glyph, unsigned char (&record)[kRecordLength]);
 
 // The glyph's box: its width's columns, its height's rows from its Y offset,
 // each as far as the cell goes.

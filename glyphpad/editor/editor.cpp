@@ -218,7 +218,7 @@ void set_sample(Editor& editor, const char* text) {
 
 void rename_font(Editor& editor, const char* folder_and_name) {
     if (!is_on_calculator_name(folder_and_name)) {
-        show_message(editor, true, "name takes FOLDER/NAME, each of at most 7 printable characters");
+        show_message(editor, true, "name takes FOLDER/NAME, each of at most 7 characters of printable ASCII");
         return;
     }
     const char* slash = std::strchr(folder_and_name, '/');

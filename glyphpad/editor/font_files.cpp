@@ -58,6 +58,26 @@ void show_failure(Editor& editor, const char* name, const char* what, int error,
 
 }  // namespace
 
+namespace {
+
+// A new font, every glyph blank, named after its file unless --name names it.
+void start_new_font(Editor& editor, const char* name, const Options& options) {
+    char folder[kNameLength + 1] = "main";
+    char font_name[kNameLength + 1];
+    name_from_file(name, font_name);
+    if (options.name != nullptr) {
+        const char* slash = std::strchr(options.name, '/');
+        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - options.name), options.name);
+        std::snprintf(font_name, sizeof font_name, "%s", slash + 1);
+    }
+    new_font(editor.font, folder, font_name);
+    editor.font_is_new = true;
+    editor.disk_hash = kNoFontHash;
+    tail_length = 0;
+}
+
+}  // namespace
+
 int open_font_for_edit(Editor& editor, const char* name, const Options& options) {
     editor.font_name = name;
     if (std::strcmp(name, "-") == 0)
@@ -67,24 +87,10 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
     if (!input.open_if_regular(name)) {
         if (errno == 0) return end_message(say(name, 0, "is not a regular file: edit takes a font file"));
         if (errno != ENOENT) return cannot(name, "cannot be opened");
-        // A new font, named after its file unless --name names it.
-        char folder[kNameLength + 1] = "main";
-        char font_name[kNameLength + 1];
-        name_from_file(name, font_name);
-        if (options.name != nullptr) {
-            const char* slash = std::strchr(options.name, '/');
-            std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - options.name), options.name);
-            std::snprintf(font_name, sizeof font_name, "%s", slash + 1);
-        }
-        new_font(editor.font, folder, font_name);
-        editor.font_is_new = true;
-        editor.disk_hash = kNoFontHash;
-        tail_length = 0;
+        if (!folder_exists_for(name))
+            return end_message(say(name, 0, "is a new font in a folder that is not there: edit makes no folder"));
+        start_new_font(editor, name, options);
     } else {
-        if (options.name != nullptr) {
-            input.close();
-            return end_message(say(name, 0, "exists: --name names a new font (:name renames it in the editor)"));
-        }
         if (int refused = refuse_the_input(input, name, Reads::font); refused != 0) {
             input.close();
             return refused;
@@ -95,10 +101,16 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
         if (errno != 0) return cannot(name, "cannot be read");
         if (size == sizeof file_bytes)
             return end_message(say(name, 0, "is larger than a font and 1 MiB after it, all that edit holds"));
-        load_font(editor.font, file_bytes, size);
-        tail_length = size > kFullFontSize ? size - kFullFontSize : 0;
-        editor.font_is_new = false;
-        editor.disk_hash = font_hash(file_bytes, size);
+        if (size == 0) {
+            start_new_font(editor, name, options);  // an empty file holds no font yet
+        } else if (options.name != nullptr) {
+            return end_message(say(name, 0, "exists: --name names a new font (:name renames it in the editor)"));
+        } else {
+            load_font(editor.font, file_bytes, size);
+            tail_length = size > kFullFontSize ? size - kFullFontSize : 0;
+            editor.font_is_new = false;
+            editor.disk_hash = font_hash(file_bytes, size);
+        }
     }
     editor.read_only = !may_write_output(name);
     name_recovery_file(name, editor.recovery);
@@ -165,7 +177,8 @@ Saved save_font(Editor& editor, bool even_if_changed) {
     unsigned long long now = kNoFontHash;
     bool readable = hash_on_disk(name, now);
     bool missing = !readable && errno == ENOENT;
-    bool as_read = editor.font_is_new ? missing : readable && now == editor.disk_hash;
+    // A new font may take the place of an empty file, as any output may.
+    bool as_read = editor.font_is_new ? missing || (readable && now == kHashStart) : readable && now == editor.disk_hash;
     if (!as_read && !even_if_changed) {
         std::snprintf(editor.message, sizeof editor.message, "%s %s since it was read: write over it? (y)es, (n)o",
                       name, editor.font_is_new ? "has been made" : missing ? "has gone" : "has changed on disk");

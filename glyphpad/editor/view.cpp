@@ -122,9 +122,11 @@ void draw_drawing(const Editor& editor, Screen& screen) {
     const Symbols& s = symbols(editor);
     draw_frame(s, screen);
     Box box = box_of(editor.font, editor.glyph);
+    unsigned char shown[kRecordLength];
+    record_as_shown(editor.font, editor.glyph, shown);
     for (int row = 0; row < kRowCount; ++row) {
         for (int column = 0; column < kColumnCount; ++column) {
-            bool inked = pixel_at(editor.font, editor.glyph, row, column);
+            bool inked = is_inked(shown[kRecordRows + row], column);
             bool cursor = row == editor.row && column == editor.column && editor.mode != Mode::recovering;
             bool in_box = row >= box.first_row && row < box.end_row && column < box.columns;
             const char32_t* cell = cursor ? (inked ? s.cursor_on_ink : s.cursor_on_blank) : inked ? s.inked : s.blank;
@@ -159,8 +161,11 @@ void draw_panel(const Editor& editor, Screen& screen) {
         put_text(screen, 1, kPanelColumn + 18, "past the end of the short file");
     for (int i = 0; i < 3; ++i) {
         bool pinned = (editor.font.pins[editor.glyph] & pin_of(i)) != 0;
-        put_format(screen, 2 + i, kPanelColumn, CellStyle::plain, "%-9s %3d   %s", kNumberNames[i],
-                   record[kRecordNumbers[i]], pinned ? "pinned" : "from the drawing");
+        if (past_the_end(editor.font, editor.glyph, kRecordNumbers[i]))
+            put_format(screen, 2 + i, kPanelColumn, CellStyle::plain, "%-9s  -1   past the end", kNumberNames[i]);
+        else
+            put_format(screen, 2 + i, kPanelColumn, CellStyle::plain, "%-9s %3d   %s", kNumberNames[i],
+                       record[kRecordNumbers[i]], pinned ? "pinned" : "from the drawing");
     }
     put_format(screen, 5, kPanelColumn, CellStyle::plain, "row %d, column %d", editor.row + 1, editor.column + 1);
     static const char* const kPens[] = {"pen up", "pen DRAWS at each move", "pen ERASES at each move"};
@@ -172,7 +177,9 @@ void draw_panel(const Editor& editor, Screen& screen) {
 // A glyph at its real size: each column of pixels one column, two pixel rows a line.
 void draw_small(const Editor& editor, Screen& screen, int row, int column, int glyph, int columns) {
     const Symbols& s = symbols(editor);
-    const unsigned char* rows = rows_of(editor.font, glyph);
+    unsigned char shown[kRecordLength];
+    record_as_shown(editor.font, glyph, shown);
+    const unsigned char* rows = shown + kRecordRows;
     for (int line = 0; line < kSmallRows; ++line) {
         int upper_row = line * 2;
         for (int x = 0; x < columns; ++x) {
@@ -211,7 +218,9 @@ void draw_sample(const Editor& editor, Screen& screen) {
     int column = 0;
     for (int i = 0; i < editor.sample_length && column < screen.columns; ++i) {
         int glyph = editor.sample[i];
-        int width = shown_width(record_in(editor.font, glyph)[kRecordWidth]);
+        unsigned char shown[kRecordLength];
+        record_as_shown(editor.font, glyph, shown);
+        int width = shown_width(shown[kRecordWidth]);
         draw_small(editor, screen, kSampleRow, column, glyph, width);
         column += width + 1;
     }
@@ -234,11 +243,16 @@ void draw_bottom(const Editor& editor, Screen& screen) {
         put_cell(screen, message_row, column, ' ', CellStyle::reverse);  // where the next character goes
         return;
     }
-    // While nothing else is told, an edit that is not kept says so.
+    // While nothing else is told, an edit that is not kept says so, and a
+    // glyph past a short file's end what the viewer makes of it.
     char unkept[sizeof editor.message];
     if (editor.message[0] == '\0' && is_modified(editor.history) &&
         tell_unkept(editor.recovery, editor.font_name, unkept, sizeof unkept)) {
         put_text(screen, message_row, 0, unkept, CellStyle::bold);
+        return;
+    }
+    if (editor.message[0] == '\0' && !within_the_file(editor.font, editor.glyph)) {
+        put_text(screen, message_row, 0, "past the file's end the viewer shows solid rows, -1; a change makes them blank");
         return;
     }
     put_text(screen, message_row, 0, editor.message, editor.message_is_error ? CellStyle::bold : CellStyle::plain);
