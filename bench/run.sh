@@ -81,7 +81,7 @@ echo "       x11.bdf $(stat -c %s x11.bdf) bytes, outline.ttf $(stat -c %s outli
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
 # The frame ends with the line of keys; the editor quits at once on q.
 cp demo.fnt edit.fnt
-LC_ALL=C.UTF-8 "$build/first_frame" "$rounds" "? all keys" "$build/glyphpad" edit edit.fnt > frames
+LC_ALL=C.UTF-8 TERM=xterm "$build/first_frame" "$rounds" "? all keys" "$build/glyphpad" edit edit.fnt > frames
 figure() { awk -v name="$1" '$1 == name {print $2}' frames; }
 frame_time=$(figure first-frame) pty_true_time=$(figure true) toggle_bytes=$(figure toggle)
 cmp -s demo.fnt edit.fnt || { echo "the editor changed the font"; exit 1; }

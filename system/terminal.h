@@ -19,6 +19,11 @@ enum class TerminalUse {
     full_screen,
 };
 
+// Why the terminal cannot be drawn on full screen, told before anything is
+// sent to it: its kind (TERM) not set, or one known to take none of the common
+// VT sequences full screen is drawn with (dumb); nullptr when it can be.
+const char* full_screen_refusal();
+
 // False when there is no terminal to read keys from. Full screen on a POSIX
 // system, the program goes on in a process of its own, watched by the one that
 // started it, which mends the terminal should the program be killed outright

@@ -85,7 +85,7 @@ struct EditorRun {
                const std::filesystem::path& folder = {}) {
         if (options.columns == 0) options.columns = 80;
         if (options.rows == 0) options.rows = 24;
-        options.environment.insert(options.environment.begin(), "LC_ALL=C.UTF-8");
+        options.environment.insert(options.environment.begin(), {"LC_ALL=C.UTF-8", "TERM=xterm-256color"});
         Command command = with_arguments(GLYPHPAD_PATH, {"edit"});
         command.insert(command.end(), arguments.begin(), arguments.end());
         screen = ScreenModel{120, 40};
@@ -159,7 +159,8 @@ std::string edited_font() {
 // `bytes` with the pixel of glyph 65 at `row`, `column` toggled: its numbers follow the drawing.
 std::string toggled(std::string bytes, int row, int column) {
     std::size_t at = record_at(65) + 3 + static_cast<std::size_t>(row);
-    bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ (0x80U >> column));
+    auto byte = static_cast<unsigned char>(bytes.at(at));
+    bytes.replace(at, 1, 1, static_cast<char>(byte ^ (0x80U >> column)));
     return bytes;
 }
 
@@ -882,6 +883,31 @@ TEST(Editor, QuestionMarkShowsEveryKey) {
     EXPECT_EQ(exit_code(run.finish()), 0);
 }
 
+// A terminal known to take none of the sequences the editor draws with (dumb),
+// or of no kind told (TERM unset), is refused before anything is sent to it.
+TEST(Editor, RefusesATerminalThatCannotDrawAScreenBeforeTouchingIt) {
+    struct Case {
+        const char* setting;  // as putenv takes it: "TERM" alone unsets it
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TERM=dumb", "glyphpad: edit draws full screen, which a dumb terminal (TERM=dumb) cannot show\r\n"},
+        {"TERM", "glyphpad: edit draws on the terminal full screen, and TERM, its kind, is not set (TERM=xterm, say)\r\n"},
+        {"TERM=", "glyphpad: edit draws on the terminal full screen, and TERM, its kind, is not set (TERM=xterm, say)\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        PtyOptions options;
+        options.environment = {c.setting};
+        run.start({"font.fnt"}, options);
+        EXPECT_EQ(exit_code(run.finish()), 1);
+        EXPECT_EQ(run.session->output, c.message) << "nothing but the message reaches the terminal";
+        EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+    }
+}
+
 TEST(Editor, RefusesWhatItCannotEdit) {
     struct Case {
         std::vector<std::string> arguments;
@@ -908,7 +934,9 @@ TEST(Editor, RefusesWhatItCannotEdit) {
         std::filesystem::create_directory(dir.path / "folder");
         Command command = with_arguments(GLYPHPAD_PATH, {"edit"});
         command.insert(command.end(), c.arguments.begin(), c.arguments.end());
-        PipedRun run = run_piped(command, dir.path, "");
+        PipedOptions with_a_terminal_kind;
+        with_a_terminal_kind.environment = {"TERM=xterm-256color"};
+        PipedRun run = run_piped(command, dir.path, "", with_a_terminal_kind);
         EXPECT_EQ(exit_code(run.status), c.status);
         EXPECT_EQ(run.errors.substr(0, std::strlen(c.message)), c.message) << run.errors;
         EXPECT_TRUE(read_file(dir.path / "font.fnt") == edited_font());

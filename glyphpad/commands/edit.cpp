@@ -87,6 +87,7 @@ void run_editor() {
 
 int run_edit(const Operands& operands, const Options& options) {
     if (int status = open_font_for_edit(editor, operands.names[0], options); status != 0) return status;
+    if (const char* refusal = full_screen_refusal(); refusal != nullptr) return complain(refusal);
     if (!terminal_open(TerminalUse::full_screen)) return complain("edit needs a terminal to draw on");
     start_editor(editor, terminal_shows_unicode());
     if (int status = look_for_kept_edit(); status != 0) return status;

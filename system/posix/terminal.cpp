@@ -324,6 +324,16 @@ void terminal_take_back() {
     stopping = 0;
 }
 
+// The sequences are the common VT ones every terminal emulator takes: no
+// terminal description is read, but a kind known to take none is refused.
+const char* full_screen_refusal() {
+    const char* kind = std::getenv("TERM");
+    if (kind == nullptr || *kind == '\0')
+        return "edit draws on the terminal full screen, and TERM, its kind, is not set (TERM=xterm, say)";
+    if (std::strcmp(kind, "dumb") == 0) return "edit draws full screen, which a dumb terminal (TERM=dumb) cannot show";
+    return nullptr;
+}
+
 bool terminal_open(TerminalUse use) {
     // The terminal device itself: standard input may be a pipe, and what it still
     // holds is never a key.

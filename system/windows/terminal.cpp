@@ -86,6 +86,9 @@ bool fit_screen_to_window() {
     return true;
 }
 
+// The console draws its own screen buffer, whatever TERM says.
+const char* full_screen_refusal() { return nullptr; }
+
 bool terminal_open(TerminalUse use) {
     // The console itself, whatever standard input and output are.
     input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
