@@ -141,6 +141,7 @@ struct EditorRun {
             "the shell's screen again");
         EXPECT_TRUE(screen.cursor_shown) << "the cursor was left hidden";
         EXPECT_FALSE(screen.mouse_reported()) << "the mouse was left reporting";
+        EXPECT_FALSE(screen.paste_bracketed) << "pastes were left bracketed";
         return status;
     }
 
@@ -867,6 +868,79 @@ TEST(Editor, ASaveThatFailsLeavesTheFontAsItWas) {
     run.type("n");
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path), {}), 1) << "a file was left beside the font";
+}
+
+// A paste is text, never keys: in the drawing it is the sample line, in a
+// line typed at the bottom the rest of the line; a paste holding ZZ or :q!
+// neither saves nor quits.
+TEST(Editor, APasteIsTextNotKeys) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    EXPECT_TRUE(run.screen.paste_bracketed);
+    run.type(" ");
+    run.shows("[+]");
+    run.session->paste("\x1b[200~ZZ:q!\rAB\x1b[201~");
+    run.shows("the pasted text is the sample line");
+    run.type(":");
+    run.session->paste("\x1b[200~66\x1b[201~");
+    run.shows(":66");
+    run.type("\r");
+    run.shows("glyph 66");
+    run.type("f");
+    run.session->paste("\x1b[200~q\x1b[201~");
+    run.shows("a paste is taken as the sample line, or into a line typed at the bottom");
+    run.type("q");
+    run.shows("Save the changes to font.fnt?");
+    run.session->paste("\x1b[200~y\x1b[201~");  // no answer
+    run.type("n");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
+}
+
+// A recovered edit is one step from the font on disk: u takes it back whole,
+// Ctrl-R brings it again.
+TEST(Editor, ARecoveredEditIsOneStepFromTheFontOnDisk) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    leave_an_edit(run, "font.fnt", "jjl n ");
+    run.start({"font.fnt"});
+    run.shows("It changes glyphs 65, 66.");
+    run.type("r");
+    run.shows("the kept edit is back (u takes it back)");
+    run.type("u");
+    run.shows("undone: glyph 65 and 1 more");
+    run.hides("[+]");
+    run.type("u");
+    run.shows("nothing to undo: this is the font as it was opened");
+    run.type("\x12");  // Ctrl-R
+    run.shows("redone: glyph 65 and 1 more");
+    run.shows("[+]");
+    run.type(":wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    std::string expected = toggled(edited_font(), 2, 1);
+    std::size_t row_3 = record_at(66) + 3 + 2;  // glyph 66's (2, 1) too
+    expected[row_3] = static_cast<char>(static_cast<unsigned char>(expected[row_3]) ^ 0x40);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected);
+}
+
+// f takes Ctrl with a letter as the control character it is: Ctrl-A is U+0001.
+TEST(Editor, FindTakesCtrlWithALetterAsItsControlCharacter) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("f\x01");
+    run.shows("glyph 1");
+    EXPECT_EQ(run.screen.row(1).substr(run.screen.row(1).size() - 9), "  glyph 1");
+    run.type("f\t");
+    run.shows("glyph 9");
+    EXPECT_EQ(run.screen.row(1).substr(run.screen.row(1).size() - 9), "  glyph 9");
+    run.type("f\r");
+    run.shows("f takes a character, or Ctrl with a letter: :NUMBER goes to any glyph");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
 }
 
 TEST(Editor, QuestionMarkShowsEveryKey) {

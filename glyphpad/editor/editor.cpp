@@ -118,25 +118,28 @@ void paste_glyph(Editor& editor) {
     show_message(editor, false, "glyph %d put over glyph %d", editor.copied_from, editor.glyph);
 }
 
-void show_step(Editor& editor, const Change& where, const char* what) {
+// "undone: glyph 65", or with the steps taken with it: "undone: glyph 65 and 3 more".
+void show_step(Editor& editor, const Change& where, int steps, const char* what) {
+    char more[40] = "";
+    if (steps > 1) std::snprintf(more, sizeof more, " and %d more", steps - 1);
     if (where.target != kNamesTarget) {
         editor.glyph = where.target;
         editor.row = where.row;
         editor.column = where.column;
-        show_message(editor, false, "%s: glyph %d", what, where.target);
+        show_message(editor, false, "%s: glyph %d%s", what, where.target, more);
     } else {
-        show_message(editor, false, "%s: the names", what);
+        show_message(editor, false, "%s: the names%s", what, more);
     }
     keep_the_edit(editor);
 }
 
 // An undo or a redo: `done` says what became of the step, `none` that there was none.
-void take_step(Editor& editor, bool (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
+void take_step(Editor& editor, int (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
     end_the_stroke(editor);
     editor.pen = Pen::up;
     Change where{};
-    if (step(editor.history, editor.font, where))
-        show_step(editor, where, done);
+    if (int steps = step(editor.history, editor.font, where); steps > 0)
+        show_step(editor, where, steps, done);
     else
         show_message(editor, false, none);
 }
@@ -414,7 +417,10 @@ void character_key(Editor& editor, char32_t code) {
         case 'X': return whole_glyph(editor, clear_drawing);
         case 'y': return copy_glyph(editor);
         case 'p': return paste_glyph(editor);
-        case 'u': return take_step(editor, undo, "undone", "nothing to undo: this is the font as it was opened");
+        case 'u':
+            return take_step(editor, undo, "undone",
+                             is_modified(editor.history) ? "nothing more to undo: the font on disk differs from this"
+                                                         : "nothing to undo: this is the font as it was opened");
         case 'n':
         case ']': return go_to_glyph(editor, editor.glyph + 1);
         case 'N':
@@ -491,12 +497,13 @@ void recovery_key(Editor& editor, const Key& key) {
     if (key.name != KeyName::character) return;
     bool damaged = editor.kept.font.length < 0;
     if (key.code == 'r' && !damaged) {
-        editor.font = editor.kept.font;
+        // One step from the font on disk, undone as one (u).
         start_history(editor.history);
-        mark_unsaved(editor.history);
+        if (!record_whole_change(editor.history, editor.font, editor.kept.font)) mark_unsaved(editor.history);
         editor.mode = Mode::drawing;
         keep_the_edit(editor);
-        show_message(editor, false, "the kept edit is back: save it (:w) to keep it in %s", editor.font_name);
+        show_message(editor, false, "the kept edit is back (u takes it back): save it (:w) to keep it in %s",
+                     editor.font_name);
     } else if (key.code == 'd') {
         drop_kept_edit(editor.recovery);
         editor.mode = Mode::drawing;
@@ -505,6 +512,35 @@ void recovery_key(Editor& editor, const Key& key) {
         leave_kept_edit(editor.recovery);
         editor.done = true;
     }
+}
+
+// A paste is text, never keys (a paste holding ZZ saves nothing): the sample
+// line's text, or the rest of a line typed at the bottom. Its line ends are
+// blanks; anything else is dropped with a note, and a question waits on.
+void take_paste(Editor& editor) {
+    TypedLine& pasted = editor.pasted;
+    editor.pasting = false;
+    if (asks(editor.mode) || editor.too_small) return;
+    if (editor.mode == Mode::command || editor.mode == Mode::sample) {
+        for (const char* at = pasted.text; *at != '\0' && editor.line.length + 1 < kLongestLine; ++at) {
+            editor.line.text[editor.line.length++] = *at;
+            editor.line.text[editor.line.length] = '\0';
+        }
+        return;
+    }
+    if (editor.mode == Mode::drawing) {
+        show_message(editor, false, "the pasted text is the sample line");
+        set_sample(editor, pasted.text);
+        return;
+    }
+    editor.mode = Mode::drawing;
+    show_message(editor, true, "a paste is taken as the sample line, or into a line typed at the bottom");
+}
+
+void paste_key(Editor& editor, const Key& key) {
+    if (key.name == KeyName::paste_ends) return take_paste(editor);
+    if (key.name == KeyName::character) return put_in_line(editor.pasted, key.code);
+    if (key.name == KeyName::enter || key.name == KeyName::tab) put_in_line(editor.pasted, ' ');
 }
 
 // On a screen too small to show what a key would do, the keys that still act.
@@ -534,13 +570,20 @@ void start_editor(Editor& editor, bool unicode) {
     editor.mode = Mode::drawing;
     editor.message[0] = '\0';
     editor.line.length = 0;
-    editor.pending_z = editor.done = editor.redraw_all = editor.too_small = false;
+    editor.pending_z = editor.done = editor.redraw_all = editor.too_small = editor.pasting = false;
     editor.unicode = unicode;
     editor.exit_status = 0;
     set_sample(editor, kDefaultSample);
 }
 
 void handle_key(Editor& editor, const Key& key) {
+    if (editor.pasting) return paste_key(editor, key);
+    if (key.name == KeyName::paste_begins) {
+        editor.pasting = true;
+        editor.pasted.length = 0;
+        editor.pasted.text[0] = '\0';
+        return;
+    }
     if (editor.too_small && !asks(editor.mode)) return small_screen_key(editor, key);
     switch (editor.mode) {
         case Mode::drawing:
@@ -554,8 +597,14 @@ void handle_key(Editor& editor, const Key& key) {
             int glyph = 0;
             if (key.name == KeyName::character && glyph_of_character(key.code, glyph))
                 go_to_glyph(editor, glyph);
+            else if (key.name == KeyName::control)  // Ctrl-A is U+0001
+                go_to_glyph(editor, static_cast<int>(key.code - 'a') + 1);
+            else if (key.name == KeyName::tab && !key.shift)
+                go_to_glyph(editor, '\t');
+            else if (key.name == KeyName::character)
+                show_message(editor, true, "the font's glyphs are the characters U+0001 to U+00FE (:NUMBER for any)");
             else if (key.name != KeyName::escape)
-                show_message(editor, true, "the font's glyphs are the characters U+0001 to U+00FE");
+                show_message(editor, true, "f takes a character, or Ctrl with a letter: :NUMBER goes to any glyph");
             return;
         }
         case Mode::quitting:

@@ -59,6 +59,8 @@ struct Editor {
     char message[512];
     bool message_is_error;
     bool pending_z;   // 'Z' typed: a second one saves and quits
+    bool pasting;     // within a paste, its text gathered in `pasted`
+    TypedLine pasted;
     bool quit_after_save;
     bool unicode;     // the terminal shows more than ASCII
     bool redraw_all;  // the whole screen drawn again (Ctrl-L)

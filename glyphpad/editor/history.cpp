@@ -68,6 +68,7 @@ bool end_change(History& history, EditedFont& font, const Change& change, bool s
     if (history.done - history.oldest == kHistorySteps) ++history.oldest;
     Step& step = step_at(history, history.done);
     step.target = static_cast<short>(change.target);
+    step.with_previous = false;
     step.row = static_cast<unsigned char>(change.row);
     step.column = static_cast<unsigned char>(change.column);
     step.length_before = static_cast<unsigned short>(change.length);
@@ -80,20 +81,44 @@ bool end_change(History& history, EditedFont& font, const Change& change, bool s
 
 void end_stroke(History& history) { history.stroke = false; }
 
-bool undo(History& history, EditedFont& font, Change& where) {
+int undo(History& history, EditedFont& font, Change& where) {
     history.stroke = false;
-    if (history.done == history.oldest) return false;
-    const Step& step = step_at(history, --history.done);
-    put_state(font, step.target, step.before, step.length_before);
-    tell(step, where);
-    return true;
+    int taken = 0;
+    while (history.done > history.oldest) {
+        const Step& step = step_at(history, --history.done);
+        put_state(font, step.target, step.before, step.length_before);
+        tell(step, where);
+        ++taken;
+        if (!step.with_previous) break;
+    }
+    return taken;
 }
 
-bool redo(History& history, EditedFont& font, Change& where) {
+int redo(History& history, EditedFont& font, Change& where) {
     history.stroke = false;
-    if (history.done == history.end) return false;
-    const Step& step = step_at(history, history.done++);
-    put_state(font, step.target, step.after, step.length_after);
-    tell(step, where);
-    return true;
+    int taken = 0;
+    while (history.done < history.end && (taken == 0 || step_at(history, history.done).with_previous)) {
+        const Step& step = step_at(history, history.done++);
+        put_state(font, step.target, step.after, step.length_after);
+        if (taken++ == 0) tell(step, where);
+    }
+    return taken;
+}
+
+bool record_whole_change(History& history, EditedFont& font, const EditedFont& to) {
+    bool first = true;
+    for (int target = 0; target <= kNamesTarget; ++target) {
+        TargetState wanted;
+        take_state(to, target, wanted);
+        Change change = begin_change(font, target, 0, 0);
+        if (std::memcmp(wanted.bytes, change.before.bytes, sizeof wanted.bytes) == 0) continue;
+        put_state(font, target, wanted, to.length);
+        end_change(history, font, change, false);
+        step_at(history, history.done - 1).with_previous = !first;
+        first = false;
+    }
+    end_stroke(history);
+    bool whole = std::memcmp(font.bytes, to.bytes, sizeof font.bytes) == 0 && font.length == to.length;
+    font = to;
+    return whole;
 }

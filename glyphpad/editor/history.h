@@ -17,6 +17,7 @@ struct TargetState {
 
 struct Step {
     short target;
+    bool with_previous;  // undone and redone together with the step before it
     unsigned char row;  // the cursor when the step began, to go back to
     unsigned char column;
     unsigned short length_before;
@@ -50,9 +51,16 @@ Change begin_change(const EditedFont& font, int target, int row, int column);
 bool end_change(History& history, EditedFont& font, const Change& change, bool stroke);
 void end_stroke(History& history);
 
-// Each gives the step's target and cursor, to show; false with nothing to undo or redo.
-bool undo(History& history, EditedFont& font, Change& where);
-bool redo(History& history, EditedFont& font, Change& where);
+// Steps that take the font from `from` to `to`, one for each glyph (and the
+// names) that differs, undone and redone as one; the font is `to` after.
+// False when some of the difference lies elsewhere (the header's other bytes,
+// the length alone), which no step takes back.
+bool record_whole_change(History& history, EditedFont& font, const EditedFont& to);
+
+// Each gives the target and cursor of the (first) step taken, to show, and
+// how many steps were taken as one: 0 with nothing to undo or redo.
+int undo(History& history, EditedFont& font, Change& where);
+int redo(History& history, EditedFont& font, Change& where);
 
 inline bool is_modified(const History& history) { return history.done != history.saved_at; }
 inline void mark_saved(History& history) { history.saved_at = history.done; }

@@ -94,6 +94,10 @@ Key sequence_key(const unsigned char* at, const unsigned char* end) {
             return named(KeyName::page_down);
         case 11:
             return named(KeyName::f1);
+        case 200:
+            return named(KeyName::paste_begins);
+        case 201:
+            return named(KeyName::paste_ends);
         default:
             return named(KeyName::unknown);
     }

@@ -23,6 +23,8 @@ enum class KeyName {
     delete_key,
     f1,
     mouse,
+    paste_begins,  // what follows, up to paste_ends, was pasted (the terminal brackets it)
+    paste_ends,
     unknown,  // a key the editor has no use for
 };
 

@@ -35,9 +35,10 @@ volatile std::sig_atomic_t on_own_screen = 0;   // full screen: the program's ow
 volatile std::sig_atomic_t stopping = 0;        // from a stop signal until it is caught again
 
 // The alternate screen (the cursor saved), no line wrap, the cursor hidden, the
-// mouse's presses, drags and releases reported in SGR form; and all of it undone.
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr char kLeaveScreen[] = "\x1b[m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?7h\x1b[?1049l";
+// mouse's presses, drags and releases reported in SGR form, a paste bracketed
+// (so that it is told from keys typed); and all of it undone.
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+constexpr char kLeaveScreen[] = "\x1b[m\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Changing the terminal's mode, or writing to it, from the background would stop
 // the program (SIGTTOU): held off, so that restoring never stops it on its way

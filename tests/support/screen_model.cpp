@@ -53,6 +53,7 @@ void ScreenModel::control_sequence(const std::string& parameters, char final) {
                 }
             }
             if (mode == 25) cursor_shown = on;
+            if (mode == 2004) paste_bracketed = on;
             if (mode == 1000) mouse_modes_[0] = on;
             if (mode == 1002) mouse_modes_[1] = on;
             if (mode == 1006) mouse_modes_[2] = on;

@@ -24,6 +24,7 @@ struct ScreenModel {
 
     bool own_screen = false;  // the alternate screen shows
     bool cursor_shown = true;
+    bool paste_bracketed = false;  // a paste comes between ESC [200~ and ESC [201~
     bool mouse_reported() const { return mouse_modes_[0] || mouse_modes_[1] || mouse_modes_[2]; }
 
     int columns;
