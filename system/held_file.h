@@ -18,8 +18,9 @@ enum class Hold {
 // What lies where a held file belongs when it is not the user's own: another
 // user's file, one with a mode other than 0600 (which lets others in), or
 // something other than a regular file.
+enum class FoundKind { regular, link, other };
 struct FoundFile {
-    enum Kind { regular, link, other } kind;
+    FoundKind kind;
     bool users;           // the user's own, but for its kind or mode
     unsigned owner;       // the owner's number
     char owner_name[64];  // and name, "" where the system tells none

@@ -206,9 +206,9 @@ void leave_kept_edit(RecoveryFile& file) {
 
 void describe_not_own(const RecoveryFile& file, const char* then, char* text, std::size_t size) {
     const FoundFile& found = file.found;
-    if (found.kind == FoundFile::link)
+    if (found.kind == FoundKind::link)
         std::snprintf(text, size, "%s is a symbolic link%s", file.path, then);
-    else if (found.kind != FoundFile::regular)
+    else if (found.kind != FoundKind::regular)
         std::snprintf(text, size, "%s is not a regular file%s", file.path, then);
     else if (!found.users && found.owner_name[0] != '\0')
         std::snprintf(text, size, "%s is %s's (user %u), not yours%s", file.path, found.owner_name, found.owner, then);

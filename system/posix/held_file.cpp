@@ -16,7 +16,9 @@ bool is_own(const struct stat& status) {
 }
 
 Hold not_own(const struct stat& status, FoundFile& found) {
-    found.kind = S_ISREG(status.st_mode) ? FoundFile::regular : S_ISLNK(status.st_mode) ? FoundFile::link : FoundFile::other;
+    found.kind = S_ISREG(status.st_mode)   ? FoundKind::regular
+                 : S_ISLNK(status.st_mode) ? FoundKind::link
+                                           : FoundKind::other;
     found.users = status.st_uid == geteuid();
     found.owner = status.st_uid;
     found.mode = status.st_mode & 07777;
