@@ -119,7 +119,8 @@ void share_the_new_files_name(char* shared, std::size_t capacity) {
 void note_the_new_file(const char* path) {
     std::size_t length = std::strlen(path);
     if (shared_name == nullptr || length == 0 || length >= shared_capacity) return;
-    std::memcpy(shared_name + 1, path + 1, length);
+    std::memcpy(shared_name + 1, path + 1, length - 1);
+    shared_name[length] = '\0';
     shared_name[0] = path[0];
 }
 
