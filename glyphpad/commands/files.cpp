@@ -7,6 +7,7 @@
 #include "base/destination.h"
 #include "base/messages.h"
 #include "output_file.h"
+#include "pictures/png_picture.h"
 
 namespace {
 
@@ -107,6 +108,14 @@ int walk_input(const char* font_name, const char* output_name, FileKind writes, 
     if (refused != 0) return refused;
     errno = font.input.error;
     return errno == 0 ? 0 : cannot(shown_input(font_name), "cannot be read");
+}
+
+bool open_picture(const char* name, bool png, Destination& picture, Failure& failure) {
+    if (const char* missing = png ? load_png() : nullptr; missing != nullptr) {
+        set_output_failure(failure, missing, 0);
+        return false;
+    }
+    return picture.open(name, png ? OutputKind::binary : OutputKind::text, Content::known, failure);
 }
 
 int convert(const char* input_name, Reads reads, const char* output_name, FileKind writes, const Options& options,

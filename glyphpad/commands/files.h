@@ -46,6 +46,10 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
 // kind than `writes`.
 int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs);
 
+// A sheet's or a sample's picture opened to be written whole, PNG (libpng
+// loaded first) or SVG; false with `failure` set.
+bool open_picture(const char* name, bool png, Destination& picture, Failure& failure);
+
 // What dump and build do with their two files.
 using Conversion = bool (*)(InputFile& input, const char* input_name, const char* output_name, const Options& options,
                             Destination& out, Failure& failure);

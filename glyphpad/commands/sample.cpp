@@ -67,10 +67,7 @@ int run_sample(const Operands& operands, const Options& options) {
     lay_out_sample(glyphs, options.spacing, options.width, sample);
     Destination picture;
     Failure failure;
-    if (const char* missing = png ? load_png() : nullptr; missing != nullptr) set_output_failure(failure, missing, 0);
-    if (failure.of_output ||
-        !picture.open(picture_name, png ? OutputKind::binary : OutputKind::text, Content::known, failure))
-        return report(failure, operands.names[0], picture_name, picture);
+    if (!open_picture(picture_name, png, picture, failure)) return report(failure, operands.names[0], picture_name, picture);
     if (!png) {
         draw_sample(glyphs, sample, text, picture);
     } else if (!draw_png_sample(glyphs, sample, options.scale, picture, failure)) {

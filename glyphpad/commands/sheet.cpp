@@ -32,10 +32,7 @@ int run_sheet(const Operands& operands, const Options& options) {
     if (int status = walk_input(operands.names[0], picture_name, writes, glyphs); status != 0) return status;
     Destination picture;
     Failure failure;
-    if (const char* missing = png ? load_png() : nullptr; missing != nullptr) set_output_failure(failure, missing, 0);
-    if (failure.of_output ||
-        !picture.open(picture_name, png ? OutputKind::binary : OutputKind::text, Content::known, failure))
-        return report(failure, operands.names[0], picture_name, picture);
+    if (!open_picture(picture_name, png, picture, failure)) return report(failure, operands.names[0], picture_name, picture);
     int baseline = baseline_of_letters(glyphs, BdfExport{});  // export's, in Latin-1
     if (!png) {
         draw_sheet(glyphs, options.glyphs, baseline, picture);

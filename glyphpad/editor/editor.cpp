@@ -159,20 +159,18 @@ void ask_to_quit(Editor& editor) {
     show_message(editor, false, "Save the changes to %s? (y)es, (n)o, (c)ancel", editor.font_name);
 }
 
+// A save's end: the quit it was asked with, or the question before writing
+// over a font that changed on disk. A save that failed said why.
+void follow_the_save(Editor& editor, Saved saved) {
+    if (saved == Saved::written && editor.quit_after_save) quit_now(editor);
+    if (saved == Saved::changed_on_disk) editor.mode = Mode::overwriting;
+}
+
 void save(Editor& editor, bool even_if_changed, bool then_quit) {
     end_the_stroke(editor);
     editor.mode = Mode::drawing;
     editor.quit_after_save = then_quit;
-    switch (save_font(editor, even_if_changed)) {
-        case Saved::written:
-            if (then_quit) editor.done = true;
-            break;
-        case Saved::changed_on_disk:
-            editor.mode = Mode::overwriting;
-            break;
-        case Saved::failed:
-            break;
-    }
+    follow_the_save(editor, save_font(editor, even_if_changed));
 }
 
 // ":w FILE", ":wq FILE", ":saveas FILE" (each with '!' to write over a file that exists).
@@ -180,16 +178,7 @@ void save_as(Editor& editor, const char* name, bool over_existing, bool edit_it,
     end_the_stroke(editor);
     editor.mode = Mode::drawing;
     editor.quit_after_save = then_quit;
-    switch (save_font_as(editor, name, over_existing, edit_it)) {
-        case Saved::written:
-            if (then_quit) quit_now(editor);
-            break;
-        case Saved::changed_on_disk:
-            editor.mode = Mode::overwriting;
-            break;
-        case Saved::failed:
-            break;
-    }
+    follow_the_save(editor, save_font_as(editor, name, over_existing, edit_it));
 }
 
 void start_line(Editor& editor, Mode mode, const char* text) {
