@@ -575,6 +575,35 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
     }
 }
 
+// In a folder anyone may write and none may rename in (such as /tmp), a link
+// that neither the user nor the folder's owner made is not followed: another
+// user may have planted it to lead the output to a file of the user's. The
+// kernel refuses the same where it guards such links, but not everywhere does.
+TEST(Glyphpad, FollowsNoLinkAnotherUserPlantedInAFolderAnyoneMayWrite) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to make links of another user's";
+    struct Case {
+        uid_t link_owner;
+        uid_t folder_owner;
+        bool followed;
+    };
+    const Case cases[] = {{65534, 0, false}, {0, 0, true}, {65534, 65534, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a link of user " << c.link_owner << " in a folder of user " << c.folder_owner);
+        TempDir dir;
+        TempDir elsewhere;
+        dir.write("font.fnt", full_font());
+        std::filesystem::create_symlink(elsewhere.path / "target.txt", dir.path / "out.txt");
+        ASSERT_EQ(lchown((dir.path / "out.txt").c_str(), c.link_owner, c.link_owner), 0);
+        ASSERT_EQ(chown(dir.path.c_str(), c.folder_owner, c.folder_owner), 0);
+        std::filesystem::permissions(dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+        PipedRun run = glyphpad({"dump", "font.fnt", "out.txt"}, dir);
+        EXPECT_EQ(exit_code(run.status), c.followed ? 0 : 1) << run.errors;
+        EXPECT_EQ(std::filesystem::exists(elsewhere.path / "target.txt"), c.followed);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "out.txt"));
+        EXPECT_EQ(run.errors, c.followed ? "" : "glyphpad: out.txt: cannot be written: Permission denied\n");
+    }
+}
+
 // A file written in place is emptied only as its first byte is written: a text
 // from a pipe that fails after its tail begins but before anything reached the
 // file leaves it as it was; one that fails later leaves what reached it, and

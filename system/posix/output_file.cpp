@@ -48,6 +48,22 @@ int descriptor_in_name(const char* name) {
     return static_cast<int>(std::strtol(number, nullptr, 10));
 }
 
+// A link in a sticky folder anyone may write (such as /tmp) that neither the
+// user nor the folder's owner made: another user may have planted it to lead
+// the output elsewhere. Not followed, as the kernel refuses where it guards
+// such links (fs.protected_symlinks).
+bool planted_link(const char* link, const struct stat& status) {
+    char folder[kPathCapacity];
+    const char* slash = std::strrchr(link, '/');
+    std::size_t length = slash == nullptr ? 0 : static_cast<std::size_t>(slash - link) + 1;
+    std::memcpy(folder, slash == nullptr ? "." : link, slash == nullptr ? 2 : length);
+    if (slash != nullptr) folder[length] = '\0';
+    struct stat folder_status {};
+    uid_t user = geteuid();
+    return stat(folder, &folder_status) == 0 && (folder_status.st_mode & S_ISVTX) != 0 &&
+           (folder_status.st_mode & S_IWOTH) != 0 && status.st_uid != user && status.st_uid != folder_status.st_uid;
+}
+
 }  // namespace
 
 bool look_at(const char* name, ExistingFile& file) {
@@ -77,6 +93,10 @@ bool follow_links(const char* name, char* target, std::size_t capacity, int& des
         // A link to a descriptor's name (as /dev/stdout is to /proc/self/fd/1) stands for it too.
         descriptor = descriptor_in_name(target);
         if (descriptor >= 0 || lstat(target, &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+        if (planted_link(target, status)) {
+            errno = EACCES;
+            return false;
+        }
         char link[kPathCapacity];
         ssize_t length = readlink(target, link, sizeof link - 1);
         if (length < 0) return false;
