@@ -827,6 +827,8 @@ TEST(Editor, AReadOnlyFontIsMarkedAndItsEditSavedElsewhere) {
     run.shows("copy.fnt exists: :w! FILE writes over it");
     run.type(":w! notes.txt\r");
     run.shows("notes.txt is a plain text: no font is written over it");
+    run.type(":saveas! .font.fnt.recovery\r");  // where the edit is kept
+    run.shows(".font.fnt.recovery is a glyphpad recovery file: no font is written over it");
     run.type(":w /dev/null\r");
     run.shows("/dev/null is not a regular file: the editor writes a font to a file");
     run.type(":w! ./font.fnt\r");  // the font itself, under another name: saved, as Ctrl-S saves it
@@ -1129,14 +1131,15 @@ TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartO
         std::string font = three_letters(tmux.dir);
         tmux.dir.write("abc.fnt", font);
         std::string editor = "'" + std::string(GLYPHPAD_PATH) + "' edit abc.fnt";
-        tmux.line("stty -a > before.txt; " + editor + "; stty -a > after.txt; echo done");
+        // What the shell prints at the end is not on its command line, which the screen shows too.
+        tmux.line("stty -a > before.txt; " + editor + "; stty -a > after.txt; echo done $((40 + 2))");
         tmux.shows("glyph 65 'A'");
         tmux.keys({"Space"});
         tmux.shows("[+]");
         pid_t watcher = tmux.running();
         // SIGKILL to the editor itself: its watcher mends the terminal.
         send(signal_number == SIGKILL ? editor_under(watcher) : watcher, signal_number);
-        tmux.shows("done");
+        tmux.shows("done 42");
         EXPECT_EQ(read_file(tmux.dir.path / "after.txt"), read_file(tmux.dir.path / "before.txt")) << "stty -a differs";
         EXPECT_NE(tmux.screen().find("stty -a > before.txt"), std::string::npos) << "the shell's own screen is back";
         EXPECT_TRUE(read_file(tmux.dir.path / "abc.fnt") == font);

@@ -1108,6 +1108,7 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
         {"files.cpio", "070701" + std::string(104, '0') + "TRAILER!!!", "a cpio archive"},
         {"old.cpio", bytes("\xC7\x71\0\0", 4) + std::string(22, '\0'), "a cpio archive"},
         {"icon.ico", bytes("\0\0\x01\0\x01\0\x10\x10", 8) + std::string(14, '\0'), "an ICO icon"},
+        {".font.fnt.recovery", "gprecov1" + std::string(12384, '\0'), "a glyphpad recovery file"},
         {"glyphpad", read_file(kGlyphpad), "an ELF program or library"},
         {"font.psf", psf, "a PSF font"},
         {"font1.psf", psf1_font(patterned(8, 8), {}), "a PSF font"},

@@ -59,6 +59,7 @@ constexpr Signature kSignatures[] = {
     {Kind::cpio_archive, 0, "\xC7\x71", 2},  // the old binary form, in either byte order
     {Kind::cpio_archive, 0, "\x71\xC7", 2},
     {Kind::ico_picture, 0, "\0\0\x01\0", 4},
+    {Kind::recovery_file, 0, kRecoveryMark, sizeof kRecoveryMark},
 };
 
 struct KindName {
@@ -115,6 +116,7 @@ constexpr KindName kNames[] = {
     {Kind::wasm_module, "a", "WebAssembly module"},
     {Kind::cpio_archive, "a", "cpio archive"},
     {Kind::ico_picture, "an", "ICO icon"},
+    {Kind::recovery_file, "a", "glyphpad recovery file"},
 };
 
 // How far a text is looked at for the bytes no text holds.

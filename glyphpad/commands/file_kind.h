@@ -62,7 +62,11 @@ enum class Kind {
     wasm_module,
     cpio_archive,
     ico_picture,
+    recovery_file,  // the editor's (editor/recovery.cpp)
 };
+
+// What the editor's recovery file begins with, from its first state on.
+constexpr char kRecoveryMark[8] = {'g', 'p', 'r', 'e', 'c', 'o', 'v', '1'};
 
 struct FileKind {
     Kind kind = Kind::calculator_font;

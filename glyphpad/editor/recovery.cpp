@@ -5,12 +5,16 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "commands/file_kind.h"
+
 namespace {
 
 // Two slots, written in turn, each with its sequence number and a checksum: a
 // write cut short (a kill in the middle of it) spoils only the newer one, and
-// the older is read back instead.
-constexpr char kMagic[8] = {'g', 'p', 'r', 'e', 'c', 'o', 'v', '1'};
+// the older is read back instead. The first state goes to the first slot, so
+// that from then on the file begins with its mark, and no command takes it for
+// a font (nor writes over it).
+constexpr const char (&kMagic)[8] = kRecoveryMark;
 constexpr long long kSlotSpacing = 8192;
 constexpr std::size_t kSlotSize = 8 + 4 + 4 + 8 + kFullFontSize + kGlyphCount + 8;
 
@@ -181,7 +185,7 @@ bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long ha
     slot.at = 0;
     ++file.sequence;
     fill_slot(slot, file.sequence, font, hash_of_font);
-    if (!write_held(file.descriptor, (file.sequence % 2) * kSlotSpacing, slot.bytes, kSlotSize)) {
+    if (!write_held(file.descriptor, file.sequence % 2 == 1 ? 0 : kSlotSpacing, slot.bytes, kSlotSize)) {
         file.error = errno;
         file.unkept = Unkept::failed;
         return false;
