@@ -861,7 +861,8 @@ TEST(Editor, ASaveThatFailsLeavesTheFontAsItWas) {
     run.start({"font.fnt"}, options);
     run.shows("glyph 65");
     run.type(" ");
-    run.shows(".font.fnt.recovery cannot be written (File too large): the edit is not kept");
+    run.shows(".font.fnt.recovery: File too large: the edit is not kept");
+    EXPECT_FALSE(std::filesystem::exists(run.recovery())) << "a recovery file cut short takes the room the save needs";
     run.type(kSave);
     run.shows("font.fnt cannot be written: File too large; it is as it was");
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());

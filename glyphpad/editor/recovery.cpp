@@ -188,6 +188,12 @@ bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long ha
     if (!write_held(file.descriptor, file.sequence % 2 == 1 ? 0 : kSlotSpacing, slot.bytes, kSlotSize)) {
         file.error = errno;
         file.unkept = Unkept::failed;
+        // A first state cut short (a full disk) holds nothing, and would only
+        // take the room the save needs: gone, and tried again at the next change.
+        if (file.sequence == 1) {
+            let_go_and_remove(file.descriptor, file.path);
+            file.descriptor = -1;
+        }
         return false;
     }
     file.unkept = Unkept::no;
@@ -240,7 +246,7 @@ bool tell_unkept(const RecoveryFile& file, const char* font_name, char* text, st
                           font_name);
             return true;
         case Unkept::failed:
-            std::snprintf(text, size, "%s cannot be written (%s): the edit is not kept", file.path,
+            std::snprintf(text, size, "%s: %s: the edit is not kept", file.path,
                           std::strerror(file.error));
             return true;
     }
