@@ -928,6 +928,35 @@ TEST(Editor, ARecoveredEditIsOneStepFromTheFontOnDisk) {
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected);
 }
 
+// A line typed at the bottom is never cut short unseen (a path cut short names
+// another file): a long one shows its end, one too long for the line is
+// refused whole; and a paste whose end never comes is given up with Esc.
+TEST(Editor, ALongLineIsShownByItsEndAndNeverCutUnseen) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    const std::string folder = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c');
+    std::filesystem::create_directories(run.dir.path / folder);
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("jjl :w " + folder + "/copy.fnt");
+    run.shows("ccc/copy.fnt");
+    EXPECT_EQ(run.screen.row(23), ":<" + std::string(67, 'c') + "/copy.fnt") << run.screen.picture();
+    run.type("\r");
+    run.shows("wrote " + folder.substr(0, 60));
+    EXPECT_TRUE(read_file(run.dir.path / folder / "copy.fnt") == toggled(edited_font(), 2, 1));
+    run.type(":");
+    run.session->paste("\x1b[200~" + std::string(5000, 'x') + "\x1b[201~");
+    run.shows("the line is full: it takes at most 4111 bytes");
+    run.type("\x1b");
+    run.shows("hjkl move");
+    run.session->paste("\x1b[200~abc");  // and no end
+    run.shows("a paste that never ended: Esc or Ctrl-C gives it up");
+    run.type("\x1b");
+    run.shows("the paste is given up");
+    run.type(":q!\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
 // f takes Ctrl with a letter as the control character it is: Ctrl-A is U+0001.
 TEST(Editor, FindTakesCtrlWithALetterAsItsControlCharacter) {
     EditorRun run;

@@ -70,8 +70,9 @@ void run_editor() {
         all = false;
         if (editor.done) return;
         KeyBytes bytes{};
-        TerminalEvent event = terminal_next(bytes, -1);
+        TerminalEvent event = terminal_next(bytes, editor.pasting ? kPasteWaitMs : -1);
         if (event == TerminalEvent::ended) return abandon_editor(editor);
+        if (event == TerminalEvent::nothing) paste_stalls(editor);
         if (event == TerminalEvent::redraw) all = true;
         if (event != TerminalEvent::key) continue;
         // As the screen is now: a resize may not have been drawn yet.

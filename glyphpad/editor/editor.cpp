@@ -282,7 +282,9 @@ void run_command(Editor& editor, const char* line) {
     if (*line != '\0') show_message(editor, true, "not a command: %.60s (? shows them all)", line);
 }
 
-void put_in_line(TypedLine& line, char32_t code) {
+// False when the line is full: a character is never dropped unseen (a path cut
+// short would name another file).
+bool put_in_line(TypedLine& line, char32_t code) {
     char bytes[4];
     int count = 0;
     if (code < 0x80) {
@@ -300,10 +302,15 @@ void put_in_line(TypedLine& line, char32_t code) {
         bytes[count++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
         bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
     }
-    if (line.length + count >= static_cast<int>(sizeof line.text)) return;
+    if (line.length + count >= static_cast<int>(sizeof line.text)) return false;
     std::memcpy(line.text + line.length, bytes, static_cast<std::size_t>(count));
     line.length += count;
     line.text[line.length] = '\0';
+    return true;
+}
+
+void tell_line_full(Editor& editor) {
+    show_message(editor, true, "the line is full: it takes at most %d bytes", kLongestLine - 1);
 }
 
 void take_back_character(TypedLine& line) {
@@ -315,6 +322,7 @@ void take_back_character(TypedLine& line) {
 // A line typed at the bottom: Enter takes it, Escape (or Ctrl-C) gives it up.
 void type_in_line(Editor& editor, const Key& key) {
     TypedLine& line = editor.line;
+    editor.message[0] = '\0';
     bool cancel = key.name == KeyName::escape || (key.name == KeyName::control && key.code == 'c');
     if (cancel || (key.name == KeyName::backspace && line.length == 0 && editor.mode == Mode::command)) {
         editor.mode = Mode::drawing;
@@ -326,7 +334,10 @@ void type_in_line(Editor& editor, const Key& key) {
         line.text[0] = '\0';
         return;
     }
-    if (key.name == KeyName::character) return put_in_line(line, key.code);
+    if (key.name == KeyName::character) {
+        if (!put_in_line(line, key.code)) tell_line_full(editor);
+        return;
+    }
     if (key.name != KeyName::enter) return;
     Mode was = editor.mode;
     editor.mode = Mode::drawing;
@@ -511,10 +522,12 @@ void take_paste(Editor& editor) {
     editor.pasting = false;
     if (asks(editor.mode) || editor.too_small) return;
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
-        for (const char* at = pasted.text; *at != '\0' && editor.line.length + 1 < kLongestLine; ++at) {
-            editor.line.text[editor.line.length++] = *at;
-            editor.line.text[editor.line.length] = '\0';
+        if (editor.line.length + pasted.length >= kLongestLine || pasted.length + 1 >= kLongestLine) {
+            tell_line_full(editor);
+            return;
         }
+        std::memcpy(editor.line.text + editor.line.length, pasted.text, static_cast<std::size_t>(pasted.length) + 1);
+        editor.line.length += pasted.length;
         return;
     }
     if (editor.mode == Mode::drawing) {
@@ -526,10 +539,21 @@ void take_paste(Editor& editor) {
     show_message(editor, true, "a paste is taken as the sample line, or into a line typed at the bottom");
 }
 
+// A paste too long for any line is gathered to its end all the same, and then
+// refused whole (pasted.length stays at the line's limit).
 void paste_key(Editor& editor, const Key& key) {
+    TypedLine& pasted = editor.pasted;
     if (key.name == KeyName::paste_ends) return take_paste(editor);
-    if (key.name == KeyName::character) return put_in_line(editor.pasted, key.code);
-    if (key.name == KeyName::enter || key.name == KeyName::tab) put_in_line(editor.pasted, ' ');
+    bool give_up = key.name == KeyName::escape || (key.name == KeyName::control && key.code == 'c');
+    if (editor.paste_stalled && give_up) {
+        editor.pasting = false;
+        show_message(editor, false, "the paste is given up");
+        return;
+    }
+    bool fits = true;
+    if (key.name == KeyName::character) fits = put_in_line(pasted, key.code);
+    if (key.name == KeyName::enter || key.name == KeyName::tab) fits = put_in_line(pasted, ' ');
+    if (!fits) pasted.length = kLongestLine - 1;
 }
 
 // On a screen too small to show what a key would do, the keys that still act.
@@ -548,6 +572,14 @@ void small_screen_key(Editor& editor, const Key& key) {
 
 }  // namespace
 
+// A terminal sends a paste's end right after it: one that never comes (a
+// terminal that lost it) would leave every key taken as pasted text.
+void paste_stalls(Editor& editor) {
+    if (!editor.pasting || editor.paste_stalled) return;
+    editor.paste_stalled = true;
+    show_message(editor, true, "a paste that never ended: Esc or Ctrl-C gives it up");
+}
+
 bool asks(Mode mode) { return mode == Mode::quitting || mode == Mode::overwriting || mode == Mode::recovering; }
 
 void start_editor(Editor& editor, bool unicode) {
@@ -559,7 +591,7 @@ void start_editor(Editor& editor, bool unicode) {
     editor.mode = Mode::drawing;
     editor.message[0] = '\0';
     editor.line.length = 0;
-    editor.pending_z = editor.done = editor.redraw_all = editor.too_small = editor.pasting = false;
+    editor.pending_z = editor.done = editor.redraw_all = editor.too_small = editor.pasting = editor.paste_stalled = false;
     editor.unicode = unicode;
     editor.exit_status = 0;
     set_sample(editor, kDefaultSample);
@@ -569,6 +601,7 @@ void handle_key(Editor& editor, const Key& key) {
     if (editor.pasting) return paste_key(editor, key);
     if (key.name == KeyName::paste_begins) {
         editor.pasting = true;
+        editor.paste_stalled = false;
         editor.pasted.length = 0;
         editor.pasted.text[0] = '\0';
         return;

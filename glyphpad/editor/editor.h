@@ -8,7 +8,7 @@
 #include "editor/recovery.h"
 
 constexpr int kLongestSampleLine = 256;  // glyphs
-constexpr int kLongestLine = 256;        // bytes of a line typed at the bottom
+constexpr int kLongestLine = 4096 + 16;  // bytes of a line typed at the bottom: ":saveas! " and any path
 
 enum class Pen { up, draws, erases };
 
@@ -60,6 +60,7 @@ struct Editor {
     bool message_is_error;
     bool pending_z;   // 'Z' typed: a second one saves and quits
     bool pasting;     // within a paste, its text gathered in `pasted`
+    bool paste_stalled;  // no byte of it came for a while: Esc or Ctrl-C gives it up
     TypedLine pasted;
     bool quit_after_save;
     bool unicode;     // the terminal shows more than ASCII
@@ -78,6 +79,9 @@ bool asks(Mode mode);
 // A fresh editor on the font in `editor.font`, its history empty.
 void start_editor(Editor& editor, bool unicode);
 void handle_key(Editor& editor, const Key& key);
+// No key came for a while (kPasteWaitMs), within a paste.
+constexpr int kPasteWaitMs = 1000;
+void paste_stalls(Editor& editor);
 // The terminal is gone: the edit, if unsaved, stays in the recovery file.
 void abandon_editor(Editor& editor);
 

@@ -210,7 +210,8 @@ Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool ed
         return Saved::failed;
     }
     if (exists && !over_existing) {
-        std::snprintf(editor.message, sizeof editor.message, "%s exists: :w! FILE writes over it", name);
+        std::snprintf(editor.message, sizeof editor.message, "%s exists: %s writes over it", name,
+                      edit_it ? ":saveas! FILE" : ":w! FILE");
         editor.message_is_error = true;
         return Saved::failed;
     }

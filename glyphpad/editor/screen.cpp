@@ -6,14 +6,13 @@ namespace {
 
 constexpr Cell kBlank{' ', CellStyle::plain};
 
-// The next character of UTF-8 text, '?' for bytes that are none.
+}  // namespace
+
 char32_t next_character(const char*& text) {
     Utf8Character decoded = decode_utf8(text);
     text += decoded.length;
     return decoded.code < 0 ? U'?' : static_cast<char32_t>(decoded.code);
 }
-
-}  // namespace
 
 void clear_screen(Screen& screen, ScreenSize size) {
     screen.columns = size.columns < kScreenColumns ? size.columns : kScreenColumns;

@@ -23,6 +23,8 @@ struct Screen {
 // Blank, of the terminal's size (or as much of it as the grid holds).
 void clear_screen(Screen& screen, ScreenSize size);
 // Puts what fits; each returns the column after what it put.
+// The next character of UTF-8 text, '?' for bytes that are none.
+char32_t next_character(const char*& text);
 int put_cell(Screen& screen, int row, int column, char32_t code, CellStyle style = CellStyle::plain);
 // UTF-8 text (a font's name, a file name, a sample) cut where the screen ends;
 // a byte that is not UTF-8 shows as '?'.

@@ -233,13 +233,30 @@ void draw_bottom(const Editor& editor, Screen& screen) {
     int keys_row = screen.rows - 2;
     int message_row = screen.rows - 1;
     const char* hint = kKeysLine;
-    if (editor.mode == Mode::command || editor.mode == Mode::sample)
+    CellStyle hint_style = CellStyle::dim;
+    if (editor.mode == Mode::command || editor.mode == Mode::sample) {
         hint = "Enter takes the line, Esc gives it up, Backspace and Ctrl-U take back";
+        // The line takes the bottom row: what is told meanwhile goes above it.
+        if (editor.message[0] != '\0') {
+            hint = editor.message;
+            hint_style = editor.message_is_error ? CellStyle::bold : CellStyle::plain;
+        }
+    }
     if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
-    put_text(screen, keys_row, 0, hint, CellStyle::dim);
+    put_text(screen, keys_row, 0, hint, hint_style);
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
         int column = put_text(screen, message_row, 0, editor.mode == Mode::command ? ":" : "sample: ");
-        column = put_text(screen, message_row, column, editor.line.text);
+        // A line wider than the screen shows its end, where the typing is (the
+        // cursor's cell after it, and the last one, which stays blank).
+        const char* shown = editor.line.text;
+        int room = screen.columns - column - 2;
+        int characters = 0;
+        for (const char* at = shown; *at != '\0'; next_character(at)) ++characters;
+        if (characters > room && room > 1) {
+            column = put_cell(screen, message_row, column, '<', CellStyle::dim);
+            for (int skip = characters - room + 1; skip > 0; --skip) next_character(shown);
+        }
+        column = put_text(screen, message_row, column, shown);
         put_cell(screen, message_row, column, ' ', CellStyle::reverse);  // where the next character goes
         return;
     }
