@@ -60,14 +60,18 @@ int look_for_kept_edit() {
 void run_editor() {
     bool all = true;
     for (;;) {
-        ScreenSize size = terminal_size();
-        clear_screen(wanted, size);
-        editor.screen_columns = wanted.columns;
-        draw_editor(editor, wanted);
-        all = all || editor.redraw_all || wanted.columns != shown.columns || wanted.rows != shown.rows;
-        editor.redraw_all = false;
-        if (!present(wanted, shown, all)) return abandon_editor(editor);
-        all = false;
+        // A paste is drawn once it has ended: a frame for each of its keys
+        // would keep a long one coming in for seconds.
+        if (!editor.pasting || editor.paste_stalled) {
+            ScreenSize size = terminal_size();
+            clear_screen(wanted, size);
+            editor.screen_columns = wanted.columns;
+            draw_editor(editor, wanted);
+            all = all || editor.redraw_all || wanted.columns != shown.columns || wanted.rows != shown.rows;
+            editor.redraw_all = false;
+            if (!present(wanted, shown, all)) return abandon_editor(editor);
+            all = false;
+        }
         if (editor.done) return;
         KeyBytes bytes{};
         TerminalEvent event = terminal_next(bytes, editor.pasting ? kPasteWaitMs : -1);
