@@ -31,6 +31,9 @@ struct FoundFile {
 // readable and writable by the user alone. `descriptor` is set when taken.
 Hold hold_file(const char* path, bool create, int& descriptor, FoundFile& found);
 bool write_held(int descriptor, long long offset, const unsigned char* bytes, std::size_t count);
+// Whether the held file is no longer the one at `path` (removed, or replaced by
+// another), so that writing it would keep nothing.
+bool held_file_gone(int descriptor, const char* path);
 // The bytes read, fewer at the file's end; -1 on a failure.
 long read_held(int descriptor, long long offset, unsigned char* bytes, std::size_t count);
 // Closed, the hold ended; and the file removed with it.

@@ -661,6 +661,32 @@ TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
 // may write, another user's in a folder everyone writes to) is neither offered
 // nor written, nor removed; the editor says what it is, and that the edit is
 // not kept.
+// A recovery file removed while the editor holds it (a cleaner of dot files)
+// is made again at the next change: the edit is never kept in a file no name
+// leads to.
+TEST(Editor, ARecoveryFileRemovedWhileItIsHeldIsMadeAgain) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("jjl ");
+    run.shows("[+]");
+    ASSERT_TRUE(std::filesystem::exists(run.recovery()));
+    std::filesystem::remove(run.recovery());
+    run.type("  :w copy.fnt\r");  // toggled twice more, and written: the keys before it are taken
+    run.shows("wrote copy.fnt");
+    EXPECT_TRUE(std::filesystem::exists(run.recovery()));
+    send(editor_under(run.session->pid), SIGKILL);
+    run.finish();
+    run.start({"font.fnt"});
+    run.shows("It changes glyph 65.");
+    run.type("r");
+    run.shows("the kept edit is back");
+    run.type(":wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == toggled(edited_font(), 2, 1));
+}
+
 TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
     struct Case {
         const char* what;

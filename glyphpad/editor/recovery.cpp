@@ -163,6 +163,12 @@ Found find_kept_edit(RecoveryFile& file, KeptEdit& edit) {
 
 bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long hash_of_font) {
     if (file.unkept == Unkept::no_room) return false;
+    // Removed or replaced behind the editor's back (a cleaner of dot files, say):
+    // let go, and made again, or told why it cannot be.
+    if (file.descriptor >= 0 && held_file_gone(file.descriptor, file.path)) {
+        let_go(file.descriptor);
+        file.descriptor = -1;
+    }
     if (file.descriptor < 0) {
         switch (hold(file, true)) {
             case Hold::taken:

@@ -92,6 +92,13 @@ Hold hold_file(const char* path, bool create, int& descriptor, FoundFile& found)
     return lock(descriptor);
 }
 
+bool held_file_gone(int descriptor, const char* path) {
+    struct stat held {};
+    struct stat named {};
+    if (fstat(descriptor, &held) != 0 || held.st_nlink == 0) return true;
+    return lstat(path, &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino;
+}
+
 bool write_held(int descriptor, long long offset, const unsigned char* bytes, std::size_t count) {
     while (count > 0) {
         ssize_t written = pwrite(descriptor, bytes, count, static_cast<off_t>(offset));

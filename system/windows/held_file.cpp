@@ -41,6 +41,9 @@ Hold hold_file(const char* path, bool create, int& descriptor, FoundFile& /*foun
     return Hold::taken;
 }
 
+// Held, it can be neither removed nor replaced: it is opened without shared deletion.
+bool held_file_gone(int /*descriptor*/, const char* /*path*/) { return false; }
+
 bool write_held(int descriptor, long long offset, const unsigned char* bytes, std::size_t count) {
     if (_lseeki64(descriptor, offset, SEEK_SET) != offset) return false;
     while (count > 0) {
