@@ -24,6 +24,26 @@ const std::filesystem::path kWindowsPrograms = setting("WINDOWS_PROGRAMS", "");
 
 Command windows_program(const char* name) { return {kWine, (kWindowsPrograms / name).string()}; }
 
+// What a program wrote to standard error, without the lines wine adds of its
+// own ("0204:fixme:ntdll:init_cpu_info ..."), which WINEDEBUG=-all does not
+// hold back before wine has read it, on a machine whose processors it cannot
+// see (a chroot without /sys, say).
+std::string without_wines_notes(const std::string& errors) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < errors.size()) {
+        std::size_t end = errors.find('\n', start);
+        end = end == std::string::npos ? errors.size() : end + 1;
+        std::string line = errors.substr(start, end - start);
+        bool wines = line.size() > 5 && line[4] == ':' &&
+                     line.find_first_not_of("0123456789abcdef") == 4 &&
+                     (line.compare(5, 6, "fixme:") == 0 || line.compare(5, 4, "err:") == 0 || line.compare(5, 5, "warn:") == 0);
+        if (!wines) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 // Every test here runs the Windows build's programs: without them it has
 // nothing to run, and says so once.
 class WindowsPrograms : public testing::Test {
@@ -267,7 +287,7 @@ TEST_F(WindowsGlyphpad, SaysItHasNoPngAndComparesFonts) {
     sheet.insert(sheet.end(), {"sheet", "demo.fnt", "demo.png"});
     PipedRun run = run_piped(sheet, dir.path, "");
     EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors, crlf("glyphpad: demo.png: this glyphpad was built without PNG support\n"));
+    EXPECT_EQ(without_wines_notes(run.errors), crlf("glyphpad: demo.png: this glyphpad was built without PNG support\n"));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.png"));
     Command diff = windows_program("glyphpad.exe");
     diff.insert(diff.end(), {"diff", "demo.fnt", "other.fnt"});
