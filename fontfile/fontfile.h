@@ -58,9 +58,9 @@ struct FontFile {
     GlyphRecord read_glyph();
     void close();
 
-private:
-    // The steps of the walk: skipped bytes, and a name of at most 7 bytes that
-    // stops after a line feed.
-    void skip(int count);
-    const char* read_name();
 };
+
+// The name part the header walk finds in a file that begins with the `size`
+// bytes at `bytes` (all of it, if shorter than a font): the name brimlet
+// declares the font's glyphs under.
+void walk_to_name_part(const unsigned char* bytes, std::size_t size, char (&name)[kNameLength + 1]);

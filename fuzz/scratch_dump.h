@@ -7,7 +7,7 @@
 
 #include "base/messages.h"
 #include "commands/commands.h"
-#include "options.h"
+#include "options/options.h"
 
 // What the last command said.
 struct Said {

@@ -74,6 +74,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 step "Linux: build, test, package"
+check "every include follows the house's table (layers.txt)" python3 tests/check_layers.py
 cmake --workflow --preset default
 source build/default/project-lists.sh
 every_library() { ((${#left_out[@]} == 0)) || { echo "left out: ${left_out[*]}"; return 1; }; }

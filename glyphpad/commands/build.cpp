@@ -5,7 +5,7 @@
 #include "base/destination.h"
 #include "base/messages.h"
 #include "commands/commands.h"
-#include "commands/files.h"
+#include "commands/conversion.h"
 #include "output_file.h"
 #include "text/font_text.h"
 #include "text/text_lines.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/messages.h"
-#include "commands/files.h"
+#include "files/files.h"
 
 int take_charset(const Options& options, CharacterMap& map) {
     if (options.charset == nullptr) {

@@ -2,8 +2,8 @@
 // stands for.
 #pragma once
 
-#include "formats/charsets.h"
-#include "options.h"
+#include "charsets/charsets.h"
+#include "options/options.h"
 
 // The map --charset names: one of the sets, else a map file, read whole;
 // Latin-1 without it. 0, or the status after a message: 2 for a name that is

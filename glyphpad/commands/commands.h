@@ -4,7 +4,7 @@
 // differ, 2 after a message that no usage follows.
 #pragma once
 
-#include "options.h"
+#include "options/options.h"
 
 // The files a command is given, in order.
 struct Operands {

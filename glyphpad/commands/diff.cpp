@@ -8,7 +8,7 @@
 #include "base/destination.h"
 #include "base/messages.h"
 #include "commands/commands.h"
-#include "commands/files.h"
+#include "files/files.h"
 #include "shown_text.h"
 #include "text/font_text.h"
 #include "text_buffer.h"

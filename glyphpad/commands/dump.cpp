@@ -1,7 +1,7 @@
 // dump: a font as an editable text.
 #include "base/destination.h"
 #include "commands/commands.h"
-#include "commands/files.h"
+#include "commands/conversion.h"
 #include "text/font_text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "commands/charset.h"
 #include "commands/commands.h"
-#include "commands/files.h"
+#include "files/files.h"
 #include "formats/bdf.h"
 #include "formats/psf.h"
 #include "gzip_output.h"

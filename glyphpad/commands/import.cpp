@@ -6,10 +6,11 @@
 #include "base/destination.h"
 #include "base/messages.h"
 #include "base/utf8.h"
+#include "calculator_name.h"
 #include "commands/charset.h"
 #include "commands/commands.h"
-#include "commands/files.h"
-#include "font/declared_name.h"
+#include "files/files.h"
+#include "font/name_warning.h"
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
 #include "formats/cell_font.h"
@@ -172,29 +173,19 @@ void note_the_cuts(const char* source, const CellFont& font, const Options& opti
     }
 }
 
-// A folder or name into its field of zeros, which it never fills past.
-void store_name(unsigned char* field, const char* name) {
-    for (int i = 0; i < kNameLength && name[i] != '\0'; ++i) field[i] = static_cast<unsigned char>(name[i]);
-}
-
 void name_the_font(const char* source_name, const char* font_name, const Options& options, const CellFont& font,
                    unsigned char (&bytes)[kFullFontSize]) {
-    char folder[kNameLength + 1] = "main";
-    char name[kNameLength + 1];
+    CalculatorName names = {"main", ""};
     // Standard output, under any name, tells nothing of the font.
     bool named_output = std::strcmp(font_name, "-") != 0 && !names_a_descriptor(font_name);
-    name_from_file(named_output ? font_name : std::strcmp(source_name, "-") != 0 ? source_name : "font", name);
+    name_from_file(named_output ? font_name : std::strcmp(source_name, "-") != 0 ? source_name : "font", names.name);
     if (font.named) {
-        std::memcpy(folder, font.folder, sizeof folder);
-        std::memcpy(name, font.name, sizeof name);
+        std::memcpy(names.folder, font.folder, sizeof names.folder);
+        std::memcpy(names.name, font.name, sizeof names.name);
     }
-    if (options.name != nullptr) {
-        const char* slash = std::strchr(options.name, '/');
-        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - options.name), options.name);
-        std::snprintf(name, sizeof name, "%s", slash + 1);
-    }
-    store_name(bytes + kFolderOffset, folder);
-    store_name(bytes + kNameOffset, name);
+    if (options.name != nullptr) split_calculator_name(options.name, names);
+    store_name(bytes + kFolderOffset, names.folder);
+    store_name(bytes + kNameOffset, names.name);
 }
 
 // Each glyph's drawing and the numbers it gives, but for its width: its
@@ -325,6 +316,6 @@ int run_import(const Operands& operands, const Options& options) {
     out.put(reinterpret_cast<const char*>(bytes), sizeof bytes);
     int status = finish(out, font_name);
     char what[sizeof Failure::what];
-    if (status == 0 && !declares_a_c_identifier(bytes, sizeof bytes, what)) note(shown_output(font_name), 0, what);
+    if (status == 0 && !header_compiles(bytes, sizeof bytes, what)) note(shown_output(font_name), 0, what);
     return status;
 }

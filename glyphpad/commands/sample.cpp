@@ -8,9 +8,9 @@
 #include "base/messages.h"
 #include "commands/charset.h"
 #include "commands/commands.h"
-#include "commands/files.h"
+#include "files/files.h"
 #include "console_output.h"
-#include "pictures/png_picture.h"
+#include "raster/png_picture.h"
 #include "pictures/sample.h"
 
 namespace {

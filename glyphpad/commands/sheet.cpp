@@ -4,9 +4,9 @@
 #include "base/destination.h"
 #include "base/messages.h"
 #include "commands/commands.h"
-#include "commands/files.h"
+#include "files/files.h"
 #include "formats/bdf.h"
-#include "pictures/png_picture.h"
+#include "raster/png_picture.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calculator_name.h"
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
 
@@ -18,11 +19,6 @@ void take_pins_from_numbers(EditedFont& font, int glyph) {
     font.pins[glyph] = 0;
     for (int i = 0; i < 3; ++i)
         if (record[kRecordNumbers[i]] != drawn.values[i]) font.pins[glyph] |= pin_of(i);
-}
-
-void store_name(unsigned char* field, const char* text) {
-    std::memset(field, 0, kNameLength);
-    for (int i = 0; i < kNameLength && text[i] != '\0'; ++i) field[i] = static_cast<unsigned char>(text[i]);
 }
 
 // A row with its first `columns` columns turned end to end.

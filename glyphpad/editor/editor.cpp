@@ -9,8 +9,9 @@
 #include <initializer_list>
 
 #include "editor/font_files.h"
-#include "options.h"
+#include "calculator_name.h"
 #include "pictures/sample.h"
+#include "utf8_codec.h"
 
 namespace {
 
@@ -209,15 +210,13 @@ void set_sample(Editor& editor, const char* text) {
 }
 
 void rename_font(Editor& editor, const char* folder_and_name) {
-    if (!is_on_calculator_name(folder_and_name)) {
+    CalculatorName parts;
+    if (!split_calculator_name(folder_and_name, parts)) {
         show_message(editor, true, "name takes FOLDER/NAME, each of at most 7 characters of printable ASCII");
         return;
     }
-    const char* slash = std::strchr(folder_and_name, '/');
-    char folder[kNameLength + 1];
-    std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - folder_and_name), folder_and_name);
     Change change = begin_change(editor.font, kNamesTarget, editor.row, editor.column);
-    set_names(editor.font, folder, slash + 1);
+    set_names(editor.font, parts.folder, parts.name);
     if (end_change(editor.history, editor.font, change, false)) keep_the_edit(editor);
 }
 
@@ -286,22 +285,7 @@ void run_command(Editor& editor, const char* line) {
 // short would name another file).
 bool put_in_line(TypedLine& line, char32_t code) {
     char bytes[4];
-    int count = 0;
-    if (code < 0x80) {
-        bytes[count++] = static_cast<char>(code);
-    } else if (code < 0x800) {
-        bytes[count++] = static_cast<char>(0xC0 | code >> 6);
-        bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        bytes[count++] = static_cast<char>(0xE0 | code >> 12);
-        bytes[count++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        bytes[count++] = static_cast<char>(0xF0 | code >> 18);
-        bytes[count++] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        bytes[count++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        bytes[count++] = static_cast<char>(0x80 | (code & 0x3F));
-    }
+    auto count = static_cast<int>(encode_utf8(code, bytes));
     if (line.length + count >= static_cast<int>(sizeof line.text)) return false;
     std::memcpy(line.text + line.length, bytes, static_cast<std::size_t>(count));
     line.length += count;

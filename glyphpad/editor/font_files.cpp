@@ -6,9 +6,9 @@
 
 #include "base/destination.h"
 #include "base/messages.h"
-#include "commands/files.h"
+#include "files/files.h"
 #include "editor/editor.h"
-#include "options.h"
+#include "calculator_name.h"
 
 namespace {
 
@@ -61,16 +61,11 @@ void show_failure(Editor& editor, const char* name, const char* what, int error,
 namespace {
 
 // A new font, every glyph blank, named after its file unless --name names it.
-void start_new_font(Editor& editor, const char* name, const Options& options) {
-    char folder[kNameLength + 1] = "main";
-    char font_name[kNameLength + 1];
-    name_from_file(name, font_name);
-    if (options.name != nullptr) {
-        const char* slash = std::strchr(options.name, '/');
-        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - options.name), options.name);
-        std::snprintf(font_name, sizeof font_name, "%s", slash + 1);
-    }
-    new_font(editor.font, folder, font_name);
+void start_new_font(Editor& editor, const char* name, const char* folder_and_name) {
+    CalculatorName names = {"main", ""};
+    name_from_file(name, names.name);
+    if (folder_and_name != nullptr) split_calculator_name(folder_and_name, names);
+    new_font(editor.font, names.folder, names.name);
     editor.font_is_new = true;
     editor.disk_hash = kNoFontHash;
     tail_length = 0;
@@ -78,7 +73,7 @@ void start_new_font(Editor& editor, const char* name, const Options& options) {
 
 }  // namespace
 
-int open_font_for_edit(Editor& editor, const char* name, const Options& options) {
+int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_name) {
     editor.font_name = name;
     if (std::strcmp(name, "-") == 0)
         return usage_error("edit writes the font back where it read it: it needs the font's file name, not", name);
@@ -89,7 +84,7 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
         if (errno != ENOENT) return cannot(name, "cannot be opened");
         if (!folder_exists_for(name))
             return end_message(say(name, 0, "is a new font in a folder that is not there: edit makes no folder"));
-        start_new_font(editor, name, options);
+        start_new_font(editor, name, folder_and_name);
     } else {
         if (int refused = refuse_the_input(input, name, Reads::font); refused != 0) {
             input.close();
@@ -102,8 +97,8 @@ int open_font_for_edit(Editor& editor, const char* name, const Options& options)
         if (size == sizeof file_bytes)
             return end_message(say(name, 0, "is larger than a font and 1 MiB after it, all that edit holds"));
         if (size == 0) {
-            start_new_font(editor, name, options);  // an empty file holds no font yet
-        } else if (options.name != nullptr) {
+            start_new_font(editor, name, folder_and_name);  // an empty file holds no font yet
+        } else if (folder_and_name != nullptr) {
             return end_message(say(name, 0, "exists: --name names a new font (:name renames it in the editor)"));
         } else {
             load_font(editor.font, file_bytes, size);

@@ -7,15 +7,15 @@
 
 #include <cstddef>
 
-struct Editor;   // editor.h
-struct Options;  // options.h
+struct Editor;  // editor.h
 
 // A font's bytes after its last record that the editor holds, at most.
 constexpr std::size_t kLongestTail = std::size_t{1} << 20;
 
-// Reads the font, or makes a new one for a name that holds no file (named by
-// --name, or after the file). 0, or the status after a message.
-int open_font_for_edit(Editor& editor, const char* name, const Options& options);
+// Reads the font, or makes a new one for a name that holds no file (named
+// `folder_and_name`, FOLDER/NAME, or after the file when that is nullptr). 0,
+// or the status after a message.
+int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_name);
 
 enum class Saved { written, failed, changed_on_disk };
 // Writes the edit over the font and says so in the editor's message, unless

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "commands/file_kind.h"
+#include "files/file_kind.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "base/utf8.h"
 #include "font/glyph_ink.h"
+#include "utf8_codec.h"
 
 namespace {
 
@@ -140,13 +141,9 @@ void draw_drawing(const Editor& editor, Screen& screen) {
 
 void draw_glyph_name(const Editor& editor, Screen& screen, int row, int column, int glyph, CellStyle style) {
     if (shows_as_character(editor, glyph)) {
-        char character[8];
-        if (glyph < 0x80) {
-            std::snprintf(character, sizeof character, "'%c'", glyph);
-        } else {
-            std::snprintf(character, sizeof character, "'%c%c'", 0xC0 | glyph >> 6, 0x80 | (glyph & 0x3F));
-        }
-        put_format(screen, row, column, style, "%d %s", glyph, character);
+        char bytes[4];
+        std::size_t length = encode_utf8(static_cast<char32_t>(glyph), bytes);
+        put_format(screen, row, column, style, "%d '%.*s'", glyph, static_cast<int>(length), bytes);
     } else {
         put_format(screen, row, column, style, "%d", glyph);
     }

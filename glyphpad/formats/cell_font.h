@@ -7,7 +7,7 @@
 
 #include "base/failure.h"
 #include "fontfile.h"
-#include "formats/charsets.h"
+#include "charsets/charsets.h"
 
 // How glyph N of the calculator font is found in another font: as the glyph of
 // the character the map gives N (Latin-1 unless told), or as the other font's

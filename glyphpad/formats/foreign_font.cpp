@@ -8,7 +8,7 @@
 #include "formats/psf.h"
 #include "gzip_input.h"
 #include "input_file.h"
-#include "pictures/png_picture.h"
+#include "raster/png_picture.h"
 
 namespace {
 

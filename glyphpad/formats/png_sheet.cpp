@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options.h"
-#include "pictures/png_picture.h"
-#include "pictures/sheet_grid.h"
+#include "calculator_name.h"
+#include "raster/png_picture.h"
+#include "raster/sheet_grid.h"
 
 namespace {
 
@@ -44,12 +44,10 @@ bool is_ink(const PngPixels& picture, int scale, int left, int top) {
 // "FOLDER/NAME", each part at most 7 printable characters: the name export and
 // sheet give a font.
 void take_name(const char* title, SourceFont& font) {
-    const char* slash = std::strchr(title, '/');
-    if (slash == nullptr || slash - title > kNameLength || std::strlen(slash + 1) > kNameLength) return;
-    for (const char* at = title; *at != '\0'; ++at)
-        if (*at <= ' ' || *at >= 0x7F || (*at == '/' && at != slash)) return;
-    std::snprintf(font.folder, sizeof font.folder, "%.*s", static_cast<int>(slash - title), title);
-    std::snprintf(font.name, sizeof font.name, "%s", slash + 1);
+    CalculatorName parts;
+    if (!split_calculator_name(title, parts)) return;
+    std::memcpy(font.folder, parts.folder, sizeof font.folder);
+    std::memcpy(font.name, parts.name, sizeof font.name);
     font.named = true;
 }
 

@@ -197,7 +197,7 @@ void write_psf(const WalkedFont& font, Codes codes, const CharacterMap& map, Psf
         long code = index < kGlyphCount ? character_of(map, index) : -1;
         if (code >= 0 && !is_control_code(code)) {
             char utf8[4];
-            out.append(utf8, encode_utf8(code, utf8));
+            out.append(utf8, encode_utf8(static_cast<char32_t>(code), utf8));
         }
         out.append('\xFF');
     }

@@ -7,7 +7,7 @@
 #include "base/utf8.h"
 #include "console_output.h"
 #include "font/glyph_ink.h"
-#include "pictures/png_picture.h"
+#include "raster/png_picture.h"
 #include "pictures/svg.h"
 
 namespace {

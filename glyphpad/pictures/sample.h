@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "font/walked_font.h"
-#include "formats/charsets.h"
+#include "charsets/charsets.h"
 
 struct Destination;  // destination.h
 struct Failure;      // failure.h

@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "base/failure.h"
-#include "pictures/png_picture.h"
-#include "pictures/sheet_grid.h"
+#include "raster/png_picture.h"
+#include "raster/sheet_grid.h"
 
 namespace {
 

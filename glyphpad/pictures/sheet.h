@@ -11,7 +11,7 @@
 #include "base/destination.h"
 #include "font/walked_font.h"
 #include "fontfile.h"
-#include "options.h"
+#include "font/glyph_ranges.h"
 #include "pictures/svg.h"
 
 struct Failure;  // base/failure.h

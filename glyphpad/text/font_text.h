@@ -41,7 +41,7 @@ void row_cells(unsigned char row, char (&cells)[kColumnCount + 1]);
 void shown_name(const unsigned char* field, char (&text)[kShownNameCapacity]);
 
 struct InputFile;  // input_file.h
-struct GlyphSet;   // options.h
+struct GlyphSet;   // font/glyph_ranges.h
 
 // Reads the font from `font`, standing at its first byte, and writes its text
 // to `text`, which it opens once the font's records are read. For a set of

@@ -7,7 +7,8 @@
 #include "base/digits.h"
 #include "base/messages.h"
 #include "base/utf8.h"
-#include "font/declared_name.h"
+#include "font/glyph_ranges.h"
+#include "font/name_warning.h"
 #include "text/font_text.h"
 #include "text/text_lines.h"
 
@@ -413,7 +414,7 @@ void note_the_slips(const Build& build, const char* text_name, const char* font_
                           more == 1 ? "is" : "are", more, more == 1 ? "" : "s");
         note(shown_input(text_name), build.wide_line, what);
     }
-    if (!declares_a_c_identifier(bytes, size, what)) note(shown_output(font_name), 0, what);
+    if (!header_compiles(bytes, size, what)) note(shown_output(font_name), 0, what);
 }
 
 // A font glyphpad would not read back, taken for another kind of file by its

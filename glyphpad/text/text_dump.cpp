@@ -6,7 +6,7 @@
 
 #include "base/destination.h"
 #include "input_file.h"
-#include "options.h"
+#include "font/glyph_ranges.h"
 #include "text/font_text.h"
 #include "text_buffer.h"
 

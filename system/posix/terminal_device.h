@@ -1,5 +1,5 @@
 // The terminal's descriptors, for the POSIX code that reads and writes it
-// (terminal_input.cpp, terminal_output.cpp, and the viewer's keys).
+// (terminal.cpp, terminal_input.cpp, terminal_output.cpp).
 #pragma once
 
 // The terminal device, from terminal_open on; keys are read from the other,

@@ -8,6 +8,7 @@
 #include "terminal.h"
 #include "terminal_device.h"
 #include "text_buffer.h"
+#include "utf8_codec.h"
 
 namespace {
 
@@ -47,16 +48,9 @@ void put_character(char32_t code) {
     // terminal that is not UTF-8 shows '?'.
     if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) || code > 0xFFFF || (code >= 0x80 && !unicode))
         code = '?';
-    if (code < 0x80) {
-        frame.append(static_cast<char>(code));
-    } else if (code < 0x800) {
-        frame.append(static_cast<char>(0xC0 | code >> 6));
-        frame.append(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        frame.append(static_cast<char>(0xE0 | code >> 12));
-        frame.append(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-        frame.append(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    char bytes[4];
+    std::size_t length = encode_utf8(code, bytes);
+    for (std::size_t i = 0; i < length; ++i) frame.append(bytes[i]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "console_handles.h"
 #include "terminal.h"
+#include "utf8_codec.h"
 
 namespace {
 
@@ -20,18 +21,12 @@ void put(KeyBytes& key, const char* bytes) {
 }
 
 void put_utf8(KeyBytes& key, wchar_t character) {
-    auto code = static_cast<unsigned>(character);
+    auto code = static_cast<char32_t>(character);
     key.count = 0;
-    if (code < 0x80) {
-        key.bytes[key.count++] = static_cast<unsigned char>(code);
-    } else if (code < 0x800) {
-        key.bytes[key.count++] = static_cast<unsigned char>(0xC0 | code >> 6);
-        key.bytes[key.count++] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-    } else if (code < 0xD800 || code >= 0xE000) {
-        key.bytes[key.count++] = static_cast<unsigned char>(0xE0 | code >> 12);
-        key.bytes[key.count++] = static_cast<unsigned char>(0x80 | (code >> 6 & 0x3F));
-        key.bytes[key.count++] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-    }
+    if (code >= 0xD800 && code < 0xE000) return;  // half of a pair: no character alone
+    char bytes[4];
+    std::size_t length = encode_utf8(code, bytes);
+    for (std::size_t i = 0; i < length; ++i) key.bytes[key.count++] = static_cast<unsigned char>(bytes[i]);
 }
 
 // A key pressed, as a terminal would send it; false for one that sends nothing

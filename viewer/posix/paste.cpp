@@ -1,12 +1,8 @@
 // What the terminal still sends after the key that ends the viewer (the rest
 // of a paste), taken and dropped so none of it reaches the shell.
-#include <poll.h>
-#include <unistd.h>
-
 #include <ctime>
 
 #include "keys.h"
-#include "terminal_device.h"
 
 namespace {
 
@@ -21,9 +17,7 @@ long milliseconds_since(const timespec& start) {
 void drop_keys_that_follow() {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    char buffer[256];
-    while (milliseconds_since(start) < kDropLimitMs) {
-        pollfd ready{terminal_input_descriptor(), POLLIN, 0};
-        if (poll(&ready, 1, kKeyGapMs) != 1 || read(terminal_input_descriptor(), buffer, sizeof buffer) <= 0) break;
+    KeyBytes key{};
+    while (milliseconds_since(start) < kDropLimitMs && terminal_next(key, kKeyGapMs) == TerminalEvent::key) {
     }
 }

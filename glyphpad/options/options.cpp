@@ -1,4 +1,4 @@
-#include "options.h"
+#include "options/options.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,30 +6,9 @@
 #include <cstring>
 
 #include "base/digits.h"
-#include "base/utf8.h"
+#include "calculator_name.h"
 
 namespace {
-
-// A glyph named by its index or by its character in quotes; `text` moves past
-// it. A character that names no glyph says why in `refused`.
-bool parse_glyph(const char*& text, int& index, QuotedGlyph& refused) {
-    if (*text == '\'') {
-        QuotedGlyph quoted = read_quoted_glyph(text);
-        if (quoted.length > 0 && quoted.glyph < 0) refused = quoted;
-        if (quoted.glyph < 0) return false;
-        index = quoted.glyph;
-        text += quoted.length;
-        return true;
-    }
-    if (*text < '0' || *text > '9') return false;
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text, &end, 10);
-    if (errno != 0 || value < 0 || value >= kGlyphCount) return false;
-    index = static_cast<int>(value);
-    text = end;
-    return true;
-}
 
 // A number option's value, from `low` to `high`.
 bool parse_count(const char* text, int low, int high, int& value) {
@@ -141,29 +120,6 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
 }
 
 }  // namespace
-
-bool is_on_calculator_name(const char* text) {
-    const char* slash = std::strchr(text, '/');
-    if (slash == nullptr || slash - text > kNameLength || std::strlen(slash + 1) > kNameLength) return false;
-    for (const char* at = text; *at != '\0'; ++at)
-        if ((*at <= ' ' || *at >= 0x7F) || (*at == '/' && at != slash)) return false;
-    return true;
-}
-
-bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused) {
-    set = GlyphSet{};
-    set.all = false;
-    for (;;) {
-        int first = 0;
-        if (!parse_glyph(text, first, refused)) return false;
-        int last = first;
-        if (*text == '-' && (++text, !parse_glyph(text, last, refused))) return false;
-        if (last < first) return false;
-        for (int index = first; index <= last; ++index) set.has[index] = true;
-        if (*text == '\0') return true;
-        if (*text++ != ',') return false;
-    }
-}
 
 bool take_option(OptionWords& words, const char* allowed, Options& options) {
     const char* argument = words.argument;

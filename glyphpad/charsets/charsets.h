@@ -42,9 +42,6 @@ inline long character_of(const CharacterMap& map, int glyph) {
     return character >= 0 && code_of(map, character) == glyph ? character : -1;
 }
 
-// A character in UTF-8, in 1 to 4 bytes: how many.
-std::size_t encode_utf8(long character, char (&bytes)[4]);
-
 // Latin-1: glyph N is U+00NN.
 void latin1_map(CharacterMap& map);
 

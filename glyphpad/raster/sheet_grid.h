@@ -16,6 +16,8 @@ constexpr int kCellPitchX = kColumnCount + 1;
 constexpr int kCellPitchY = kRowCount + 1;
 constexpr int kGridWidth = kGridLeft + kGridColumns * kCellPitchX + 1;  // 150
 constexpr int kGridHeight = kGridTop + kGridRows * kCellPitchY + 1;     // 216
+// The largest --scale: a sheet of 255 glyphs is then 1200 x 1728 pixels.
+constexpr int kLargestScale = 8;
 
 // Where glyph `index`'s cell begins.
 constexpr int cell_left(int index) { return kGridLeft + 1 + index % kGridColumns * kCellPitchX; }

@@ -1,4 +1,4 @@
-#include "commands/file_kind.h"
+#include "files/file_kind.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,10 +1,11 @@
-#include "formats/charsets.h"
+#include "charsets/charsets.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "base/digits.h"
+#include "utf8_codec.h"
 
 namespace {
 
@@ -352,19 +353,6 @@ bool parse_code(const char* text, std::size_t length, long& code) {
 
 const char kCharsetNames[] =
     "latin1 to latin10, cyrillic, greek, iso8859-N (1 to 5, 7, 9, 10, 13 to 16), cp437, cp850, koi8-r, koi8-u";
-
-std::size_t encode_utf8(long character, char (&bytes)[4]) {
-    auto c = static_cast<unsigned long>(character);
-    if (c < 0x80) {
-        bytes[0] = static_cast<char>(c);
-        return 1;
-    }
-    std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (std::size_t i = length - 1; i > 0; --i, c >>= 6) bytes[i] = static_cast<char>(0x80 | (c & 0x3F));
-    bytes[0] = static_cast<char>(kLead[length] | c);
-    return length;
-}
 
 int code_of(const CharacterMap& map, long character) {
     if (character >= 0 && character < map.same_below) return static_cast<int>(character);

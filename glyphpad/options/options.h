@@ -2,29 +2,13 @@
 // --glyphs.
 #pragma once
 
-#include "base/utf8.h"
+#include "font/glyph_ranges.h"
 #include "fontfile.h"
 #include "formats/cell_font.h"
+#include "raster/sheet_grid.h"
 
-// The glyphs a command is limited to: all of them unless --glyphs names some.
-struct GlyphSet {
-    bool all = true;
-    bool has[kGlyphCount] = {};
-    bool contains(int index) const { return all || has[index]; }
-};
-
-// "32-126,160-254", "'A'-'Z'", "65": indexes or characters in quotes (as
-// read_quoted_glyph takes them), alone or as ranges; a character in quotes
-// that names no glyph is given back in `refused`.
-bool parse_glyph_ranges(const char* text, GlyphSet& set, QuotedGlyph& refused);
-
-// The largest --scale: a sheet of 255 glyphs is then 1200 x 1728 pixels.
-constexpr int kLargestScale = 8;
 // The largest --size: a font rendered larger has no glyph that fits the cell.
 constexpr int kLargestSize = 100;
-
-// FOLDER/NAME, as --name takes it: each part at most 7 bytes of printable ASCII.
-bool is_on_calculator_name(const char* text);
 
 struct Options {
     GlyphSet glyphs;               // --glyphs

@@ -1,6 +1,6 @@
 // PNG in a glyphpad built without libpng's header (libpng-dev; the Windows
 // build has none): every PNG command says so, and nothing is misread.
-#include "pictures/png_picture.h"
+#include "raster/png_picture.h"
 
 #include "libraries.h"
 

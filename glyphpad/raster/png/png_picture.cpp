@@ -5,7 +5,7 @@
 // a destructor lives across a jump, and nothing changed after setjmp is read
 // after one. The structures libpng allocated are freed by the caller of that
 // frame, whichever way it returns.
-#include "pictures/png_picture.h"
+#include "raster/png_picture.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 #include "base/destination.h"
 #include "base/failure.h"
-#include "pictures/png/png_library.h"
+#include "raster/png/png_library.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 // with its message (the command's status then 1).
 #pragma once
 
-#include "commands/file_kind.h"
+#include "files/file_kind.h"
 #include "font/walked_font.h"
 #include "input_file.h"
 
 struct Destination;  // base/destination.h
 struct Failure;      // base/failure.h
-struct Options;      // options.h
 
 // What an input is to be: a calculator font, a glyphpad text (build's), or a
 // font of another format (import's).
@@ -49,12 +48,3 @@ int walk_input(const char* font_name, const char* output_name, FileKind writes, 
 // A sheet's or a sample's picture opened to be written whole, PNG (libpng
 // loaded first) or SVG; false with `failure` set.
 bool open_picture(const char* name, bool png, Destination& picture, Failure& failure);
-
-// What dump and build do with their two files.
-using Conversion = bool (*)(InputFile& input, const char* input_name, const char* output_name, const Options& options,
-                            Destination& out, Failure& failure);
-
-// A command that reads one file and writes another: the slips refused first,
-// the output finished whole or abandoned as it was.
-int convert(const char* input_name, Reads reads, const char* output_name, FileKind writes, const Options& options,
-            Conversion conversion);

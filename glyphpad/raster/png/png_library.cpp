@@ -1,4 +1,4 @@
-#include "pictures/png/png_library.h"
+#include "raster/png/png_library.h"
 
 #include "shared_library.h"
 
