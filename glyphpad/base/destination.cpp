@@ -6,11 +6,11 @@
 bool Destination::open(const char* name, OutputKind kind, Content content, Failure& failure) {
     bool standard = std::strcmp(name, "-") == 0;
     bool opened = standard ? output_open_standard(file, kind) : output_open(file, name, kind, content);
-    if (!opened) set_output_failure(failure, "cannot be written", errno);
+    if (!opened) fail_output(failure, "cannot be written", errno);
     // A font's bytes (its names may hold escape sequences) would act on the terminal.
     if (opened && kind == OutputKind::binary && output_is_terminal(file)) {
         output_abandon(file);
-        set_output_failure(failure, "is a terminal: a font or a picture is not written to one; redirect it to a file",
+        fail_output(failure, "is a terminal: a font or a picture is not written to one; redirect it to a file",
                            0);
         return false;
     }

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-void set_failure(Failure& failure, long line, const char* what, int error) {
+bool fail(Failure& failure, long line, const char* what, int error) {
     failure.line = line;
     std::strncpy(failure.what, what, sizeof failure.what - 1);
     failure.error = error;
+    return false;
 }
 
-void set_output_failure(Failure& failure, const char* what, int error) {
+bool fail_output(Failure& failure, const char* what, int error) {
     failure.of_output = true;
-    set_failure(failure, 0, what, error);
+    return fail(failure, 0, what, error);
 }

@@ -1,5 +1,7 @@
 // What went wrong in one of glyphpad's commands, for the message
-// "glyphpad: FILE[:LINE]: what".
+// "glyphpad: FILE[:LINE]: what". A step that can fail takes a Failure and
+// returns false after `return fail(failure, ...)`; the command then reports it
+// (messages.h) and ends with status 1.
 #pragma once
 
 struct Failure {
@@ -11,5 +13,6 @@ struct Failure {
     bool said = false;  // the message is out already, as one that names files is
 };
 
-void set_failure(Failure& failure, long line, const char* what, int error = 0);
-void set_output_failure(Failure& failure, const char* what, int error);
+// The failure set; false, for the step to return.
+bool fail(Failure& failure, long line, const char* what, int error = 0);
+bool fail_output(Failure& failure, const char* what, int error = 0);

@@ -12,6 +12,20 @@ std::FILE* message_stream = nullptr;  // standard error unless sent elsewhere
 
 std::FILE* messages() { return message_stream != nullptr ? message_stream : stderr; }
 
+// The start of a message, which the call that began it ends with end_line.
+void begin(const char* file, long line, const char* what, int error = 0) {
+    std::fputs("glyphpad: ", messages());
+    put_shown(file);
+    if (line > 0) std::fprintf(messages(), ":%ld", line);
+    std::fprintf(messages(), ": %s", what);
+    if (error != 0) std::fprintf(messages(), ": %s", std::strerror(error));
+}
+
+int end_line(int status) {
+    std::fputc('\n', messages());
+    return status;
+}
+
 }  // namespace
 
 void send_messages_to(std::FILE* stream) { message_stream = stream; }
@@ -33,23 +47,28 @@ void put_shown(const char* text) {
 const char* shown_input(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardInput : name; }
 const char* shown_output(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardOutput : name; }
 
-int say(const char* file, long line, const char* what, int error) {
-    std::fputs("glyphpad: ", messages());
-    put_shown(file);
-    if (line > 0) std::fprintf(messages(), ":%ld", line);
-    std::fprintf(messages(), ": %s", what);
-    if (error != 0) std::fprintf(messages(), ": %s", std::strerror(error));
-    return 1;
+int say(const char* file, long line, const char* what, int status) {
+    begin(file, line, what);
+    return end_line(status);
 }
 
-int end_message(int status) {
-    std::fputc('\n', messages());
-    return status;
+int say(const char* file, long line, std::initializer_list<const char*> parts, int status) {
+    begin(file, line, "");
+    bool own = true;
+    for (const char* part : parts) {
+        if (own) std::fputs(part, messages());
+        if (!own) put_shown(part);
+        own = !own;
+    }
+    return end_line(status);
 }
 
-int cannot(const char* file, const char* what) { return end_message(say(file, 0, what, errno)); }
+int cannot(const char* file, const char* what) {
+    begin(file, 0, what, errno);
+    return end_line(1);
+}
 
-void note(const char* file, long line, const char* what) { end_message(say(file, line, what)); }
+void note(const char* file, long line, const char* what) { say(file, line, what); }
 
 int complain(const char* what) {
     std::fprintf(messages(), "glyphpad: %s\n", what);
@@ -63,7 +82,7 @@ int usage_error(const char* what, const char* word) {
         put_shown(word);
         std::fputc('\'', messages());
     }
-    return end_message(2);
+    return end_line(2);
 }
 
 void put_after_message(const char* text) { std::fputs(text, messages()); }
@@ -73,19 +92,19 @@ int report(const Failure& failure, const char* input, const char* output, const 
     const char* file = failure.file != nullptr ? shown_input(failure.file)
                        : failure.of_output     ? shown_output(output)
                                                : shown_input(input);
-    say(file, failure.line, failure.what, failure.error);
+    begin(file, failure.line, failure.what, failure.error);
     if (out.in_place && (out.file.written > 0 || out.file.cut > 0)) {
         std::fprintf(messages(), "; %lld bytes had already been written to ", out.file.written);
         put_shown(shown_output(output));
         if (out.file.cut > 0) std::fprintf(messages(), ", which was emptied of its %lld bytes first", out.file.cut);
     }
-    return end_message(1);
+    return end_line(1);
 }
 
 int finish(Destination& out, const char* output) {
     if (out.finish()) return 0;
     Failure failure;
-    set_output_failure(failure, "cannot be written", errno);
+    fail_output(failure, "cannot be written", errno);
     return report(failure, "", output, out);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "base/destination.h"
 #include "base/failure.h"
@@ -15,10 +16,15 @@ constexpr char kStandardOutput[] = "standard output";
 const char* shown_input(const char* name);
 const char* shown_output(const char* name);
 
-// Begins a message (ended by end_message), its status 1.
-int say(const char* file, long line, const char* what, int error = 0);
-int end_message(int status);
-// A whole message, with what errno says.
+// Every message is one call, on a line of its own, and gives the status the
+// command ends with.
+// "glyphpad: FILE[:LINE]: what": `status`, 1 by default.
+int say(const char* file, long line, const char* what, int status = 1);
+// A message whose text names other files too: `parts` alternate between
+// glyphpad's own words and text from outside (shown as put_shown shows it),
+// its own words first.
+int say(const char* file, long line, std::initializer_list<const char*> parts, int status = 1);
+// "glyphpad: FILE: what: what errno says": 1.
 int cannot(const char* file, const char* what);
 // A message about no file: "glyphpad: what".
 int complain(const char* what);

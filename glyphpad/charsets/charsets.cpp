@@ -436,23 +436,20 @@ bool read_map_file(const unsigned char* bytes, std::size_t size, const char* nam
         if (lengths[0] < sizeof glyph_text) std::memcpy(glyph_text, words[0], lengths[0]);
         if (count != 2 || lengths[0] >= sizeof glyph_text || !parse_number(glyph_text, 0, kGlyphCount - 1, glyph) ||
             !parse_code(words[1], lengths[1], code)) {
-            set_failure(failure, line_number,
+            return fail(failure, line_number,
                         "a map line is a glyph, 0 to 254, and the character it stands for, U+0000 to U+10FFFF");
-            return false;
         }
         char what[sizeof Failure::what];
         if (map.codes[glyph] >= 0) {
             std::snprintf(what, sizeof what, "glyph %ld is given a character twice (line %ld and this one)", glyph,
                           line_of[glyph]);
-            set_failure(failure, line_number, what);
-            return false;
+            return fail(failure, line_number, what);
         }
         for (int other = 0; other < kGlyphCount; ++other) {
             if (map.codes[other] != code) continue;
             std::snprintf(what, sizeof what, "U+%04lX is given to two glyphs, %d (line %ld) and %ld", code, other,
                           line_of[other], glyph);
-            set_failure(failure, line_number, what);
-            return false;
+            return fail(failure, line_number, what);
         }
         map.codes[glyph] = code;
         line_of[glyph] = line_number;

@@ -17,17 +17,17 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     static unsigned char bytes[kFullFontSize + (1UL << 20)];
     failure.file = name;
     InputFile input;
-    if (!open_input(input, name)) return set_failure(failure, 0, "cannot be opened", errno), false;
+    if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
     const unsigned char* start = nullptr;
     std::size_t ahead = input.peek(&start);
     const char* not_font = why_not(kind_of(start, ahead), Reads::font);
     base = {bytes, input.read(bytes, sizeof bytes)};
     bool larger = input.peek(&start) > 0;
     input.close();
-    if (input.error != 0) return set_failure(failure, 0, "cannot be read", input.error), false;
-    if (not_font != nullptr) return set_failure(failure, 0, not_font), false;
+    if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
+    if (not_font != nullptr) return fail(failure, 0, not_font);
     if (larger)
-        return set_failure(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds"), false;
+        return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
     failure.file = nullptr;
     return true;
 }
@@ -61,16 +61,10 @@ bool holds_a_font(const char* name) {
 
 // Some glyphs built alone over a font would leave it those glyphs alone.
 bool refuse_some_glyphs_over_a_font(const char* text_name, const char* font_name, Failure& failure) {
-    say(shown_input(text_name), 1, "holds some glyphs of a font, which would replace all of ");
-    put_shown(font_name);
-    put_after_message(": put them back with glyphpad build --onto ");
-    put_shown(font_name);
-    put_after_message(" ");
-    put_shown(text_name);
-    put_after_message(" ");
-    put_shown(font_name);
-    put_after_message("; to make a font of these glyphs alone, name a new file");
-    end_message(1);
+    say(shown_input(text_name), 1,
+        {"holds some glyphs of a font, which would replace all of ", font_name,
+         ": put them back with glyphpad build --onto ", font_name, " ", text_name, " ", font_name,
+         "; to make a font of these glyphs alone, name a new file"});
     failure.said = true;
     return false;
 }
@@ -90,8 +84,7 @@ bool build(InputFile& text, const char* text_name, const char* font_name, const 
 int run_build(const Operands& operands, const Options& options) {
     const char* text_name = operands.names[0];
     if (options.onto != nullptr && std::strcmp(options.onto, "-") == 0 && std::strcmp(text_name, "-") == 0) {
-        say(kStandardInput, 0, "is given as both BASE and TEXT, but can be read as one of them only");
-        return end_message(2);
+        return say(kStandardInput, 0, "is given as both BASE and TEXT, but can be read as one of them only", 2);
     }
     return convert(text_name, Reads::text, operands.names[1], {Kind::calculator_font}, options, build);
 }

@@ -17,7 +17,7 @@ int take_charset(const Options& options, CharacterMap& map) {
         char what[sizeof Failure::what + 96];
         std::snprintf(what, sizeof what, "is no character set (--charset takes %s) nor a map file that opens",
                       kCharsetNames);
-        return end_message(say(options.charset, 0, what, errno) + 1);
+        return cannot(options.charset, what) + 1;
     }
     // A map of 255 lines, with room for comments.
     static unsigned char bytes[64 * 1024];
@@ -29,8 +29,8 @@ int take_charset(const Options& options, CharacterMap& map) {
         errno = input.error;
         return cannot(shown_input(options.charset), "cannot be read");
     }
-    if (larger) return end_message(say(shown_input(options.charset), 0, "is larger than 64 KiB: no map file"));
+    if (larger) return say(shown_input(options.charset), 0, "is larger than 64 KiB: no map file");
     Failure failure;
     if (read_map_file(bytes, size, options.charset, map, failure)) return 0;
-    return end_message(say(shown_input(options.charset), failure.line, failure.what));
+    return say(shown_input(options.charset), failure.line, failure.what);
 }

@@ -61,17 +61,16 @@ int run_export(const Operands& operands, const Options& options) {
     const char* output_name = operands.names[1];
     Exported format = exported_as(output_name);
     if (format == Exported::other_gzip) {
-        say(shown_output(output_name), 0,
-            "is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a .bdf.gz");
-        return end_message(2);
+        return say(shown_output(output_name), 0,
+                   "is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a "
+                   ".bdf.gz",
+                   2);
     }
     bool psf = format == Exported::psf || format == Exported::gzipped_psf;
     bool gzipped = format == Exported::gzipped_psf || format == Exported::gzipped_bdf;
     if (psf && (options.baseline > 0 || options.spacing_given)) {
-        say(shown_output(output_name), 0,
-            "a PSF font has neither a baseline nor spacing: --baseline and --spacing are "
-            "for a BDF output");
-        return end_message(2);
+        return say(shown_output(output_name), 0,
+                   "a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output", 2);
     }
     static CharacterMap map;
     if (int status = take_charset(options, map); status != 0) return status;
@@ -86,7 +85,7 @@ int run_export(const Operands& operands, const Options& options) {
     if (!psf && how.baseline == 0) how.baseline = baseline_of_letters(glyphs, how);
     if (psf ? !put_psf(glyphs, options.codes, map, gzipped, out) : !put_bdf(glyphs, how, gzipped, out)) {
         out.abandon();
-        return end_message(say(shown_output(output_name), 0, kGzipFailure));
+        return say(shown_output(output_name), 0, kGzipFailure);
     }
     return finish(out, output_name);
 }

@@ -82,8 +82,7 @@ bool lands_a_glyph(const SourceFont& font, Failure& failure) {
                       one ? "has code" : "have codes", codes,
                       font.coded_glyphs < font.source_glyphs ? ", the others none" : "");
     }
-    set_failure(failure, 0, what);
-    return false;
+    return fail(failure, 0, what);
 }
 
 // How far the ink goes past one edge of the cell: "2 rows below it (rows 12
@@ -221,13 +220,13 @@ void note_the_source(const char* source_name, const SourceFont& source, const Ch
 // font or a sheet given a baseline.
 int refuse_the_source(FileKind kind, const char* source_name, const Options& options) {
     if (const char* why = why_not(kind, Reads::foreign_font); why != nullptr)
-        return end_message(say(shown_input(source_name), 0, why));
+        return say(shown_input(source_name), 0, why);
     if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
-    say(shown_input(source_name), 0,
-        kind.kind == Kind::psf_font
-            ? "is a PSF font: --baseline places a font by its baseline, which PSF has not (--shift moves it)"
-            : "is a PNG sheet: --baseline places a font by its baseline, a sheet's glyphs stand in their cells");
-    return end_message(2);
+    return say(shown_input(source_name), 0,
+               kind.kind == Kind::psf_font
+                   ? "is a PSF font: --baseline places a font by its baseline, which PSF has not (--shift moves it)"
+                   : "is a PNG sheet: --baseline places a font by its baseline, a sheet's glyphs stand in their cells",
+               2);
 }
 
 constexpr char kCutShort[] = "glyphpad: the font being imported was cut short while it was read\n";
@@ -249,12 +248,12 @@ struct Source {
     bool open(Failure& failure) {
         if (input.seek(0)) {
             count = input.peek(&start);
-            if (input.error != 0) return set_failure(failure, 0, "cannot be read", input.error), false;
+            if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
             plain = count < 2 || start[0] != 0x1F || start[1] != 0x8B;
             if (plain) return true;
             input.seek(0);
         }
-        if (!gzip.open(input.descriptor)) return set_failure(failure, 0, "cannot be read", gzip.error_number), false;
+        if (!gzip.open(input.descriptor)) return fail(failure, 0, "cannot be read", gzip.error_number);
         count = gzip.peek(&start);
         return true;
     }

@@ -22,8 +22,7 @@ int refuse_the_options(const char* picture_name, bool png, const Options& option
     if (options.scale_given && !png) slip = "--scale is for a PNG picture";
     if (slip == nullptr) return 0;
     if (picture_name == nullptr) return usage_error(slip, nullptr);
-    say(shown_output(picture_name), 0, slip);
-    return end_message(2);
+    return say(shown_output(picture_name), 0, slip, 2);
 }
 
 // The columns the terminal sample may take: --width, the terminal's own,

@@ -17,8 +17,7 @@ int refuse_the_options(const char* picture_name, bool png, const Options& option
         slip = "--glyphs is for an SVG sheet: a PNG sheet holds every glyph in its place, for import to read back";
     if (!png && options.scale_given) slip = "--scale is for a PNG sheet";
     if (slip == nullptr) return 0;
-    say(shown_output(picture_name), 0, slip);
-    return end_message(2);
+    return say(shown_output(picture_name), 0, slip, 2);
 }
 
 }  // namespace

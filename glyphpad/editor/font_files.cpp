@@ -80,10 +80,10 @@ int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_
     InputFile input;
     errno = 0;
     if (!input.open_if_regular(name)) {
-        if (errno == 0) return end_message(say(name, 0, "is not a regular file: edit takes a font file"));
+        if (errno == 0) return say(name, 0, "is not a regular file: edit takes a font file");
         if (errno != ENOENT) return cannot(name, "cannot be opened");
         if (!folder_exists_for(name))
-            return end_message(say(name, 0, "is a new font in a folder that is not there: edit makes no folder"));
+            return say(name, 0, "is a new font in a folder that is not there: edit makes no folder");
         start_new_font(editor, name, folder_and_name);
     } else {
         if (int refused = refuse_the_input(input, name, Reads::font); refused != 0) {
@@ -95,11 +95,11 @@ int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_
         errno = input.error;
         if (errno != 0) return cannot(name, "cannot be read");
         if (size == sizeof file_bytes)
-            return end_message(say(name, 0, "is larger than a font and 1 MiB after it, all that edit holds"));
+            return say(name, 0, "is larger than a font and 1 MiB after it, all that edit holds");
         if (size == 0) {
             start_new_font(editor, name, folder_and_name);  // an empty file holds no font yet
         } else if (folder_and_name != nullptr) {
-            return end_message(say(name, 0, "exists: --name names a new font (:name renames it in the editor)"));
+            return say(name, 0, "exists: --name names a new font (:name renames it in the editor)");
         } else {
             load_font(editor.font, file_bytes, size);
             tail_length = size > kFullFontSize ? size - kFullFontSize : 0;

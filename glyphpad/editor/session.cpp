@@ -29,9 +29,7 @@ int look_for_kept_edit() {
             return 0;
         case Found::held_elsewhere:
             terminal_close();
-            say(editor.font_name, 0, "is being edited by another glyphpad, which holds ");
-            put_shown(editor.recovery.path);
-            return end_message(1);
+            return say(editor.font_name, 0, {"is being edited by another glyphpad, which holds ", editor.recovery.path});
         case Found::not_own:
             describe_not_own(editor.recovery, ": not offered, nor written", editor.message,
                              sizeof editor.message);

@@ -67,16 +67,14 @@ const char* why_not(FileKind kind, Reads reads) {
 int refuse_the_input(InputFile& input, const char* name, Reads reads) {
     const char* refused = why_not(kind_of_input(input), reads);
     if (refused == nullptr) return 0;
-    say(shown_input(name), 0, refused);
-    return end_message(1);
+    return say(shown_input(name), 0, refused);
 }
 
 int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes) {
     bool standard = std::strcmp(output_name, "-") == 0;
     bool same = standard ? is_same_file(1, input.descriptor) : is_same_file(output_name, input.descriptor);
     if (same) {
-        say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
-        return end_message(1);
+        return say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
     }
     if (standard || names_a_descriptor(output_name)) return 0;
     InputFile existing;
@@ -94,8 +92,7 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
     std::snprintf(what, sizeof what, "is %s: ", kind_name(kind));
     std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what),
                   "%s would be written over it (remove it first, if that is what you want)", kind_name(writes));
-    say(output_name, 0, what);
-    return end_message(1);
+    return say(output_name, 0, what);
 }
 
 int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs) {
@@ -112,8 +109,7 @@ int walk_input(const char* font_name, const char* output_name, FileKind writes, 
 
 bool open_picture(const char* name, bool png, Destination& picture, Failure& failure) {
     if (const char* missing = png ? load_png() : nullptr; missing != nullptr) {
-        set_output_failure(failure, missing, 0);
-        return false;
+        return fail_output(failure, missing, 0);
     }
     return picture.open(name, png ? OutputKind::binary : OutputKind::text, Content::known, failure);
 }

@@ -135,7 +135,7 @@ struct BdfLines {
     }
 
     bool fail(const char* what) {
-        if (!broken) set_failure(failure, number, what);
+        if (!broken) ::fail(failure, number, what);
         return false;
     }
     bool stop(const char* what) {

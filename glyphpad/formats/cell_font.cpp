@@ -19,12 +19,12 @@ unsigned char* begin_glyph(SourceFont& font, int index, int left, int top, int w
         char what[sizeof Failure::what];
         std::snprintf(what, sizeof what, "glyph %d is %dx%d: a glyph of more than %d pixels a side is none for the "
                       "%dx%d cell", index, width, height, kLargestSourceGlyph, kColumnCount, kRowCount);
-        set_failure(failure, 0, what);
+        fail(failure, 0, what);
         return nullptr;
     }
     std::size_t size = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
     if (size > kRowBytes - font.rows_used) {  // only if a reader gave one glyph twice
-        set_failure(failure, 0, "has more glyphs than import holds");
+        fail(failure, 0, "has more glyphs than import holds");
         return nullptr;
     }
     SourceGlyph& glyph = font.glyphs[index];

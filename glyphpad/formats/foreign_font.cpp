@@ -21,8 +21,8 @@ bool read_source(InputFile& source, const unsigned char*& bytes, std::size_t& si
     size = source.read(source_bytes, sizeof source_bytes);
     const unsigned char* more = nullptr;
     if (source.error == 0 && source.peek(&more) > 0)
-        return set_failure(failure, 0, "is larger than 16 MiB, more than any font of 8x12 glyphs needs"), false;
-    if (source.error != 0) return set_failure(failure, 0, "cannot be read", source.error), false;
+        return fail(failure, 0, "is larger than 16 MiB, more than any font of 8x12 glyphs needs");
+    if (source.error != 0) return fail(failure, 0, "cannot be read", source.error);
     return true;
 }
 
@@ -31,16 +31,16 @@ bool read_source(GzipInput& source, const unsigned char*& bytes, std::size_t& si
     size = source.read(source_bytes, sizeof source_bytes);
     const unsigned char* more = nullptr;
     if (source.error == nullptr && source.error_number == 0 && source.peek(&more) > 0)
-        return set_failure(failure, 0,
+        return fail(failure, 0,
                            source.compressed() ? "inflates to more than 16 MiB, more than any font of 8x12 glyphs needs"
                                                : "is larger than 16 MiB, more than any font of 8x12 glyphs needs"),
                false;
     if (source.error != nullptr) {
-        set_failure(failure, 0, "cannot be inflated: ");
+        fail(failure, 0, "cannot be inflated: ");
         std::strncat(failure.what, source.error, sizeof failure.what - std::strlen(failure.what) - 1);
         return false;
     }
-    if (source.error_number != 0) return set_failure(failure, 0, "cannot be read", source.error_number), false;
+    if (source.error_number != 0) return fail(failure, 0, "cannot be read", source.error_number);
     return true;
 }
 
@@ -130,9 +130,8 @@ bool read_foreign_font(const unsigned char* bytes, std::size_t size, const Selec
                        Failure& failure) {
     const SourceFormat* format = format_of(bytes, size);
     if (format == nullptr) {
-        set_failure(failure, 0,
+        return fail(failure, 0,
                     "is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet");
-        return false;
     }
     return format->read(bytes, size, format->kind, selection, font, failure);
 }

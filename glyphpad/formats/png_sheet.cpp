@@ -54,11 +54,11 @@ void take_name(const char* title, SourceFont& font) {
 }  // namespace
 
 bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& font, Failure& failure) {
-    if (const char* missing = load_png(); missing != nullptr) return set_failure(failure, 0, missing), false;
+    if (const char* missing = load_png(); missing != nullptr) return fail(failure, 0, missing);
     int width = 0;
     int height = 0;
     if (!png_size(bytes, size, width, height))
-        return set_failure(failure, 0, "is a broken PNG picture: its header is missing"), false;
+        return fail(failure, 0, "is a broken PNG picture: its header is missing");
     int scale = scale_of(width, height);
     if (scale == 0) {
         char what[sizeof Failure::what];
@@ -66,7 +66,7 @@ bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& fo
                       "is a picture of %dx%d pixels, not a sheet: a sheet of 255 glyphs is %dx%d (or a whole multiple, "
                       "up to %dx%d, as --scale makes it)",
                       width, height, kGridWidth, kGridHeight, kGridWidth * kLargestScale, kGridHeight * kLargestScale);
-        return set_failure(failure, 0, what), false;
+        return fail(failure, 0, what);
     }
     PngPixels picture{sheet_pixels, sizeof sheet_pixels};
     if (!read_png(bytes, size, picture, failure)) return false;

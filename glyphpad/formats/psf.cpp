@@ -41,20 +41,19 @@ struct PsfLayout {
 
 bool read_layout(const unsigned char* bytes, std::size_t size, PsfLayout& layout, Failure& failure) {
     if (std::memcmp(bytes, kVersion1Magic, sizeof kVersion1Magic) == 0) {
-        if (size < 4) return set_failure(failure, 0, "a PSF font cut short in its header"), false;
+        if (size < 4) return fail(failure, 0, "a PSF font cut short in its header");
         layout = {4,        (bytes[2] & kVersion1Has512) != 0 ? 512U : 256U,
                   bytes[3], 8,
                   bytes[3], (bytes[2] & kVersion1HasTable) != 0,
                   false};
     } else {
-        if (size < kVersion2HeaderSize) return set_failure(failure, 0, "a PSF font cut short in its header"), false;
+        if (size < kVersion2HeaderSize) return fail(failure, 0, "a PSF font cut short in its header");
         // The glyphs follow the header, which may grow, but never into it.
         if (little_endian(bytes + 8) < kVersion2HeaderSize) {
             char what[sizeof Failure::what];
             std::snprintf(what, sizeof what, "a PSF 2 header that says it is %u bytes long: it is %zu at least",
                           little_endian(bytes + 8), kVersion2HeaderSize);
-            set_failure(failure, 0, what);
-            return false;
+            return fail(failure, 0, what);
         }
         layout = {little_endian(bytes + 8),
                   little_endian(bytes + 16),
@@ -68,16 +67,14 @@ bool read_layout(const unsigned char* bytes, std::size_t size, PsfLayout& layout
     if (layout.width <= 0 || layout.height <= 0 || layout.width > 256 || layout.height > 256 ||
         layout.glyph_size != row_bytes * static_cast<std::size_t>(layout.height) || layout.count == 0 ||
         layout.count > 65536 || layout.glyphs_at < 4 || layout.glyphs_at > size) {
-        set_failure(failure, 0, "a PSF header that gives no sound glyph size or count");
-        return false;
+        return fail(failure, 0, "a PSF header that gives no sound glyph size or count");
     }
     if (size - layout.glyphs_at < layout.count * layout.glyph_size) {
         char what[sizeof Failure::what];
         std::snprintf(what, sizeof what,
                       "a PSF font cut short: %zu glyphs of %zu bytes, but %zu bytes after its header", layout.count,
                       layout.glyph_size, size - layout.glyphs_at);
-        set_failure(failure, 0, what);
-        return false;
+        return fail(failure, 0, what);
     }
     return true;
 }
@@ -98,8 +95,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
         unlisted[glyph] = true;
         for (;;) {
             if (at + (layout.utf8_table ? 1 : 2) > size) {
-                set_failure(failure, 0, "a PSF font cut short in its Unicode table");
-                return false;
+                return fail(failure, 0, "a PSF font cut short in its Unicode table");
             }
             unsigned mark = bytes[at];
             if (!layout.utf8_table) mark |= static_cast<unsigned>(bytes[at + 1]) << 8U;
@@ -120,8 +116,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
             if (code < 0) {
                 char what[sizeof Failure::what];
                 std::snprintf(what, sizeof what, "the PSF Unicode table is not UTF-8 in glyph %zu's entry", glyph);
-                set_failure(failure, 0, what);
-                return false;
+                return fail(failure, 0, what);
             }
             if (in_sequences) continue;
             if (unlisted[glyph]) font.count_code(code);

@@ -182,7 +182,7 @@ bool draw_png_sample(const WalkedFont& font, const Sample& sample, int scale, De
     int margin = kPictureMargin / kPicturePixel;
     PngSample source{&font, &sample, scale, sample.columns + 2 * margin};
     if (source.width * scale > kWidestPng)
-        return set_output_failure(failure, "cannot be written: the sample is too wide for a picture", 0), false;
+        return fail_output(failure, "cannot be written: the sample is too wide for a picture", 0);
     static char title[kLongestSample + 1];
     latin1_title(sample, title);
     PngDrawing drawing{source.width * scale,

@@ -219,8 +219,7 @@ constexpr LineKind kLineKinds[] = {
 };
 
 bool fail_read(TextLines& lines) {
-    set_failure(lines.failure, 0, "cannot be read", lines.input.error);
-    return false;
+    return fail(lines.failure, 0, "cannot be read", lines.input.error);
 }
 
 // A line that can only be meant as a row: one word, 8 characters long or
@@ -301,9 +300,8 @@ bool read_until_tail(Build& build, bool& at_tail) {
     // An empty file, or blank lines: a slip (the wrong file, /dev/null) rather
     // than the all-zero font it would make.
     if (!build.any_item) {
-        set_failure(lines.failure, lines.number > 0 ? lines.number : 1,
+        return fail(lines.failure, lines.number > 0 ? lines.number : 1,
                     "the text gives nothing to build: no name, header byte, length or glyph");
-        return false;
     }
     return true;
 }
@@ -332,8 +330,7 @@ bool check_length(Build& build) {
             std::snprintf(what, sizeof what, "header byte %ld lies past the end of the file (length %ld)", at,
                           build.length);
         }
-        set_failure(build.lines.failure, line > build.length_line ? line : build.length_line, what);
-        return false;
+        return fail(build.lines.failure, line > build.length_line ? line : build.length_line, what);
     }
     return true;
 }
@@ -373,8 +370,7 @@ bool copy_onto(Build& build, long at, long count, long line, const char* what) {
         char message[sizeof Failure::what];
         std::snprintf(message, sizeof message, "%s lies past the end of the font built onto (length %zu)", what,
                       base.size);
-        set_failure(build.lines.failure, line, message);
-        return false;
+        return fail(build.lines.failure, line, message);
     }
     std::memcpy(base.bytes + at, build.bytes + at, static_cast<std::size_t>(inside));
     return true;
@@ -433,8 +429,7 @@ bool check_kind(const Build& build, const unsigned char* bytes, std::size_t size
     char what[sizeof Failure::what];
     std::snprintf(what, sizeof what, "the font built would be read as %s, not a font: its first bytes are %s", kind,
                   first);
-    set_failure(build.lines.failure, line, what);
-    return false;
+    return fail(build.lines.failure, line, what);
 }
 
 // Goes back to the line that began at `offset`, numbered `number`, and reads it again.

@@ -159,8 +159,7 @@ bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, D
     const unsigned char* ahead = nullptr;
     bool has_tail = glyphs.all && size == sizeof bytes && font.peek(&ahead) > 0;
     if (font.error != 0) {
-        set_failure(failure, 0, "cannot be read", font.error);
-        return false;
+        return fail(failure, 0, "cannot be read", font.error);
     }
     if (!text.open(text_name, OutputKind::text, has_tail ? Content::streamed : Content::known, failure)) return false;
     // Some glyphs only are put back onto the font: built alone, they would make
@@ -189,8 +188,7 @@ bool dump_font(InputFile& font, const char* text_name, const GlyphSet& glyphs, D
     put_glyphs(text, bytes, glyphs);
     if (has_tail) put_tail(text, font);
     if (font.error != 0) {
-        set_failure(failure, 0, "cannot be read", font.error);
-        return false;
+        return fail(failure, 0, "cannot be read", font.error);
     }
     return true;
 }

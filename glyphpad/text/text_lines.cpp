@@ -69,10 +69,7 @@ void TextLines::mark_what_is_not_plain(std::size_t length) {
     }
 }
 
-bool TextLines::fail(const char* what) {
-    set_failure(failure, number, what);
-    return false;
-}
+bool TextLines::fail(const char* what) { return ::fail(failure, number, what); }
 
 const char* skip_blanks(const char* text) {
     while (is_blank(*text)) ++text;

@@ -29,8 +29,7 @@ const char* error_words(FT_Error error) {
 bool failed(Failure& failure, const char* what, FT_Error error) {
     char text[sizeof Failure::what];
     std::snprintf(text, sizeof text, "FreeType cannot %s: %s (error %d)", what, error_words(error), error);
-    set_failure(failure, 0, text);
-    return false;
+    return fail(failure, 0, text);
 }
 
 // The pixel size asked for: the strike nearest it for a font of bitmaps, the
@@ -41,7 +40,7 @@ bool choose_size(const FreeType& ft, FT_Face face, int size, SourceFont& font, F
         FT_Error error = ft.set_pixel_sizes(face, 0, static_cast<FT_UInt>(size));
         return error == 0 || failed(failure, "render it at that --size", error);
     }
-    if (face->num_fixed_sizes <= 0) return set_failure(failure, 0, "has neither outlines nor bitmaps"), false;
+    if (face->num_fixed_sizes <= 0) return fail(failure, 0, "has neither outlines nor bitmaps");
     int nearest = 0;
     long nearest_distance = -1;
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
@@ -176,8 +175,7 @@ bool read_freetype_font(const unsigned char* bytes, std::size_t size, const char
                       "is %s, which glyphpad reads through FreeType: the library %s was not found (Debian "
                       "package libfreetype6)",
                       kind, kFreeTypeLibrary);
-        set_failure(failure, 0, what);
-        return false;
+        return fail(failure, 0, what);
     }
     FT_Face face = nullptr;
     FT_Error error = ft->new_memory_face(ft->library, bytes, static_cast<FT_Long>(size), 0, &face);

@@ -9,6 +9,5 @@ bool read_freetype_font(const unsigned char*, std::size_t, const char* kind, con
                         Failure& failure) {
     char what[sizeof Failure::what];
     std::snprintf(what, sizeof what, "is %s, which glyphpad reads through FreeType: %s", kind, kFreetype.missing);
-    set_failure(failure, 0, what);
-    return false;
+    return fail(failure, 0, what);
 }

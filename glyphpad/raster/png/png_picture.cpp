@@ -167,8 +167,7 @@ bool write_png(const PngDrawing& drawing, Destination& out, Failure& failure) {
     char what[sizeof Failure::what];
     std::snprintf(what, sizeof what, "cannot be written: libpng says %s",
                   jump.message[0] != '\0' ? jump.message : "it has no memory");
-    set_output_failure(failure, what, 0);
-    return false;
+    return fail_output(failure, what, 0);
 }
 
 bool read_png(const unsigned char* bytes, std::size_t count, PngPixels& picture, Failure& failure) {
@@ -183,6 +182,5 @@ bool read_png(const unsigned char* bytes, std::size_t count, PngPixels& picture,
     char what[sizeof Failure::what];
     std::snprintf(what, sizeof what, "is a broken PNG picture: %s",
                   jump.message[0] != '\0' ? jump.message : "libpng has no memory for it");
-    set_failure(failure, 0, what);
-    return false;
+    return fail(failure, 0, what);
 }
