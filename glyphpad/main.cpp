@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return command_line_slip("a command is needed", nullptr, nullptr);
     bool version = std::strcmp(argv[1], "--version") == 0;
     if ((is_help(argv[1]) || version) && argc > 2) {
-        static char problem[32];
+        char problem[32];
         std::snprintf(problem, sizeof problem, "nothing may follow %s:", argv[1]);
         return command_line_slip(problem, argv[2], nullptr);
     }

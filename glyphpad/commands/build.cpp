@@ -20,12 +20,12 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
     const unsigned char* start = nullptr;
     std::size_t ahead = input.peek(&start);
-    const char* not_font = why_not(kind_of(start, ahead), Reads::font);
+    Refusal not_font = why_not(kind_of(start, ahead), Reads::font);
     base = {bytes, input.read(bytes, sizeof bytes)};
     bool larger = input.peek(&start) > 0;
     input.close();
     if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
-    if (not_font != nullptr) return fail(failure, 0, not_font);
+    if (not_font.refuses()) return fail(failure, 0, not_font.text);
     if (larger)
         return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
     failure.file = nullptr;
@@ -33,9 +33,11 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
 }
 
 // What a built font would be taken for, if not a font, from as much of its start as tells.
-const char* kind_other_than_font(const unsigned char* bytes, std::size_t size) {
+bool kind_other_than_font(const unsigned char* bytes, std::size_t size, char (&name)[64]) {
     FileKind kind = kind_of(bytes, size < kKindWindow ? size : kKindWindow);
-    return why_not(kind, Reads::font) == nullptr ? nullptr : kind_name(kind);
+    if (!why_not(kind, Reads::font).refuses()) return false;
+    std::memcpy(name, kind_name(kind).text, sizeof name);
+    return true;
 }
 
 // Whether the text is a dump of some glyphs (its first line says so).

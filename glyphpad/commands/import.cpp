@@ -219,8 +219,8 @@ void note_the_source(const char* source_name, const SourceFont& source, const Ch
 // import reads and PNG sheets, told by what it holds (once inflated), or a PSF
 // font or a sheet given a baseline.
 int refuse_the_source(FileKind kind, const char* source_name, const Options& options) {
-    if (const char* why = why_not(kind, Reads::foreign_font); why != nullptr)
-        return say(shown_input(source_name), 0, why);
+    if (Refusal refusal = why_not(kind, Reads::foreign_font); refusal.refuses())
+        return say(shown_input(source_name), 0, refusal.text);
     if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
     return say(shown_input(source_name), 0,
                kind.kind == Kind::psf_font

@@ -44,7 +44,7 @@ const char* reason_to_keep(const char* name, const char* since, char (&why)[160]
     FileKind kind = kind_of_input(existing);
     existing.close();
     if (kind == FileKind{Kind::empty} || kind == FileKind{Kind::calculator_font}) return nullptr;
-    std::snprintf(why, sizeof why, "is %s%s: no font is written over it", kind_name(kind), since);
+    std::snprintf(why, sizeof why, "is %s%s: no font is written over it", kind_name(kind).text, since);
     return why;
 }
 

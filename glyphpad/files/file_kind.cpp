@@ -62,12 +62,12 @@ constexpr Signature kSignatures[] = {
     {Kind::recovery_file, 0, kRecoveryMark, sizeof kRecoveryMark},
 };
 
-struct KindName {
+struct KindWords {
     Kind kind;
     const char* article;
     const char* noun;
 };
-constexpr KindName kNames[] = {
+constexpr KindWords kNames[] = {
     {Kind::calculator_font, "a", "calculator font"},
     {Kind::empty, "an", "empty file"},
     {Kind::glyphpad_text, "a", "glyphpad text"},
@@ -242,7 +242,6 @@ Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
     return Kind::calculator_font;
 }
 
-char shown_kind[64];  // kind_name's
 
 }  // namespace
 
@@ -267,16 +266,17 @@ FileKind kind_inside_gzip(const unsigned char* inflated, std::size_t count) {
     return {inside, true};
 }
 
-const char* kind_name(FileKind kind) {
-    const KindName* name = kNames;
-    for (const KindName& each : kNames)
-        if (each.kind == kind.kind) name = &each;
+KindName kind_name(FileKind kind) {
+    const KindWords* words = kNames;
+    for (const KindWords& each : kNames)
+        if (each.kind == kind.kind) words = &each;
+    KindName name;
     if (!kind.gzipped) {
-        std::snprintf(shown_kind, sizeof shown_kind, "%s %s", name->article, name->noun);
+        std::snprintf(name.text, sizeof name.text, "%s %s", words->article, words->noun);
     } else if (kind.kind == Kind::gzip) {
-        std::snprintf(shown_kind, sizeof shown_kind, "gzip-compressed twice");
+        std::snprintf(name.text, sizeof name.text, "gzip-compressed twice");
     } else {
-        std::snprintf(shown_kind, sizeof shown_kind, "a gzip-compressed %s", name->noun);
+        std::snprintf(name.text, sizeof name.text, "a gzip-compressed %s", words->noun);
     }
-    return shown_kind;
+    return name;
 }

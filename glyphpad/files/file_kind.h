@@ -87,5 +87,10 @@ FileKind kind_inside_gzip(const unsigned char* inflated, std::size_t count);
 bool is_foreign_font(FileKind kind);
 
 // "a calculator font", "an SVG picture", "a gzip-compressed PSF font",
-// "gzip-compressed twice": what "is" is followed by in a message.
-const char* kind_name(FileKind kind);
+// "gzip-compressed twice": what "is" is followed by in a message. Each call
+// gives a name of its own, which lives as long as the caller keeps it (to the
+// end of the statement, for one used in place).
+struct KindName {
+    char text[64];
+};
+KindName kind_name(FileKind kind);

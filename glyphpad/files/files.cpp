@@ -11,8 +11,6 @@
 
 namespace {
 
-char reason[192];  // why_not's
-
 // The command meant, for a file of `kind`.
 const char* hint(FileKind kind) {
     if (is_foreign_font(kind)) return " (did you mean glyphpad import SOURCE FONT?)";
@@ -46,28 +44,32 @@ bool open_input(InputFile& input, const char* name) {
     return true;
 }
 
-const char* why_not(FileKind kind, Reads reads) {
+Refusal why_not(FileKind kind, Reads reads) {
+    Refusal refusal{};
     const char* wanted = "a calculator font";
     bool may_be = kind.kind == Kind::calculator_font || kind.kind == Kind::empty;
     if (reads == Reads::text) {
         wanted = "a glyphpad text";
         may_be = may_be || kind == FileKind{Kind::glyphpad_text} || kind == FileKind{Kind::plain_text};
     } else if (reads == Reads::foreign_font) {
-        if (kind == FileKind{Kind::calculator_font})
-            return "is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet";
+        if (kind == FileKind{Kind::calculator_font}) {
+            std::snprintf(refusal.text, sizeof refusal.text, "%s",
+                          "is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG "
+                          "sheet");
+            return refusal;
+        }
         wanted = "a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet";
         // A gzip stream that shows nothing of what it holds is left to zlib to tell why.
         may_be = is_foreign_font(kind) || kind == FileKind{Kind::gzip};
     }
-    if (may_be) return nullptr;
-    std::snprintf(reason, sizeof reason, "is %s, not %s%s", kind_name(kind), wanted, hint(kind));
-    return reason;
+    if (!may_be)
+        std::snprintf(refusal.text, sizeof refusal.text, "is %s, not %s%s", kind_name(kind).text, wanted, hint(kind));
+    return refusal;
 }
 
 int refuse_the_input(InputFile& input, const char* name, Reads reads) {
-    const char* refused = why_not(kind_of_input(input), reads);
-    if (refused == nullptr) return 0;
-    return say(shown_input(name), 0, refused);
+    Refusal refusal = why_not(kind_of_input(input), reads);
+    return refusal.refuses() ? say(shown_input(name), 0, refusal.text) : 0;
 }
 
 int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes) {
@@ -88,10 +90,9 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
     FileKind kind = kind_of_input(existing);
     existing.close();
     if (kind == FileKind{Kind::empty} || kind == writes) return 0;
-    char what[192];
-    std::snprintf(what, sizeof what, "is %s: ", kind_name(kind));
-    std::snprintf(what + std::strlen(what), sizeof what - std::strlen(what),
-                  "%s would be written over it (remove it first, if that is what you want)", kind_name(writes));
+    char what[2 * sizeof(KindName::text) + 80];
+    std::snprintf(what, sizeof what, "is %s: %s would be written over it (remove it first, if that is what you want)",
+                  kind_name(kind).text, kind_name(writes).text);
     return say(output_name, 0, what);
 }
 

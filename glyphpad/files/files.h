@@ -29,7 +29,12 @@ FileKind kind_of_input(InputFile& input);
 // Why a file of `kind` is not what is read, with the command meant where there
 // is one; nullptr when it may be. A text of another kind than glyphpad's is
 // left to the text's own reading, which names the line at fault.
-const char* why_not(FileKind kind, Reads reads);
+// Each call gives a refusal of its own, empty for a file that may be read.
+struct Refusal {
+    char text[192];
+    bool refuses() const { return text[0] != '\0'; }
+};
+Refusal why_not(FileKind kind, Reads reads);
 
 // 0, or the status after a message: the input is of another kind.
 int refuse_the_input(InputFile& input, const char* name, Reads reads);

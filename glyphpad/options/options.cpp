@@ -65,11 +65,10 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
         if (parse_glyph_ranges(value, options.glyphs, refused)) return true;
         if (refused.length == 0) return false;
         // The character alone, by its code: the value as typed could act on the terminal.
-        static char problem[sizeof "--glyphs: " + 112];
         char why[112];
         why_no_glyph(refused, why);
-        std::snprintf(problem, sizeof problem, "--glyphs: %s", why);
-        words.problem = problem;
+        std::snprintf(words.problem_text, sizeof words.problem_text, "--glyphs: %s", why);
+        words.problem = words.problem_text;
         words.word = nullptr;
         return false;
     }

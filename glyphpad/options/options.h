@@ -37,6 +37,7 @@ struct OptionWords {
     bool took_next = false;
     // For a usage error: what is wrong, and the word it is wrong with.
     const char* problem = "";
+    char problem_text[128] = "";  // where a problem told in words of its own is written
     const char* word = "";
 };
 

@@ -55,9 +55,9 @@ struct BaseFont {
     std::size_t size;
 };
 
-// The kind of file glyphpad takes a font of these bytes for, if it is not a
-// font: its name (commands/ tells kinds; text/ only builds them), else nullptr.
-using OtherKind = const char* (*)(const unsigned char* bytes, std::size_t size);
+// Whether glyphpad takes a font of these bytes for another kind of file, and
+// its name if so (files/ tells kinds; text/ only builds them).
+using OtherKind = bool (*)(const unsigned char* bytes, std::size_t size, char (&name)[64]);
 
 // Reads a text from `text` and writes the font it describes to `font_name`
 // through `font`, which it opens only once the text is known to be sound: read

@@ -417,8 +417,8 @@ void note_the_slips(const Build& build, const char* text_name, const char* font_
 // first bytes (an ELF program's, a zip archive's): the header line that gave
 // the first of them, if any, is at fault.
 bool check_kind(const Build& build, const unsigned char* bytes, std::size_t size, OtherKind other_kind) {
-    const char* kind = other_kind(bytes, size);
-    if (kind == nullptr) return true;
+    char kind[64];
+    if (!other_kind(bytes, size, kind)) return true;
     char first[3 * 8 + 1] = "";
     for (std::size_t i = 0; i < size && i < 8; ++i)
         std::snprintf(first + std::strlen(first), sizeof first - std::strlen(first), i == 0 ? "%02x" : " %02x",
