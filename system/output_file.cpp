@@ -7,15 +7,14 @@
 
 #include "file_calls.h"
 
-namespace {
-
-// The length of the folder part of `path`, its final separator included.
 std::size_t folder_length(const char* path) {
     std::size_t length = 0;
     for (std::size_t i = 0; path[i] != '\0'; ++i)
         if (std::strchr(kFolderSeparators, path[i]) != nullptr) length = i + 1;
     return length;
 }
+
+namespace {
 
 // A path put together piece by piece, always terminated; `fits` turns false
 // once a piece does not fit.

@@ -89,6 +89,10 @@ void release_ending_signals();
 bool may_write_output(const char* name);
 // Whether the folder a new output of this name would go in is there.
 bool folder_exists_for(const char* name);
+// The length of the folder part of `path`, its final separator included: the
+// platform's separators alone ('/' on POSIX systems, where '\\' is a byte of a
+// name like any other; '/' and '\\' on Windows).
+std::size_t folder_length(const char* path);
 // The file `name` finally stands for, its links followed as output_open follows
 // them (the name itself when it is no link): where what belongs beside the
 // file goes. False (errno set) when a link cannot be followed.

@@ -565,6 +565,41 @@ TEST(Editor, DrawsWithAsciiWhereTheLocaleIsNotUtf8) {
     EXPECT_EQ(exit_code(run.finish()), 0);
 }
 
+// The editor and sample read the locale one way: where one draws beyond ASCII,
+// so does the other.
+TEST(Editor, DrawsBeyondAsciiWhereSampleDrawsHalfBlocks) {
+    struct Case {
+        std::vector<std::string> environment;
+        bool unicode;
+    };
+    const Case cases[] = {
+        {{"LC_ALL=UTF-8"}, true},  // a codeset alone, as some systems set it
+        {{"LC_ALL=", "LC_CTYPE=fr_FR.utf8@euro"}, true},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=C.UTF-8"}, true},
+        {{"LC_ALL=C"}, false},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=fr_FR.ISO-8859-1"}, false},
+        {{"LC_ALL=", "LC_CTYPE=", "LANG=UTF8ish_XX"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.environment));
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        PipedOptions piped;
+        piped.environment = c.environment;
+        PipedRun sample = run_piped(with_arguments(GLYPHPAD_PATH, {"sample", "font.fnt", "A"}), run.dir.path, "", piped);
+        bool half_blocks = sample.output.find("\xE2\x96\x80") != std::string::npos ||  // U+2580, U+2584
+                           sample.output.find("\xE2\x96\x84") != std::string::npos;
+        EXPECT_EQ(half_blocks, c.unicode) << sample.output;
+        PtyOptions options;
+        options.environment = c.environment;
+        run.start({"font.fnt"}, options);
+        run.shows("glyph 65 'A'");
+        EXPECT_EQ(run.screen.row(1).rfind('+', 0) != 0, c.unicode) << run.screen.row(1);
+        run.type("q");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+    }
+}
+
 TEST(Editor, QuittingWithUnsavedChangesAsksFirst) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
@@ -775,6 +810,21 @@ TEST(Editor, TheRecoveryFileLiesBesideTheFileALinkLeadsTo) {
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_TRUE(read_file(run.dir.path / "real" / "font.fnt") == toggled(edited_font(), 2, 1));
     EXPECT_TRUE(std::filesystem::is_symlink(run.dir.path / "link.fnt"));
+}
+
+// A backslash is a byte of a name here like any other, not a folder's end:
+// the recovery file of x\y.fnt is .x\y.fnt.recovery beside it.
+TEST(Editor, ABackslashInTheFontsNameIsPartOfItsRecoveryFilesName) {
+    EditorRun run;
+    run.dir.write("x\\y.fnt", edited_font());
+    run.start({"x\\y.fnt"});
+    run.shows("glyph 65");
+    run.type("jjl ");
+    run.shows("[+]");
+    EXPECT_TRUE(std::filesystem::exists(run.recovery("x\\y.fnt")));
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path / "x\\.y.fnt.recovery"));
+    run.type(":q!\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
 }
 
 // A font whose name is as long as a folder takes (255 bytes) has a recovery

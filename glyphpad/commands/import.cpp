@@ -19,29 +19,6 @@
 #include "mapped_input.h"
 #include "output_file.h"
 
-// The on-calculator name part an imported font takes by default: the font's
-// file name without its folder and extension, cut to 7 bytes but never inside
-// a character; a control character (or a byte that is not UTF-8) as '_'.
-void name_from_file(const char* file, char (&name)[kNameLength + 1]) {
-    const char* base = file;
-    for (const char* at = file; *at != '\0'; ++at)
-        if (*at == '/' || *at == '\\') base = at + 1;
-    const char* dot = std::strrchr(base, '.');
-    const char* end = dot != nullptr && dot != base ? dot : base + std::strlen(base);
-    std::size_t length = 0;
-    for (const char* at = base; at < end;) {
-        Utf8Character character = decode_utf8(at);
-        bool shown = character.code >= 0 && !is_control_character(character.code);
-        std::size_t taken = shown ? character.length : 1;
-        if (at + character.length > end || length + taken > kNameLength) break;
-        if (shown) std::memcpy(name + length, at, taken);
-        if (!shown) name[length] = '_';
-        length += taken;
-        at += character.length;
-    }
-    name[length] = '\0';
-}
-
 namespace {
 
 // "glyph 103 (U+0067, 8x16)": a source's glyph, for a message.

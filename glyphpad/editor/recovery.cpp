@@ -76,14 +76,6 @@ unsigned long long font_hash(const unsigned char* bytes, std::size_t count, unsi
 
 namespace {
 
-// The folder part of a path, its final separator kept.
-std::size_t folder_length(const char* path) {
-    std::size_t folder = 0;
-    for (std::size_t at = 0; path[at] != '\0'; ++at)
-        if (path[at] == '/' || path[at] == '\\') folder = at + 1;
-    return folder;
-}
-
 // A name too long for the folder (a font's name a few bytes short of the
 // longest a folder takes) gets one that fits every folder: its first bytes,
 // cut where a character ends, and a hash of the whole, the same at every start.

@@ -6,6 +6,7 @@
 
 #include "base/destination.h"
 #include "base/messages.h"
+#include "base/utf8.h"
 #include "output_file.h"
 #include "raster/png_picture.h"
 
@@ -36,6 +37,26 @@ bool name_ends_in(const char* name, const char* ending) {
     for (std::size_t i = 0; i < ending_length; ++i)
         if ((name[length - ending_length + i] | 0x20) != ending[i]) return false;  // either case
     return true;
+}
+
+// The file name without its folder and extension, cut to 7 bytes but never
+// inside a character; a control character (or a byte that is not UTF-8) as '_'.
+void name_from_file(const char* file, char (&name)[kNameLength + 1]) {
+    const char* base = file + folder_length(file);
+    const char* dot = std::strrchr(base, '.');
+    const char* end = dot != nullptr && dot != base ? dot : base + std::strlen(base);
+    std::size_t length = 0;
+    for (const char* at = base; at < end;) {
+        Utf8Character character = decode_utf8(at);
+        bool shown = character.code >= 0 && !is_control_character(character.code);
+        std::size_t taken = shown ? character.length : 1;
+        if (at + character.length > end || length + taken > kNameLength) break;
+        if (shown) std::memcpy(name + length, at, taken);
+        if (!shown) name[length] = '_';
+        length += taken;
+        at += character.length;
+    }
+    name[length] = '\0';
 }
 
 bool open_input(InputFile& input, const char* name) {

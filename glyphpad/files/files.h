@@ -17,7 +17,7 @@ enum class Reads { font, text, foreign_font };
 // name asks for a format (".psf", ".png").
 bool name_ends_in(const char* name, const char* ending);
 
-// The name part a new font takes by default, after its file's name (import.cpp).
+// The name part a new font takes by default, after its file's name.
 void name_from_file(const char* file, char (&name)[kNameLength + 1]);
 
 // "-" is standard input.

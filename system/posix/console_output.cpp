@@ -1,9 +1,14 @@
 #include "console_output.h"
 
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "locale_charset.h"
 
 const bool kMaskC1Controls = true;
 // Two U+2588 full blocks in UTF-8: code 219 of the PC character set as today's
@@ -13,30 +18,22 @@ const char kUpperHalfBlock[] = "\xE2\x96\x80";
 const char kLowerHalfBlock[] = "\xE2\x96\x84";
 const char kFullBlock[] = "\xE2\x96\x88";
 
-namespace {
+#include <cstring>
 
-// Whether a locale's name says UTF-8 ("C.UTF-8", "fr_FR.utf8"), in any case.
-bool names_utf8(const char* locale) {
-    for (const char* at = locale; *at != '\0'; ++at) {
-        if ((at[0] | 0x20) != 'u' || (at[1] | 0x20) != 't' || (at[2] | 0x20) != 'f') continue;
-        const char* digit = at[3] == '-' ? at + 4 : at + 3;
-        if (*digit == '8') return true;
+bool locale_is_utf8() {
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        locale = std::getenv(name);
+        if (locale != nullptr && *locale != '\0') break;
     }
-    return false;
+    if (locale == nullptr || *locale == '\0') return false;
+    const char* dot = std::strchr(locale, '.');
+    const char* codeset = dot != nullptr ? dot + 1 : locale;
+    std::size_t length = std::strcspn(codeset, "@");  // a modifier may follow
+    return (length == 5 && strncasecmp(codeset, "UTF-8", 5) == 0) || (length == 4 && strncasecmp(codeset, "utf8", 4) == 0);
 }
 
-}  // namespace
-
-// The locale's character set as the C library would choose it, from the first
-// of LC_ALL, LC_CTYPE and LANG that is set, without loading the locale.
-bool console_shows_half_blocks() {
-    const char* const kVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    for (const char* variable : kVariables) {
-        const char* locale = std::getenv(variable);
-        if (locale != nullptr && *locale != '\0') return names_utf8(locale);
-    }
-    return false;
-}
+bool console_shows_half_blocks() { return locale_is_utf8(); }
 
 int console_columns() {
     winsize size{};

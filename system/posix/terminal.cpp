@@ -15,6 +15,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "locale_charset.h"
 #include "output_file.h"
 #include "signal_kinds.h"
 #include "terminal.h"
@@ -401,19 +402,4 @@ ScreenSize terminal_size() {
     return {size.ws_col, size.ws_row};
 }
 
-// What the locale says, as the C library would take it (LC_ALL, then LC_CTYPE,
-// then LANG), without the cost of loading it.
-bool terminal_shows_unicode() {
-    const char* locale = nullptr;
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        locale = std::getenv(name);
-        if (locale != nullptr && *locale != '\0') break;
-    }
-    if (locale == nullptr) return false;
-    for (const char* at = locale; *at != '\0'; ++at) {
-        if (*at != '.') continue;
-        const char* codeset = at + 1;
-        return strncasecmp(codeset, "UTF-8", 5) == 0 || strncasecmp(codeset, "utf8", 4) == 0;
-    }
-    return false;
-}
+bool terminal_shows_unicode() { return locale_is_utf8(); }
