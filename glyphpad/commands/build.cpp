@@ -8,13 +8,14 @@
 #include "commands/conversion.h"
 #include "output_file.h"
 #include "text/font_text.h"
+#include "font/font_layout.h"
 #include "text/text_lines.h"
 
 namespace {
 
 // The font a text is built onto, read whole (it may be the output itself).
 bool read_base(const char* name, BaseFont& base, Failure& failure) {
-    static unsigned char bytes[kFullFontSize + (1UL << 20)];
+    static unsigned char bytes[kFullFontSize + kLongestTail];
     failure.file = name;
     InputFile input;
     if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "files/files.h"
 #include "editor/editor.h"
+#include "font/font_layout.h"
 #include "calculator_name.h"
 
 namespace {

@@ -9,8 +9,6 @@
 
 struct Editor;  // editor.h
 
-// A font's bytes after its last record that the editor holds, at most.
-constexpr std::size_t kLongestTail = std::size_t{1} << 20;
 
 // Reads the font, or makes a new one for a name that holds no file (named
 // `folder_and_name`, FOLDER/NAME, or after the file when that is nullptr). 0,

@@ -182,8 +182,9 @@ void draw_small(const Editor& editor, Screen& screen, int row, int column, int g
         for (int x = 0; x < columns; ++x) {
             bool upper = is_inked(rows[upper_row], x);
             bool lower = is_inked(rows[upper_row + 1], x);
-            char32_t code = upper && lower ? s.both_halves : upper ? s.upper_half : lower ? s.lower_half : ' ';
-            if (code != ' ') put_cell(screen, row + line, column + x, code);
+            const char32_t codes[] = {' ', s.upper_half, s.lower_half, s.both_halves};  // in HalfBlock's order
+            HalfBlock block = half_block(upper, lower);
+            if (block != HalfBlock::none) put_cell(screen, row + line, column + x, codes[static_cast<int>(block)]);
         }
     }
 }

@@ -13,6 +13,10 @@ inline const unsigned char* record_of(const unsigned char* bytes, int index) {
     return bytes + kRecordsOffset + static_cast<std::size_t>(index) * kRecordLength;
 }
 
+// The bytes after a font's last record that glyphpad holds, at most (a text's
+// tail is streamed, and holds any number): what --onto and the editor read.
+constexpr std::size_t kLongestTail = std::size_t{1} << 20;
+
 // The header bytes the programs skip.
 struct ByteRange {
     int first;

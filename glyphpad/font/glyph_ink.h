@@ -23,6 +23,13 @@ struct GlyphNumbers {
 };
 GlyphNumbers numbers_from_drawing(const unsigned char* rows);
 
+// Two pixels one above the other, as one character cell shows them: how the
+// sample and the editor draw a glyph at its real size, two rows a line.
+enum class HalfBlock { none, upper, lower, full };
+constexpr HalfBlock half_block(bool upper, bool lower) {
+    return upper && lower ? HalfBlock::full : upper ? HalfBlock::upper : lower ? HalfBlock::lower : HalfBlock::none;
+}
+
 // A record's width as far as the cell shows it: 0 to 8 (-1, past the end of
 // the file, is 0).
 constexpr int shown_width(int width) { return width < 0 ? 0 : width > kColumnCount ? kColumnCount : width; }

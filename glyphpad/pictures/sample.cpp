@@ -142,10 +142,8 @@ void put_sample(const WalkedFont& font, const Sample& sample, bool compact, std:
                     continue;
                 }
                 for (; blanks > 0; --blanks) console_write(console, "  ", compact ? 1 : 2);
-                console_put(console, !compact        ? kInkedCell
-                                     : top && bottom ? kFullBlock
-                                     : top           ? kUpperHalfBlock
-                                                     : kLowerHalfBlock);
+                const char* const blocks[] = {"", kUpperHalfBlock, kLowerHalfBlock, kFullBlock};  // HalfBlock's order
+                console_put(console, compact ? blocks[static_cast<int>(half_block(top, bottom))] : kInkedCell);
             }
             console_write(console, "\n", 1);
         }
