@@ -10,8 +10,8 @@
 # whose code does the same work without it where it can and otherwise says
 # which package brings it; with_<name> links nothing, and the configure step
 # says what is left out. The code learns which it is from libraries.h (system/),
-# where k<Name> tells whether the library is in and what a command that needs
-# it says when it is not.
+# where k<Name> tells whether the library is in, and <NAME>_LACKED what a build
+# without it lacks and where it comes from, for the programs' own words.
 #
 # FONTFILE_LIBRARIES chooses: "found" builds with each one found (a machine
 # with git, cmake and g++ alone builds everything else), "all" requires each
@@ -73,7 +73,7 @@ function(optional_library name)
     string(TOUPPER ${first} first)
     string(APPEND OPTIONAL_LIBRARY_DECLARATIONS
            "// ${name}: ${arg_FOR}.\n"
-           "constexpr OptionalLibrary k${first}${rest}{${found}, \"this glyphpad was built without ${arg_WHAT}"
-           "${where}\"};\n")
+           "constexpr OptionalLibrary k${first}${rest}{${found}};\n"
+           "#define ${upper}_LACKED \"${arg_WHAT}${where}\"\n")
     set(OPTIONAL_LIBRARY_DECLARATIONS "${OPTIONAL_LIBRARY_DECLARATIONS}" PARENT_SCOPE)
 endfunction()

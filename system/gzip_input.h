@@ -1,8 +1,8 @@
 // A file read forward that may be gzip-compressed, told by its content and not
 // its name: its bytes as they were before compression (zlib inflates them),
 // through a fixed buffer, as InputFile reads a plain file. Built without zlib
-// (no-zlib/), a plain file is read alike and a compressed one refused: its
-// `error` says which package brings zlib.
+// (no-zlib/), a plain file is read alike and a compressed one refused
+// (`needs_zlib`).
 #pragma once
 
 #include <cstddef>
@@ -15,9 +15,10 @@ struct GzipInput {
     std::size_t next = 0;
     bool ended = false;
     // What went wrong, if anything: zlib's words for bad compressed data, or
-    // errno's for the file itself.
+    // errno's for the file itself; or compressed data met by a build without zlib.
     const char* error = nullptr;
     int error_number = 0;
+    bool needs_zlib = false;
 
     // Reads `descriptor` (which stays the caller's to close).
     bool open(int descriptor);
@@ -38,6 +39,7 @@ private:
         ended = false;
         error = nullptr;
         error_number = 0;
+        needs_zlib = false;
         filled = next = 0;
     }
 };

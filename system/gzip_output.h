@@ -5,8 +5,5 @@
 #include <cstddef>
 
 // The compressed size, or 0 when zlib cannot (it has no memory, or the build
-// has no zlib) or the result does not fit in `capacity`.
+// has no zlib: libraries.h's kZlib) or the result does not fit in `capacity`.
 std::size_t gzip_bytes(const unsigned char* bytes, std::size_t count, unsigned char* out, std::size_t capacity);
-// Why gzip_bytes gave 0 for an output large enough, for the message
-// "glyphpad: FILE: why".
-extern const char* const kGzipFailure;

@@ -19,10 +19,11 @@ enum class TerminalUse {
     full_screen,
 };
 
-// Why the terminal cannot be drawn on full screen, told before anything is
-// sent to it: its kind (TERM) not set, or one known to take none of the common
-// VT sequences full screen is drawn with (dumb); nullptr when it can be.
-const char* full_screen_refusal();
+// Whether the terminal can be drawn on full screen, told before anything is
+// sent to it: not when its kind (TERM) is not set, nor for one known to take
+// none of the common VT sequences full screen is drawn with (dumb).
+enum class FullScreen { possible, kind_not_set, dumb_terminal };
+FullScreen full_screen_possible();
 
 // False when there is no terminal to read keys from. Full screen on a POSIX
 // system, the program goes on in a process of its own, watched by the one that

@@ -39,7 +39,7 @@ std::string gzipped(const TempDir& dir, const std::string& bytes) {
 // font in or out: where a test gives one, it checks that glyphpad says which
 // package brings zlib, fails, and writes nothing.
 bool refused_without_zlib(const std::string& bytes) { return !kZlib.found && bytes.rfind("\x1F\x8B", 0) == 0; }
-const std::string kInflatedWithoutZlib = ": cannot be inflated: " + std::string(kZlib.missing) + "\n";
+const std::string kInflatedWithoutZlib = ": cannot be inflated: " + std::string(kWithoutZlib) + "\n";
 
 // `text` with the first `from` in it made `to`.
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -443,7 +443,7 @@ TEST(Export, ItsBdfReadsBackAsTheSameFont) {
         EXPECT_TRUE(run_piped({"/bin/sh", "-c", "gzip -d -c demo.bdf.gz"}, dir.path, "").output == bdf);
     } else {
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.errors, "glyphpad: demo.bdf.gz: " + std::string(kZlib.missing) + "\n");
+        EXPECT_EQ(run.errors, "glyphpad: demo.bdf.gz: " + std::string(kWithoutZlib) + "\n");
         EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.bdf.gz"));
     }
     // A quote in a name is doubled, as in any BDF string; a backslash is escaped.
@@ -493,7 +493,7 @@ TEST(Export, WritesPsf2WithATableOfItsCharacters) {
             EXPECT_TRUE(gunzip.output == read_file(dir.path / "demo.psf"));
         } else {
             EXPECT_EQ(exit_code(run.status), 1);
-            EXPECT_EQ(run.errors, "glyphpad: demo.psf.gz: " + std::string(kZlib.missing) + "\n");
+            EXPECT_EQ(run.errors, "glyphpad: demo.psf.gz: " + std::string(kWithoutZlib) + "\n");
             EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.psf.gz"));
         }
         std::string exported = read_file(dir.path / "demo.psf");
@@ -1344,7 +1344,7 @@ TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
     PipedRun run = glyphpad({"import", "broken.ttf", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 1);
     if (!kFreetype.found) {
-        EXPECT_EQ(run.errors, kind + std::string(kFreetype.missing) + "\n");
+        EXPECT_EQ(run.errors, kind + std::string(kWithoutFreetype) + "\n");
         return;
     }
     EXPECT_EQ(run.errors, "glyphpad: broken.ttf: FreeType cannot read it: invalid stream operation (error 85)\n");

@@ -22,7 +22,7 @@ const std::string kPngTool = FIXTURES "/png_tool.py";
 // Whether this glyphpad was built with libpng's header (libpng-dev), and what
 // it says without.
 constexpr bool kHasPng = kPng.found;
-const std::string kNoPng = kPng.missing;
+const std::string kNoPng = kWithoutPng;
 
 PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const PipedOptions& options = {}) {
     return run_piped(with_arguments(kGlyphpad, arguments), dir.path, "", options);

@@ -4,6 +4,7 @@
 
 #include "base/destination.h"
 #include "base/messages.h"
+#include "base/missing_libraries.h"
 #include "commands/charset.h"
 #include "commands/commands.h"
 #include "files/files.h"
@@ -85,7 +86,8 @@ int run_export(const Operands& operands, const Options& options) {
     if (!psf && how.baseline == 0) how.baseline = baseline_of_letters(glyphs, how);
     if (psf ? !put_psf(glyphs, options.codes, map, gzipped, out) : !put_bdf(glyphs, how, gzipped, out)) {
         out.abandon();
-        return say(shown_output(output_name), 0, kGzipFailure);
+        return say(shown_output(output_name), 0,
+                   kZlib.found ? "cannot be compressed: zlib has no memory for it" : kWithoutZlib);
     }
     return finish(out, output_name);
 }

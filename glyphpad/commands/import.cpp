@@ -236,7 +236,7 @@ struct Source {
     }
     FileKind kind() {
         if (plain) return kind_of(start, count);
-        if (gzip.error != nullptr || gzip.error_number != 0) return FileKind{Kind::gzip};  // the reading says why
+        if (gzip.error != nullptr || gzip.error_number != 0 || gzip.needs_zlib) return FileKind{Kind::gzip};  // the reading says why
         return gzip.compressed() ? kind_inside_gzip(start, count) : kind_of(start, count);
     }
     bool read(const Selection& selection, SourceFont& font, Failure& failure) {

@@ -90,7 +90,14 @@ void run_editor() {
 
 int edit_font(const char* font_name, const char* folder_and_name) {
     if (int status = open_font_for_edit(editor, font_name, folder_and_name); status != 0) return status;
-    if (const char* refusal = full_screen_refusal(); refusal != nullptr) return complain(refusal);
+    switch (full_screen_possible()) {
+        case FullScreen::possible:
+            break;
+        case FullScreen::kind_not_set:
+            return complain("edit draws on the terminal full screen, and TERM, its kind, is not set (TERM=xterm, say)");
+        case FullScreen::dumb_terminal:
+            return complain("edit draws full screen, which a dumb terminal (TERM=dumb) cannot show");
+    }
     if (!terminal_open(TerminalUse::full_screen)) return complain("edit needs a terminal to draw on");
     start_editor(editor, terminal_shows_unicode());
     if (int status = look_for_kept_edit(); status != 0) return status;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/missing_libraries.h"
 #include "formats/bdf.h"
 #include "formats/freetype_font.h"
 #include "formats/png_sheet.h"
@@ -30,11 +31,15 @@ bool read_source(GzipInput& source, const unsigned char*& bytes, std::size_t& si
     bytes = source_bytes;
     size = source.read(source_bytes, sizeof source_bytes);
     const unsigned char* more = nullptr;
+    if (source.needs_zlib) {
+        fail(failure, 0, "cannot be inflated: ");
+        std::strncat(failure.what, kWithoutZlib, sizeof failure.what - std::strlen(failure.what) - 1);
+        return false;
+    }
     if (source.error == nullptr && source.error_number == 0 && source.peek(&more) > 0)
         return fail(failure, 0,
-                           source.compressed() ? "inflates to more than 16 MiB, more than any font of 8x12 glyphs needs"
-                                               : "is larger than 16 MiB, more than any font of 8x12 glyphs needs"),
-               false;
+                    source.compressed() ? "inflates to more than 16 MiB, more than any font of 8x12 glyphs needs"
+                                        : "is larger than 16 MiB, more than any font of 8x12 glyphs needs");
     if (source.error != nullptr) {
         fail(failure, 0, "cannot be inflated: ");
         std::strncat(failure.what, source.error, sizeof failure.what - std::strlen(failure.what) - 1);

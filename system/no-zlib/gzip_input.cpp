@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "file_calls.h"
-#include "libraries.h"
 
 bool GzipInput::open(int descriptor) {
     restart();
@@ -26,7 +25,7 @@ bool GzipInput::fill() {
         count += static_cast<std::size_t>(got);
     } while (first && count < 2);
     if (first && count >= 2 && buffer[0] == 0x1F && buffer[1] == 0x8B) {
-        error = kZlib.missing;
+        needs_zlib = true;
         count = 0;
     }
     if (count == 0 || error_number != 0) {

@@ -1,10 +1,6 @@
 // Without zlib nothing is compressed.
 #include "gzip_output.h"
 
-#include "libraries.h"
-
-const char* const kGzipFailure = kZlib.missing;
-
 std::size_t gzip_bytes(const unsigned char* /*bytes*/, std::size_t /*count*/, unsigned char* /*out*/,
                        std::size_t /*capacity*/) {
     return 0;

@@ -328,12 +328,10 @@ void terminal_take_back() {
 
 // The sequences are the common VT ones every terminal emulator takes: no
 // terminal description is read, but a kind known to take none is refused.
-const char* full_screen_refusal() {
+FullScreen full_screen_possible() {
     const char* kind = std::getenv("TERM");
-    if (kind == nullptr || *kind == '\0')
-        return "edit draws on the terminal full screen, and TERM, its kind, is not set (TERM=xterm, say)";
-    if (std::strcmp(kind, "dumb") == 0) return "edit draws full screen, which a dumb terminal (TERM=dumb) cannot show";
-    return nullptr;
+    if (kind == nullptr || *kind == '\0') return FullScreen::kind_not_set;
+    return std::strcmp(kind, "dumb") == 0 ? FullScreen::dumb_terminal : FullScreen::possible;
 }
 
 bool terminal_open(TerminalUse use) {

@@ -87,7 +87,7 @@ bool fit_screen_to_window() {
 }
 
 // The console draws its own screen buffer, whatever TERM says.
-const char* full_screen_refusal() { return nullptr; }
+FullScreen full_screen_possible() { return FullScreen::possible; }
 
 bool terminal_open(TerminalUse use) {
     // The console itself, whatever standard input and output are.

@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-const char* const kGzipFailure = "cannot be compressed: zlib has no memory for it";
-
 std::size_t gzip_bytes(const unsigned char* bytes, std::size_t count, unsigned char* out, std::size_t capacity) {
     z_stream stream{};
     constexpr int kGzipWindow = 15 + 16;  // zlib's largest window, in a gzip wrapper

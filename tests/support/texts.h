@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "libraries.h"
+
 std::string greeting(const std::string& program);  // up to the first question
 constexpr char kInputQuestion[] = "  ->nom du fichier d'entree: ";
 constexpr char kOutputQuestion[] = "\n  ->nom du fichier de sortie: ";
@@ -15,6 +17,10 @@ std::string shown_name(const std::string& folder_and_name);
 constexpr char kOpenFailure[] = "    [ERREUR] le fichier n'existe pas\n";
 constexpr char kWriteFailure[] = "    [ERREUR] impossible d'ecrire le fichier de sortie\n";
 constexpr char kNoKeys[] = "    [ERREUR] aucune console pour lire les touches\n";
+// What glyphpad says for a library it was built without.
+constexpr char kWithoutZlib[] = "this glyphpad was built without " ZLIB_LACKED;
+constexpr char kWithoutPng[] = "this glyphpad was built without " PNG_LACKED;
+constexpr char kWithoutFreetype[] = "this glyphpad was built without " FREETYPE_LACKED;
 
 // The header the exporter writes for full_font(), kept as a file: a change to
 // the generated text shows in review.

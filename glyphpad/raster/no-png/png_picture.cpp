@@ -2,9 +2,9 @@
 // build has none): every PNG command says so, and nothing is misread.
 #include "raster/png_picture.h"
 
-#include "libraries.h"
+#include "base/missing_libraries.h"
 
-const char* load_png() { return kPng.missing; }
+const char* load_png() { return kWithoutPng; }
 
 bool write_png(const PngDrawing&, Destination&, Failure&) { return false; }
 
