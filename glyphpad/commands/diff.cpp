@@ -86,12 +86,8 @@ void name_line(const char* word, const unsigned char* field, char (&line)[64]) {
     line[text.length] = '\0';
 }
 
-// A byte loop rather than memcmp, which would bind one more of the C
-// library's functions (and its chooser) at every start.
 bool same_bytes(const unsigned char* a, const unsigned char* b, int count) {
-    for (int i = 0; i < count; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+    return std::memcmp(a, b, static_cast<std::size_t>(count)) == 0;
 }
 
 struct Differences {

@@ -1,5 +1,5 @@
 // The fonts glyphpad reads through FreeType: X11's PCF, and the OpenType,
-// TrueType, WOFF and Windows fonts, of bitmaps (the strike nearest the size
+// TrueType, WOFF and Type 1 fonts, of bitmaps (the strike nearest the size
 // asked for) or of outlines (rendered in monochrome at that size). FreeType is
 // loaded only when such a font is met, so that no other command pays for it.
 #pragma once

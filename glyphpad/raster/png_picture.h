@@ -1,7 +1,7 @@
 // PNG pictures, through libpng (png_library.h), which is loaded only by the
 // commands that read or write one: written a row at a time from a palette, read
 // whole as red, green, blue and alpha. A glyphpad built without libpng has the
-// same calls, each of which says so (png_absent.cpp).
+// same calls, each of which says so (no-png/png_picture.cpp).
 #pragma once
 
 #include <cstddef>

@@ -15,7 +15,7 @@ bool find(const SharedLibrary& library, const char* name, Function& function) {
 }
 
 bool load(FreeType& calls) {
-    static const char* const kNames[] = {kFreeTypeLibrary, "libfreetype-6.dll", nullptr};
+    static const char* const kNames[] = {kFreeTypeLibrary, nullptr};
     SharedLibrary library;
     if (!library_open(library, kNames)) return false;
     decltype(&FT_Init_FreeType) init = nullptr;
