@@ -692,6 +692,33 @@ TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
         << "the second editor's two pixels, over the first's save";
 }
 
+// A font saved meanwhile by another editor: the recovery puts back only the
+// glyph the lost edit changed, and says which glyph changed on disk, which it
+// keeps as the save left it.
+TEST(Editor, ARecoveryAfterASaveMeanwhilePutsBackOnlyWhatTheEditChanged) {
+    EditorRun lost;
+    lost.dir.write("font.fnt", edited_font());
+    lost.start({"font.fnt"});
+    lost.shows("glyph 65");
+    lost.type("jjl ");  // glyph 65, the pixel at row 2, column 1
+    lost.shows("[+]");
+    send(editor_under(lost.session->pid), SIGKILL);
+    lost.finish();
+    std::string saved = edited_font();
+    std::size_t pixel = record_at(66) + 3 + 2;  // another editor's change to glyph 66, saved
+    saved[pixel] = static_cast<char>(saved[pixel] ^ 0x40);
+    lost.dir.write("font.fnt", saved);
+    lost.start({"font.fnt"});
+    lost.shows("font.fnt has an edit that was never saved,");
+    lost.shows("It changes glyph 65.");
+    lost.shows("Changed on disk: glyph 66;");
+    lost.type("r");
+    lost.shows("the kept edit is back");
+    lost.type(":wq\r");
+    EXPECT_EQ(exit_code(lost.finish()), 0);
+    EXPECT_TRUE(read_file(lost.dir.path / "font.fnt") == toggled(saved, 2, 1)) << "glyph 66 as saved, glyph 65 as edited";
+}
+
 // A recovery file that is not the user's own (a link, a pipe, a file others
 // may write, another user's in a folder everyone writes to) is neither offered
 // nor written, nor removed; the editor says what it is, and that the edit is

@@ -169,3 +169,31 @@ void set_names(EditedFont& font, const char* folder, const char* name) {
     store_name(font.bytes + kFolderOffset, folder);
     store_name(font.bytes + kNameOffset, name);
 }
+
+bool glyph_differs(const EditedFont& one, const EditedFont& other, int glyph) {
+    return std::memcmp(record_in(one, glyph), record_in(other, glyph), kRecordLength) != 0 ||
+           one.pins[glyph] != other.pins[glyph];
+}
+
+bool names_differ(const EditedFont& one, const EditedFont& other) {
+    return std::memcmp(one.bytes + kFolderOffset, other.bytes + kFolderOffset, kNameLength) != 0 ||
+           std::memcmp(one.bytes + kNameOffset, other.bytes + kNameOffset, kNameLength) != 0;
+}
+
+bool put_changes(EditedFont& onto, const EditedFont& base, const EditedFont& edit) {
+    bool put = false;
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        if (!glyph_differs(base, edit, glyph)) continue;
+        std::memcpy(record_in(onto, glyph), record_in(edit, glyph), kRecordLength);
+        onto.pins[glyph] = edit.pins[glyph];
+        if (edit.length >= record_end(glyph)) cover(onto, record_end(glyph));
+        put = true;
+    }
+    if (names_differ(base, edit)) {
+        std::memcpy(onto.bytes + kFolderOffset, edit.bytes + kFolderOffset, kNameLength);
+        std::memcpy(onto.bytes + kNameOffset, edit.bytes + kNameOffset, kNameLength);
+        cover(onto, edit.length < kRecordsOffset ? edit.length : kRecordsOffset);
+        put = true;
+    }
+    return put;
+}

@@ -75,5 +75,13 @@ bool pixel_at(const EditedFont& font, int glyph, int row, int column);
 // A number pinned to `value`, or (value < 0) given back to the drawing.
 void pin_number(EditedFont& font, int glyph, int number, int value);
 
+// What an edit changed from its base (each glyph's record and pins, the
+// folder and the name), put onto `onto`: the rest of `onto` stays as it is.
+// Whether anything was put.
+bool put_changes(EditedFont& onto, const EditedFont& base, const EditedFont& edit);
+// Whether the glyph differs between the two, in its record or its pins.
+bool glyph_differs(const EditedFont& one, const EditedFont& other, int glyph);
+bool names_differ(const EditedFont& one, const EditedFont& other);
+
 // The folder and the name, each up to 7 bytes, zeros after.
 void set_names(EditedFont& font, const char* folder, const char* name);

@@ -36,7 +36,7 @@ void keep_the_edit(Editor& editor) {
         drop_kept_edit(editor.recovery);
         return;
     }
-    keep_edit(editor.recovery, editor.font, editor.font_is_new ? kNoFontHash : editor.disk_hash);
+    keep_edit(editor.recovery, editor.font, editor.disk, editor.font_is_new ? kNoFontHash : editor.disk_hash);
 }
 
 // A change to the current glyph, made by `make`; part of a stroke, it joins the

@@ -37,6 +37,7 @@ struct Editor {
     bool font_is_new;                // nothing on disk yet
     bool read_only;                  // the user may not write it
     unsigned long long disk_hash;    // the file as last read or written
+    EditedFont disk;                 // the font as last read or written: a kept edit's base
     RecoveryFile recovery;
     KeptEdit kept;                   // the edit found at the start, while it is offered
     bool kept_differs_from_disk;

@@ -67,6 +67,7 @@ void start_new_font(Editor& editor, const char* name, const char* folder_and_nam
     name_from_file(name, names.name);
     if (folder_and_name != nullptr) split_calculator_name(folder_and_name, names);
     new_font(editor.font, names.folder, names.name);
+    editor.disk = editor.font;
     editor.font_is_new = true;
     editor.disk_hash = kNoFontHash;
     tail_length = 0;
@@ -103,6 +104,7 @@ int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_
             return say(name, 0, "exists: --name names a new font (:name renames it in the editor)");
         } else {
             load_font(editor.font, file_bytes, size);
+            editor.disk = editor.font;
             tail_length = size > kFullFontSize ? size - kFullFontSize : 0;
             editor.font_is_new = false;
             editor.disk_hash = font_hash(file_bytes, size);
@@ -149,6 +151,7 @@ void take_as_saved(Editor& editor) {
     unsigned long long written = font_hash(editor.font.bytes, length);
     editor.disk_hash = editor.font.length == kFullFontSize ? font_hash(tail(), tail_length, written) : written;
     editor.font_is_new = false;
+    editor.disk = editor.font;
     editor.read_only = !may_write_output(editor.font_name);
     mark_saved(editor.history);
     drop_kept_edit(editor.recovery);

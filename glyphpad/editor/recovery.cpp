@@ -13,10 +13,17 @@ namespace {
 // write cut short (a kill in the middle of it) spoils only the newer one, and
 // the older is read back instead. The first state goes to the first slot, so
 // that from then on the file begins with its mark, and no command takes it for
-// a font (nor writes over it).
+// a font (nor writes over it). A slot holds the edit and its base, the font as
+// the editor last read or wrote it, so that a recovery over a font saved since
+// puts back only what the edit changed. A file an older editor left has slots
+// of the edit alone, half as far apart: read too, the edit taken whole.
 constexpr const char (&kMagic)[8] = kRecoveryMark;
-constexpr long long kSlotSpacing = 8192;
-constexpr std::size_t kSlotSize = 8 + 4 + 4 + 8 + kFullFontSize + kGlyphCount + 8;
+constexpr std::size_t kStateSize = 4 + kFullFontSize + kGlyphCount;  // the length, the bytes, the pins
+constexpr std::size_t kOldSlotSize = 8 + 4 + 4 + 8 + kFullFontSize + kGlyphCount + 8;
+constexpr std::size_t kSlotSize = kOldSlotSize + kStateSize;
+constexpr long long kOldSlotSpacing = 8192;
+constexpr long long kSlotSpacing = 16384;
+static_assert(kSlotSize <= kSlotSpacing && kOldSlotSize <= kOldSlotSpacing);
 
 // Initialised, so that a static one is constant-initialised: no guard and no
 // C++ runtime support.
@@ -42,29 +49,50 @@ struct Slot {
     }
 };
 
-void fill_slot(Slot& slot, unsigned sequence, const EditedFont& font, unsigned long long hash_of_font) {
+void put_bytes(Slot& slot, const EditedFont& font) {
+    slot.put(font.bytes, kFullFontSize);
+    slot.put(font.pins, kGlyphCount);
+}
+
+void get_bytes(Slot& slot, EditedFont& font) {
+    slot.get(font.bytes, kFullFontSize);
+    slot.get(font.pins, kGlyphCount);
+}
+
+bool sound_length(long length) { return length >= 0 && length <= kFullFontSize; }
+
+// As an older editor wrote them, the magic, the sequence number, the edit's
+// length, the font's hash and the edit; then the base, and the checksum.
+void fill_slot(Slot& slot, unsigned sequence, const EditedFont& font, const EditedFont& base,
+               unsigned long long hash_of_font) {
     slot.put(kMagic, sizeof kMagic);
     slot.put_number(sequence, 4);
     slot.put_number(static_cast<unsigned long long>(font.length), 4);
     slot.put_number(hash_of_font, 8);
-    slot.put(font.bytes, kFullFontSize);
-    slot.put(font.pins, kGlyphCount);
+    put_bytes(slot, font);
+    slot.put_number(static_cast<unsigned long long>(base.length), 4);
+    put_bytes(slot, base);
     slot.put_number(font_hash(slot.bytes, slot.at), 8);
 }
 
-// The slot's state, if it holds a whole one.
-bool read_slot(Slot& slot, unsigned& sequence, KeptEdit& edit) {
+// The slot's state, if it holds a whole one (`with_base`: of this layout).
+bool read_slot(Slot& slot, bool with_base, unsigned& sequence, KeptEdit& edit) {
     char magic[sizeof kMagic];
     slot.get(magic, sizeof magic);
     if (std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
     sequence = static_cast<unsigned>(slot.get_number(4));
-    auto length = static_cast<long>(slot.get_number(4));
+    edit.font.length = static_cast<long>(slot.get_number(4));
     edit.font_hash = slot.get_number(8);
-    slot.get(edit.font.bytes, kFullFontSize);
-    slot.get(edit.font.pins, kGlyphCount);
+    get_bytes(slot, edit.font);
+    edit.has_base = with_base;
+    bool sound = sound_length(edit.font.length);
+    if (with_base) {
+        edit.base.length = static_cast<long>(slot.get_number(4));
+        get_bytes(slot, edit.base);
+        sound = sound && sound_length(edit.base.length);
+    }
     unsigned long long sum = font_hash(slot.bytes, slot.at);
-    edit.font.length = length;
-    return slot.get_number(8) == sum && length >= 0 && length <= kFullFontSize;
+    return slot.get_number(8) == sum && sound;
 }
 
 }  // namespace
@@ -139,21 +167,25 @@ Found find_kept_edit(RecoveryFile& file, KeptEdit& edit) {
     bool found = false;
     static Slot slot;
     static KeptEdit candidate;
-    for (long long offset : {0LL, kSlotSpacing}) {
-        slot.at = 0;
-        unsigned sequence = 0;
-        if (read_held(file.descriptor, offset, slot.bytes, kSlotSize) != static_cast<long>(kSlotSize) ||
-            !read_slot(slot, sequence, candidate))
-            continue;
-        if (found && sequence < file.sequence) continue;
-        found = true;
-        file.sequence = sequence;
-        edit = candidate;
+    for (bool with_base : {true, false}) {
+        std::size_t size = with_base ? kSlotSize : kOldSlotSize;
+        for (long long offset : {0LL, with_base ? kSlotSpacing : kOldSlotSpacing}) {
+            slot.at = 0;
+            unsigned sequence = 0;
+            if (read_held(file.descriptor, offset, slot.bytes, size) != static_cast<long>(size) ||
+                !read_slot(slot, with_base, sequence, candidate))
+                continue;
+            if (found && sequence < file.sequence) continue;
+            found = true;
+            file.sequence = sequence;
+            edit = candidate;
+        }
+        if (found) break;
     }
     return found ? Found::edit : Found::damaged;
 }
 
-bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long hash_of_font) {
+bool keep_edit(RecoveryFile& file, const EditedFont& font, const EditedFont& base, unsigned long long hash_of_font) {
     if (file.unkept == Unkept::no_room) return false;
     // Removed or replaced behind the editor's back (a cleaner of dot files, say):
     // let go, and made again, or told why it cannot be.
@@ -182,7 +214,7 @@ bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long ha
     static Slot slot;
     slot.at = 0;
     ++file.sequence;
-    fill_slot(slot, file.sequence, font, hash_of_font);
+    fill_slot(slot, file.sequence, font, base, hash_of_font);
     if (!write_held(file.descriptor, file.sequence % 2 == 1 ? 0 : kSlotSpacing, slot.bytes, kSlotSize)) {
         file.error = errno;
         file.unkept = Unkept::failed;

@@ -29,10 +29,13 @@ struct RecoveryFile {
     FoundFile found;
 };
 
-// What a recovery file holds: the edit, and the font it began from.
+// What a recovery file holds: the edit, and the font it began from, as its
+// file's hash and (from a file of this editor's, `has_base`) as it was read.
 struct KeptEdit {
     EditedFont font;
     unsigned long long font_hash;  // of the font file's bytes (kNoFontHash for a new font)
+    EditedFont base;
+    bool has_base;
 };
 constexpr unsigned long long kNoFontHash = 0;
 
@@ -55,9 +58,10 @@ enum class Found {
 };
 Found find_kept_edit(RecoveryFile& file, KeptEdit& edit);
 
-// Writes the state into the file, creating it (and holding it) first: tried
-// again at each change while it cannot be, `unkept` saying why.
-bool keep_edit(RecoveryFile& file, const EditedFont& font, unsigned long long hash_of_font);
+// Writes the state, and the font it began from, into the file, creating it
+// (and holding it) first: tried again at each change while it cannot be,
+// `unkept` saying why.
+bool keep_edit(RecoveryFile& file, const EditedFont& font, const EditedFont& base, unsigned long long hash_of_font);
 // The edit is saved or given up: the file removed.
 void drop_kept_edit(RecoveryFile& file);
 // The editor ends with unsaved changes: the file stays for the next edit.

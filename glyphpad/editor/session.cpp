@@ -45,11 +45,19 @@ int look_for_kept_edit() {
         case Found::edit:
             break;
     }
+    editor.kept_differs_from_disk = editor.kept.font_hash != editor.disk_hash;
+    if (editor.kept_differs_from_disk && editor.kept.has_base) {
+        // The font was saved since the edit began: only what the edit changed
+        // goes back, onto the font as it is now.
+        static EditedFont onto;
+        onto = editor.font;
+        put_changes(onto, editor.kept.base, editor.kept.font);
+        editor.kept.font = onto;
+    }
     if (same_font(editor.kept.font, editor.font)) {
         drop_kept_edit(editor.recovery);  // the edit was saved, and the editor ended before it removed the file
         return 0;
     }
-    editor.kept_differs_from_disk = editor.kept.font_hash != editor.disk_hash;
     editor.mode = Mode::recovering;
     return 0;
 }

@@ -306,29 +306,31 @@ void draw_help(Screen& screen) {
     }
 }
 
-// What differs between the kept edit and the font: "glyphs 65, 66 and 3 others, and the names".
-void describe_kept_edit(const Editor& editor, char (&text)[2 * kPathCapacity + 100]) {
+// What differs between two fonts: "glyphs 65, 66 and 3 others, and the names".
+void describe_differences(const EditedFont& one, const EditedFont& other, char (&text)[200]) {
     int count = 0;
-    int shown = 0;
-    text[0] = '\0';
+    char listed[64] = "";
     std::size_t at = 0;
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
-        bool same = std::memcmp(record_in(editor.kept.font, glyph), record_in(editor.font, glyph), kRecordLength) == 0 &&
-                    editor.kept.font.pins[glyph] == editor.font.pins[glyph];
-        if (same) continue;
-        if (++count <= 4) {
-            at += static_cast<std::size_t>(std::snprintf(text + at, sizeof text - at, "%s%d", shown++ > 0 ? ", " : "", glyph));
-        }
+        if (!glyph_differs(one, other, glyph)) continue;
+        if (++count <= 4)
+            at += static_cast<std::size_t>(
+                std::snprintf(listed + at, sizeof listed - at, "%s%d", count > 1 ? ", " : "", glyph));
     }
-    char glyphs[160];
+    const char* names = std::memcmp(one.bytes, other.bytes, kRecordsOffset) != 0 ? ", and the names" : "";
     if (count == 0)
-        std::snprintf(glyphs, sizeof glyphs, "no glyph");
+        std::snprintf(text, sizeof text, "no glyph%s", names);
     else if (count <= 4)
-        std::snprintf(glyphs, sizeof glyphs, "%s %s", count == 1 ? "glyph" : "glyphs", text);
+        std::snprintf(text, sizeof text, "%s %s%s", count == 1 ? "glyph" : "glyphs", listed, names);
     else
-        std::snprintf(glyphs, sizeof glyphs, "glyphs %s and %d others", text, count - 4);
-    bool names = std::memcmp(editor.kept.font.bytes, editor.font.bytes, kRecordsOffset) != 0;
-    std::snprintf(text, sizeof text, "It changes %s%s.", glyphs, names ? ", and the names" : "");
+        std::snprintf(text, sizeof text, "glyphs %s and %d others%s", listed, count - 4, names);
+}
+
+// What the kept edit changes: "It changes glyphs 65, 66 and 3 others, and the names."
+void describe_kept_edit(const Editor& editor, char (&text)[2 * kPathCapacity + 100]) {
+    char changes[200];
+    describe_differences(editor.kept.font, editor.font, changes);
+    std::snprintf(text, sizeof text, "It changes %s.", changes);
 }
 
 // UTF-8 text wrapped at its blanks to the screen's width (a word longer than a
@@ -370,7 +372,15 @@ void draw_recovery_question(const Editor& editor, Screen& screen) {
     } else {
         describe_kept_edit(editor, text);
         row = put_wrapped(screen, row, text, CellStyle::plain);
-        if (editor.kept_differs_from_disk) {
+        if (editor.kept_differs_from_disk && editor.kept.has_base) {
+            char changes[200];
+            describe_differences(editor.font, editor.kept.base, changes);
+            std::snprintf(text, sizeof text,
+                          "%s itself has changed since that edit began. Changed on disk: %s; recovering puts back "
+                          "only what the edit changed.",
+                          editor.font_name, changes);
+            row = put_wrapped(screen, row, text, CellStyle::bold);
+        } else if (editor.kept_differs_from_disk) {
             std::snprintf(text, sizeof text, "%s itself has changed since that edit began.", editor.font_name);
             row = put_wrapped(screen, row, text, CellStyle::bold);
         }
