@@ -256,6 +256,15 @@ TEST(Keys, MouseReportsInSgrForm) {
         {"\x1b[<34;11;5M", "mouse drag 2 at 4,10"},
         {"\x1b[<64;5;6M", "mouse wheel-up 0 at 5,4"},
         {"\x1b[<65;5;6M", "mouse wheel-down 1 at 5,4"},
+        {"\x1b[<68;5;6M", "mouse wheel-up 0 at 5,4"},  // with Shift
+        // The wheel's sideways ticks (buttons 6 and 7) and the buttons past
+        // it (8 to 11, 128 added: a mouse's back and forward) are no use.
+        {"\x1b[<66;5;6M", "unknown"},
+        {"\x1b[<67;5;6M", "unknown"},
+        {"\x1b[<128;5;6M", "unknown"},
+        {"\x1b[<128;5;6m", "unknown"},
+        {"\x1b[<129;5;6M", "unknown"},
+        {"\x1b[<160;5;6M", "unknown"},
         {"\x1b[<4;2;2M", "mouse press 0 at 1,1"},   // with Shift
         {"\x1b[<16;2;2M", "mouse press 0 at 1,1"},  // with Ctrl
         {"\x1b[<2;2;2m", "mouse release 2 at 1,1"},
