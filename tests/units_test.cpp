@@ -1147,6 +1147,22 @@ TEST(DeclaredNames, NameFontIsACIdentifier) {
         {"a1_B2", true},
         {"", true},  // "_font" alone
         {"\xc3\xa9t\xc3\xa9", true},
+        // What a C compiler takes past ASCII: C11's annex D.
+        {"x\xc2\xa0y", false},      // no-break space
+        {"x\xc3\x97y", false},      // ×
+        {"x\xc2\xb1", false},       // ±
+        {"x\xc2\xb5", true},        // µ
+        {"x\xe2\x82\xac", true},   // €, among the letterlike symbols
+        {"x\xe2\x91\xa0", true},   // ①
+        {"x\xe3\x80\x80", false},  // the ideographic space
+        {"x\xe2\x80\xa8", false},  // the line separator
+        {"\xce\xbb", true},         // λ
+        {"\xe6\x96\x87", true},    // 文
+        {"\xf0\x9f\x98\x80", true},
+        {"x\xef\xbf\xbe", false},  // U+FFFE, no character
+        {"x\xf3\xb0\x80\x80", false},  // U+F0000, private use
+        {"e\xcc\x81", true},        // a combining mark after a letter
+        {"\xcc\x81", false},        // but not first
         {"9LIVES", false},
         {"A-B", false},
         {"A B", false},
