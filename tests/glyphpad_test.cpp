@@ -818,6 +818,7 @@ TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
         {"name a\\x0ab\n", "a?"},  // the line feed ends it, and is shown as '?'
         {"name caf\\xc3\\xa9\n", nullptr},  // C99's compilers take UTF-8 in names
         {"name caf\\xe9\n", "caf?"},         // but no byte that is not UTF-8
+        {"name a\\xc2\\xa0b\n", "a\xc2\xa0" "b"},  // nor a no-break space
         {"folder a\\x0a\nname ok\n", nullptr},        // the name is read from byte 59 on: zeros, so none
         {"folder a\\x0a\nname ok\nheader 59 37\n", "7"},  // byte 59 then begins it
     };

@@ -35,8 +35,10 @@ Parameters parameters_of(const unsigned char* at, const unsigned char* end) {
 
 // "ESC [ < b ; x ; y M" (a press or a drag) or "... m" (a release).
 Key mouse_key(const Parameters& p, unsigned char final) {
-    Key key = named(KeyName::mouse);
     int button = p.values[0];
+    // The wheel's sideways ticks (66, 67) and the buttons past it (128 on: back, forward) are no use here.
+    if ((button & 128) != 0 || ((button & 64) != 0 && (button & 3) > 1)) return named(KeyName::unknown);
+    Key key = named(KeyName::mouse);
     key.button = button & 3;
     key.column = p.values[1] - 1;
     key.row = p.values[2] - 1;
