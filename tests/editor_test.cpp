@@ -606,6 +606,23 @@ TEST(Editor, QuittingWithUnsavedChangesAsksFirst) {
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
     EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+
+    // A save, an undo of what was saved, and a new change: as many steps done
+    // as when saved, but the font is neither what the file holds nor that.
+    EditorRun again;
+    again.dir.write("font.fnt", edited_font());
+    again.start({"font.fnt"});
+    again.shows("glyph 65");
+    again.type("jjl " + kSave);
+    again.shows("wrote font.fnt");
+    again.type("u");
+    again.shows("[+]");
+    again.type("l q");
+    again.shows("Save the changes to font.fnt?");
+    again.type("y");
+    EXPECT_EQ(exit_code(again.finish()), 0);
+    EXPECT_TRUE(read_file(again.dir.path / "font.fnt") == toggled(edited_font(), 2, 2));
+    EXPECT_FALSE(std::filesystem::exists(again.recovery()));
 }
 
 TEST(Editor, ASecondEditorOfTheFontNeitherTakesItsEditNorWritesOverItsSave) {
