@@ -232,24 +232,31 @@ TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
 }
 
 // The new file's name is drawn at random. Were it foretold, a link planted
-// there is never followed: the exporter writes nothing through it.
+// there is never followed, nor is a file planted there written into and put
+// in place: the exporter writes nothing through either.
 TEST(Exporter, NeverWritesThroughALinkPlantedAtItsNewFilesName) {
-    for (bool target_exists : {true, false}) {
-        SCOPED_TRACE(target_exists ? "a link to a file" : "a link to no file yet");
+    enum class Planted { link_to_a_file, link_to_no_file, regular_file };
+    for (Planted planted : {Planted::link_to_a_file, Planted::link_to_no_file, Planted::regular_file}) {
+        SCOPED_TRACE(planted == Planted::link_to_a_file    ? "a link to a file"
+                     : planted == Planted::link_to_no_file ? "a link to no file yet"
+                                                           : "a regular file");
         TempDir dir;
         dir.write("font.fnt", full_font());
         const std::filesystem::path out = dir.path / "out";
         std::filesystem::create_directory(out);
         dir.write("out/out.h", "the old header");
-        if (target_exists) dir.write("out/victim", "the victim's text");
+        if (planted == Planted::link_to_a_file) dir.write("out/victim", "the victim's text");
         // Every random byte 0: every name drawn is this one.
-        std::filesystem::create_symlink("victim", out / ".out.h.aaaaaaaa");
+        if (planted == Planted::regular_file)
+            dir.write("out/.out.h.aaaaaaaa", "the planter's text");
+        else
+            std::filesystem::create_symlink("victim", out / ".out.h.aaaaaaaa");
         auto before = contents_of(out);
         PipedRun run = run_piped(kExporter, dir.path, "font.fnt out/out.h\n", fixed_random_bytes(0));
         EXPECT_EQ(exit_code(run.status), 1);
         EXPECT_EQ(run.output, kWriteFailed);
         EXPECT_EQ(contents_of(out), before);
-        EXPECT_TRUE(std::filesystem::is_symlink(out / ".out.h.aaaaaaaa"));
+        EXPECT_EQ(std::filesystem::is_symlink(out / ".out.h.aaaaaaaa"), planted != Planted::regular_file);
     }
 }
 
