@@ -469,8 +469,8 @@ TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
 }
 
 // Started in the background, as after "&" at a shell prompt, the whole job
-// stops at the terminal, the process the shell started with the editor; the
-// shell's "kill %1" (TERM, then CONT) ends it.
+// stops at the terminal, the process the shell started with the editor; TERM,
+// then CONT, to that process (as the shell's "kill %1" sends them) ends it.
 TEST(Editor, InTheBackgroundItStopsAtTheTerminalAndEndsWhenKilled) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
