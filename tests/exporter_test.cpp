@@ -75,6 +75,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
     struct Case {
         const char* output;
         bool unprivileged;
+        const char* font = "font.fnt";  // the input
     };
     const Case cases[] = {
         {"nodir/out.h", false},
@@ -86,6 +87,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         {"font.fnt", false},   // the font itself (a slip: it would be lost),
         {"./font.fnt", false},  // under any name
         {"link.fnt", false},
+        {"text.fnt", false, "text.fnt"},  // a font of text bytes alone, as the output refused for binary data is not
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -93,6 +95,8 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         dir.write("font.fnt", full_font());
         std::filesystem::create_directory(dir.path / "folder");
         std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
+        const std::string text_font(kFullSize, 'x');
+        dir.write("text.fnt", text_font);
         std::filesystem::path locked = dir.write("locked.h", "keep me");
         std::filesystem::create_directory(dir.path / "open");
         std::filesystem::permissions(dir.path / "open", std::filesystem::perms::all);
@@ -104,9 +108,11 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
             std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
         PipedOptions options;
         options.unprivileged = c.unprivileged;
-        PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + c.output, options);
+        PipedRun run = run_piped(kExporter, dir.path, std::string(c.font) + " " + c.output, options);
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.output, kWriteFailed);
+        EXPECT_EQ(run.output, kQuestions + shown_name(c.font == std::string("text.fnt") ? "xxxxxxx/xxxxxxx" : "main/grec") +
+                                  kWriteFailure);
+        EXPECT_EQ(read_file(dir.path / "text.fnt"), text_font);
         EXPECT_EQ(read_file(locked), "keep me");
         EXPECT_EQ(read_file(open_locked), "keep me");
         EXPECT_TRUE(read_file(dir.path / "font.fnt") == full_font());
