@@ -496,6 +496,10 @@ TEST(Export, WritesPsf2WithATableOfItsCharacters) {
             EXPECT_EQ(run.errors, "glyphpad: demo.psf.gz: " + std::string(kZlib.missing) + "\n");
             EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.psf.gz"));
         }
+        // An ending in capitals is the same ending.
+        run = glyphpad({"export", "--codes", codes, "demo.fnt", "DEMO.PSF"}, dir);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "DEMO.PSF") == read_file(dir.path / "demo.psf"));
         std::string exported = read_file(dir.path / "demo.psf");
         if (std::string(codes) == "index") {
             // No table, and the header says so: glyphpad's own import reads it by position.
