@@ -680,6 +680,11 @@ TEST(Charsets, NameTheCharacterEachGlyphStandsFor) {
     run = glyphpad({"sample", "--wide", "--charset", "latin9", "euro.fnt", euro + "A"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_EQ(sample_pixels(run.output).count({1, 0}), 1U) << run.output;  // the euro's top stroke
+    // Latin-1's currency sign, which Latin-9 lacks: not the euro in its place.
+    run = glyphpad({"sample", "--charset", "latin9", "euro.fnt", "\xC2\xA4"}, dir);
+    EXPECT_EQ(exit_code(run.status), 2);
+    EXPECT_EQ(run.errors,
+              "glyphpad: U+00A4 has no glyph in latin9 (ISO 8859-15): --charset names the font's characters\n" + usage);
     // Out, as U+20AC; and back in by it, at 164 of Latin-9 and nowhere in Latin-1.
     ASSERT_EQ(exit_code(glyphpad({"export", "--charset", "latin9", "euro.fnt", "euro.bdf"}, dir).status), 0);
     std::string bdf = read_file(dir.path / "euro.bdf");
