@@ -68,6 +68,13 @@ void send(pid_t pid, int signal_number) {
         ADD_FAILURE() << "no process to send " << strsignal(signal_number) << " to";
 }
 
+// Whether the process is stopped (by a stop signal), as /proc tells its state.
+bool is_stopped(pid_t pid) {
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t end_of_name = stat.rfind(')');
+    return end_of_name != std::string::npos && stat.compare(end_of_name, 3, ") T") == 0;
+}
+
 bool same_mode(const termios& after, const termios& before) {
     return after.c_iflag == before.c_iflag && after.c_oflag == before.c_oflag && after.c_cflag == before.c_cflag &&
            after.c_lflag == before.c_lflag && std::memcmp(after.c_cc, before.c_cc, sizeof after.c_cc) == 0 &&
@@ -100,6 +107,19 @@ struct EditorRun {
                 return screen.shows(text);
             },
             testing::PrintToString(text));
+        if (!shown) ADD_FAILURE() << "the screen:\n" << screen.picture();
+        return shown;
+    }
+
+    // Waits until row `number` (from 0) is `text`: a frame reaches the test in
+    // parts, and what one part shows says nothing of the rest.
+    bool shows_row(int number, const std::string& text) {
+        bool shown = session->wait_until(
+            [&](const std::string& output) {
+                screen.take(output);
+                return screen.row(number) == text;
+            },
+            "row " + std::to_string(number) + " as " + testing::PrintToString(text));
         if (!shown) ADD_FAILURE() << "the screen:\n" << screen.picture();
         return shown;
     }
@@ -294,10 +314,11 @@ TEST(Editor, AShortFontShowsThePastItsEndAsTheViewerDoes) {
     }() + "\xE2\x94\x82";
     run.type(":67\r");
     run.shows("glyph 67 'C'      past the end of the short file");
+    // The bottom row last: the frame's rows above it are all in.
+    run.shows_row(23, "past the file's end the viewer shows solid rows, -1; a change makes them blank");
     for (int row = 3; row < 2 + 12; ++row) EXPECT_EQ(run.screen.row(row).substr(0, solid.size()), solid) << row;
     for (const char* number : {"Y offset   -1   past the end", "width      -1   past the end", "height     -1   past the end"})
         EXPECT_TRUE(run.screen.shows(number)) << number << "\n" << run.screen.picture();
-    EXPECT_EQ(run.screen.row(23), "past the file's end the viewer shows solid rows, -1; a change makes them blank");
     run.type("N");  // glyph 66: its numbers and first row in the file, the rest past its end
     run.shows("glyph 66 'B'      past the end of the short file");
     EXPECT_FALSE(run.screen.shows("-1   past the end")) << run.screen.picture();
@@ -378,7 +399,7 @@ TEST(Editor, KilledAtAnyMomentItLeavesTheFontWholeAndTheEditForTheNextStart) {
             run.type("q");
         } else {
             run.shows("font.fnt has an edit that was never saved,");
-            EXPECT_TRUE(run.screen.shows("It changes glyph 65.")) << run.screen.picture();
+            run.shows("It changes glyph 65.");
             run.type("r");
             run.shows("the kept edit is back");
             run.type(":wq\r");
@@ -448,8 +469,8 @@ TEST(Editor, CtrlZStopsItWithTheTerminalGivenBackAndContinuingDrawsItAgain) {
 }
 
 // Started in the background, as after "&" at a shell prompt, the whole job
-// stops at the terminal, the process the shell started with the editor; the
-// shell's "kill %1" (TERM, then CONT) ends it.
+// stops at the terminal, the process the shell started with the editor; TERM,
+// then CONT, to that process (as the shell's "kill %1" sends them) ends it.
 TEST(Editor, InTheBackgroundItStopsAtTheTerminalAndEndsWhenKilled) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
@@ -457,6 +478,11 @@ TEST(Editor, InTheBackgroundItStopsAtTheTerminalAndEndsWhenKilled) {
     options.background = true;
     run.start({"font.fnt"}, options);
     run.session->wait_stopped();
+    // The terminal stops the whole group at once, the watcher first of all; the
+    // editor stops only once it has given the terminal back. A kill meanwhile
+    // would come before its own stop, which would stop the watcher again.
+    pid_t editor = editor_under(run.session->pid);
+    EXPECT_TRUE(keep_trying([&] { return is_stopped(editor); })) << "the editor did not stop with its job";
     EXPECT_FALSE(std::filesystem::exists(run.recovery()));
     run.session->send_signal(SIGTERM);
     run.session->send_signal(SIGCONT);
@@ -471,13 +497,12 @@ TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     run.shows("glyph 65");
     run.session->resize(60, 20);
     run.shows("80x24 needed: the terminal is 60x20. Make it larger, or");
-    run.shows("press q to quit.");
-    EXPECT_EQ(run.screen.row(1), "press q to quit.");
+    run.shows_row(1, "press q to quit.");
     run.session->resize(100, 30);
     run.shows("glyph 65");
     // Eight glyphs around the current one fit beside the drawing now, the last of them 70.
     run.shows("70 'F'");
-    EXPECT_EQ(run.screen.row(28), "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys");
+    run.shows_row(28, "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
 }
@@ -500,13 +525,14 @@ TEST(Editor, OnATooSmallScreenOnlyQAndTheQuestionsItShowsAct) {
     run.type("Xiu :w\r" + kSave);
     run.type("q");
     run.shows("Save the");
+    run.shows_row(4, "80x24");
     EXPECT_EQ(run.top_rows(5), (std::vector<std::string>{"Save the", "changes to", "font.fnt?", "y/n/c", "80x24"}))
         << run.screen.picture();
     run.type("c");
     run.hides("Save the");
     run.session->resize(40, 10);
     run.shows("80x24 needed: the terminal is 40x10.");
-    EXPECT_TRUE(run.screen.shows("(there are unsaved changes: it asks")) << run.screen.picture();
+    run.shows("(there are unsaved changes: it asks");
     run.type("q");
     run.shows("Save the changes to font.fnt? y/n/c");
     run.type("y");
@@ -558,8 +584,8 @@ TEST(Editor, DrawsWithAsciiWhereTheLocaleIsNotUtf8) {
     PtyOptions options;
     options.environment = {"LC_ALL=C"};
     run.start({"font.fnt"}, options);
-    run.shows("glyph 65 'A'");
-    EXPECT_EQ(run.screen.row(1), "+----------------+  glyph 65 'A'");
+    run.shows_row(1, "+----------------+  glyph 65 'A'");
+    run.shows("|. ######. . . . |");
     EXPECT_EQ(run.screen.row(4).substr(0, 18), "|. ######. . . . |");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
@@ -615,6 +641,23 @@ TEST(Editor, QuittingWithUnsavedChangesAsksFirst) {
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
     EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+
+    // A save, an undo of what was saved, and a new change: as many steps done
+    // as when saved, but the font is neither what the file holds nor that.
+    EditorRun again;
+    again.dir.write("font.fnt", edited_font());
+    again.start({"font.fnt"});
+    again.shows("glyph 65");
+    again.type("jjl " + kSave);
+    again.shows("wrote font.fnt");
+    again.type("u");
+    again.shows("[+]");
+    again.type("l q");
+    again.shows("Save the changes to font.fnt?");
+    again.type("y");
+    EXPECT_EQ(exit_code(again.finish()), 0);
+    EXPECT_TRUE(read_file(again.dir.path / "font.fnt") == toggled(edited_font(), 2, 2));
+    EXPECT_FALSE(std::filesystem::exists(again.recovery()));
 }
 
 TEST(Editor, ASecondEditorOfTheFontNeitherTakesItsEditNorWritesOverItsSave) {
@@ -671,7 +714,7 @@ TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
     second.shows(unkept);
     second.type("l");  // told for as long as it is so, not once
     second.shows("row 3, column 3");
-    EXPECT_TRUE(second.screen.shows(unkept)) << second.screen.picture();
+    second.shows(unkept);
     first.type(kSave);
     first.shows("wrote font.fnt");
     second.type(" ");
@@ -683,7 +726,7 @@ TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
     EXPECT_EQ(exit_code(first.finish()), 0);
     second.start({"font.fnt"}, {}, first.dir.path);
     second.shows("font.fnt has an edit that was never saved,");
-    EXPECT_TRUE(second.screen.shows("font.fnt itself has changed since that edit began.")) << second.screen.picture();
+    second.shows("font.fnt itself has changed since that edit began.");
     second.type("r");
     second.shows("the kept edit is back");
     second.type(":wq\r");
@@ -925,7 +968,7 @@ TEST(Editor, AReadOnlyFontIsMarkedAndItsEditSavedElsewhere) {
     run.shows("font.fnt cannot be written: Permission denied (:saveas FILE saves elsewhere)");
     run.type(":w copy.fnt\r");
     run.shows("wrote copy.fnt: 3943 bytes (font.fnt is not saved)");
-    EXPECT_TRUE(run.screen.shows("glyphpad edit  font.fnt [+] [read-only]")) << run.screen.picture();
+    run.shows("glyphpad edit  font.fnt [+] [read-only]");
     run.type(":w copy.fnt\r");
     run.shows("copy.fnt exists: :w! FILE writes over it");
     run.type(":w! notes.txt\r");
@@ -1179,7 +1222,6 @@ TEST_F(EditorInTmux, ShowsTheGlyphItsNumbersTheGlyphsAroundItAndTheSample) {
     Tmux tmux(80, 24);
     tmux.dir.write("abc.fnt", three_letters(tmux.dir));
     tmux.line("'" + std::string(GLYPHPAD_PATH) + "' edit abc.fnt; echo ended $?");
-    tmux.shows("glyph 65 'A'");
     const std::string expected =
         " glyphpad edit  abc.fnt   main/abc\n"
         "┌────────────────┐  glyph 65 'A'\n"
@@ -1205,7 +1247,8 @@ TEST_F(EditorInTmux, ShowsTheGlyphItsNumbersTheGlyphsAroundItAndTheSample) {
         "\n"
         "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys\n"
         "\n";
-    EXPECT_EQ(tmux.screen(), expected);
+    std::string shown;
+    EXPECT_TRUE(keep_trying([&] { return (shown = tmux.screen()) == expected; })) << shown;
     // The sample line typed anew, then the next glyph, its pixel toggled.
     tmux.keys({"t"});
     tmux.shows("Enter takes the line");

@@ -75,6 +75,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
     struct Case {
         const char* output;
         bool unprivileged;
+        const char* font = "font.fnt";  // the input
     };
     const Case cases[] = {
         {"nodir/out.h", false},
@@ -86,6 +87,7 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         {"font.fnt", false},   // the font itself (a slip: it would be lost),
         {"./font.fnt", false},  // under any name
         {"link.fnt", false},
+        {"text.fnt", false, "text.fnt"},  // a font of text bytes alone, as the output refused for binary data is not
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -93,6 +95,8 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
         dir.write("font.fnt", full_font());
         std::filesystem::create_directory(dir.path / "folder");
         std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
+        const std::string text_font(kFullSize, 'x');
+        dir.write("text.fnt", text_font);
         std::filesystem::path locked = dir.write("locked.h", "keep me");
         std::filesystem::create_directory(dir.path / "open");
         std::filesystem::permissions(dir.path / "open", std::filesystem::perms::all);
@@ -104,9 +108,11 @@ TEST(Exporter, ReportsAnOutputThatCannotBeWritten) {
             std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
         PipedOptions options;
         options.unprivileged = c.unprivileged;
-        PipedRun run = run_piped(kExporter, dir.path, std::string("font.fnt ") + c.output, options);
+        PipedRun run = run_piped(kExporter, dir.path, std::string(c.font) + " " + c.output, options);
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.output, kWriteFailed);
+        EXPECT_EQ(run.output, kQuestions + shown_name(c.font == std::string("text.fnt") ? "xxxxxxx/xxxxxxx" : "main/grec") +
+                                  kWriteFailure);
+        EXPECT_EQ(read_file(dir.path / "text.fnt"), text_font);
         EXPECT_EQ(read_file(locked), "keep me");
         EXPECT_EQ(read_file(open_locked), "keep me");
         EXPECT_TRUE(read_file(dir.path / "font.fnt") == full_font());
@@ -232,24 +238,31 @@ TEST(Exporter, ASignalDuringTheWriteTakesEffectOnceTheHeaderIsInPlace) {
 }
 
 // The new file's name is drawn at random. Were it foretold, a link planted
-// there is never followed: the exporter writes nothing through it.
+// there is never followed, nor is a file planted there written into and put
+// in place: the exporter writes nothing through either.
 TEST(Exporter, NeverWritesThroughALinkPlantedAtItsNewFilesName) {
-    for (bool target_exists : {true, false}) {
-        SCOPED_TRACE(target_exists ? "a link to a file" : "a link to no file yet");
+    enum class Planted { link_to_a_file, link_to_no_file, regular_file };
+    for (Planted planted : {Planted::link_to_a_file, Planted::link_to_no_file, Planted::regular_file}) {
+        SCOPED_TRACE(planted == Planted::link_to_a_file    ? "a link to a file"
+                     : planted == Planted::link_to_no_file ? "a link to no file yet"
+                                                           : "a regular file");
         TempDir dir;
         dir.write("font.fnt", full_font());
         const std::filesystem::path out = dir.path / "out";
         std::filesystem::create_directory(out);
         dir.write("out/out.h", "the old header");
-        if (target_exists) dir.write("out/victim", "the victim's text");
+        if (planted == Planted::link_to_a_file) dir.write("out/victim", "the victim's text");
         // Every random byte 0: every name drawn is this one.
-        std::filesystem::create_symlink("victim", out / ".out.h.aaaaaaaa");
+        if (planted == Planted::regular_file)
+            dir.write("out/.out.h.aaaaaaaa", "the planter's text");
+        else
+            std::filesystem::create_symlink("victim", out / ".out.h.aaaaaaaa");
         auto before = contents_of(out);
         PipedRun run = run_piped(kExporter, dir.path, "font.fnt out/out.h\n", fixed_random_bytes(0));
         EXPECT_EQ(exit_code(run.status), 1);
         EXPECT_EQ(run.output, kWriteFailed);
         EXPECT_EQ(contents_of(out), before);
-        EXPECT_TRUE(std::filesystem::is_symlink(out / ".out.h.aaaaaaaa"));
+        EXPECT_EQ(std::filesystem::is_symlink(out / ".out.h.aaaaaaaa"), planted != Planted::regular_file);
     }
 }
 

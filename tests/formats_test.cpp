@@ -107,6 +107,9 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     // One character listed for two glyphs: the first glyph has it.
     std::vector<std::vector<int>> listed_twice = reversed_table();
     listed_twice[200].push_back('A');
+    // A glyph whose bitmap has blank columns at its left: moved left, its ink stays in the cell.
+    const Bitmap margined{{"..##..", ".#..#."}};
+    BdfFont margin{{6, 2, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, margined}}};
     const char* kByPosition = "tells no characters of its glyphs: read by position\n";
     const char* kLatin2 = "is a font of latin2 (ISO 8859-2): 1 of its characters has no glyph in latin1 (ISO 8859-1) "
                           "(--charset latin2 keeps it)\n";
@@ -128,6 +131,7 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
         {"BDF, its baseline under row 9", bdf_text(bdf), {"--baseline", "10"},
          {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 0, 2}}},
         {"BDF, moved", bdf_text(bdf), {"--shift", "1,0"}, {{65, &a, 2, 1}, {200, &wide, 1, 0}}},
+        {"BDF, moved left into its own margin", bdf_text(margin), {"--shift", "-1,0"}, {{65, &margined, -1, 0}}},
         {"BDF, its baseline given, then moved", bdf_text(bdf), {"--baseline", "9", "--shift", "1,1"},
          {{65, &a, 2, 3}, {103, &g, 3, 3}, {200, &wide, 1, 2}}},
         {"BDF of another registry", of_registry("FontSpecific", "0"), {}, {{65, &a, 1, 1}}, kByPosition},
@@ -247,6 +251,7 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
     std::vector<Bitmap> tall = vga;
     tall[70].rows[0] = "#.......";
     BdfFont wide{{10, 8, 0, 0}, "ISO10646", "1", {{65, 10, 0, 0, pattern_bitmap(10, 8, 1)}}};
+    BdfFont nine{{9, 2, 0, 0}, "ISO10646", "1", {{65, 9, 0, 0, Bitmap{{"#########", "#.......#"}}}}};
     BdfFont left{{8, 2, -2, 0}, "ISO10646", "1",
                  {{65, 8, -2, 0, Bitmap{{"###", "#.."}}}, {66, 8, 0, 0, Bitmap{{"######", "#....."}}}}};
     const std::string kPosition = "glyphpad: source: tells no characters of its glyphs: read by position\n";
@@ -276,6 +281,13 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
          "(columns 8 to 9)\n"
          "glyphpad: source: no --shift fits them: their ink spans 10 columns, the cell 8; --clip cuts them at its "
          "edges\n"},
+        {"9 columns of ink", bdf_text(nine), {},
+         "glyphpad: source: glyph 65 (U+0041, 9x2) does not fit the 8x12 cell: its ink reaches 1 column right of it "
+         "(column 8)\n"
+         "glyphpad: source: no --shift fits them: their ink spans 9 columns, the cell 8; --clip cuts them at its "
+         "edges\n"},
+        {"9 columns of ink, cut", bdf_text(nine), {"--clip"},
+         "glyphpad: source: glyph 65 (U+0041, 9x2): cut at the cell's edges\n"},
         {"moved off the cell's left and top", bdf_text(left), {"--shift", "-1,-1"},
          "glyphpad: source: glyph 65 (U+0041, 3x2) and 1 other glyph do not fit the 8x12 cell: their ink reaches 1 row "
          "above it (row -1) and 1 column left of it (column -1)\n"
@@ -496,6 +508,10 @@ TEST(Export, WritesPsf2WithATableOfItsCharacters) {
             EXPECT_EQ(run.errors, "glyphpad: demo.psf.gz: " + std::string(kWithoutZlib) + "\n");
             EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.psf.gz"));
         }
+        // An ending in capitals is the same ending.
+        run = glyphpad({"export", "--codes", codes, "demo.fnt", "DEMO.PSF"}, dir);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "DEMO.PSF") == read_file(dir.path / "demo.psf"));
         std::string exported = read_file(dir.path / "demo.psf");
         if (std::string(codes) == "index") {
             // No table, and the header says so: glyphpad's own import reads it by position.
@@ -676,6 +692,11 @@ TEST(Charsets, NameTheCharacterEachGlyphStandsFor) {
     run = glyphpad({"sample", "--wide", "--charset", "latin9", "euro.fnt", euro + "A"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_EQ(sample_pixels(run.output).count({1, 0}), 1U) << run.output;  // the euro's top stroke
+    // Latin-1's currency sign, which Latin-9 lacks: not the euro in its place.
+    run = glyphpad({"sample", "--charset", "latin9", "euro.fnt", "\xC2\xA4"}, dir);
+    EXPECT_EQ(exit_code(run.status), 2);
+    EXPECT_EQ(run.errors,
+              "glyphpad: U+00A4 has no glyph in latin9 (ISO 8859-15): --charset names the font's characters\n" + usage);
     // Out, as U+20AC; and back in by it, at 164 of Latin-9 and nowhere in Latin-1.
     ASSERT_EQ(exit_code(glyphpad({"export", "--charset", "latin9", "euro.fnt", "euro.bdf"}, dir).status), 0);
     std::string bdf = read_file(dir.path / "euro.bdf");

@@ -282,6 +282,8 @@ TEST(PngSheet, ShowsTheGridBoxesAndBaselineAsTheSvgSheetDoes) {
     dir.write("font.fnt", font);
     ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
     ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.svg"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "SHEET.PNG"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "SHEET.PNG") == read_file(dir.path / "sheet.png")) << "an ending in capitals is the same";
     Picture png;
     Picture svg;
     ASSERT_TRUE(read_png_picture(dir.path, "sheet.png", png));

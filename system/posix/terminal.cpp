@@ -117,12 +117,14 @@ void enter_key_mode_again() {
 // waits for the terminal to be restored, or taken again, whole.
 // Returns false, the signal left as it was, when it was ignored. Its callers
 // hold all signals meanwhile: one that comes while an ignored signal is briefly
-// caught is dropped as the ignoring comes back.
-bool catch_signal(int signal_number, void (*handler)(int)) {
+// caught is dropped as the ignoring comes back. With `alone`, every other
+// signal waits while the handler runs: none is handled inside another's handler.
+bool catch_signal(int signal_number, void (*handler)(int), bool alone = false) {
     struct sigaction action {};
     struct sigaction before {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    if (alone) sigfillset(&action.sa_mask);
     if (default_action(signal_number) == DefaultAction::stops)
         for (int stop : {SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&action.sa_mask, stop);
     action.sa_flags = SA_RESTART;
@@ -230,7 +232,10 @@ void pass_on(int signal_number) {
 }
 
 // The signals sent to the watcher are the program's: each that would end it, and
-// a continue, passed on. Only SIGKILL ends the program with the terminal as it
+// a continue, passed on, one at a time. A TERM and a CONT that both waited
+// while the job was stopped (a kill, then a continue) reach the program TERM
+// first: a CONT passed on first, from inside the TERM's handler, would let the
+// program stop the job again, the watcher with it, before the TERM was passed on. Only SIGKILL ends the program with the terminal as it
 // left it: then the watcher restores it.
 [[noreturn]] void watch(pid_t program) {
     watched = program;
@@ -242,7 +247,7 @@ void pass_on(int signal_number) {
         if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
         DefaultAction action = default_action(signal_number);
         if (action == DefaultAction::continues || (action == DefaultAction::ends && !is_fault(signal_number)))
-            catch_signal(signal_number, pass_on);
+            catch_signal(signal_number, pass_on, true);
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
     int status = 0;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -134,6 +135,14 @@ int wait_for_end(pid_t pid, const std::function<void(int timeout_ms)>& read_outp
 
 int shell_terminal = -1;
 
+// A helper the test forks ends with the process that forked it, even when that
+// one ended before the helper first ran (a loaded machine): then no death
+// signal would come.
+void end_with_the_parent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(0);
+}
+
 // What a shell does when a job stops: it takes the terminal back.
 void take_the_terminal(int /*signal_number*/) { tcsetpgrp(shell_terminal, getpgrp()); }
 
@@ -146,16 +155,18 @@ void run_under_a_shell(int terminal, bool background) {
     pid_t program_group = getpgrp();
     int ready[2];
     if (pipe(ready) != 0) give_up(kCannotRedirect, "cannot make a pipe");
+    pid_t program = getpid();
     pid_t shell = fork();
     if (shell == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        end_with_the_parent(program);
         setpgid(0, 0);
         shell_terminal = terminal;
         std::signal(SIGTTOU, SIG_IGN);  // as a shell does, to change the terminal from the background
         std::signal(SIGUSR1, take_the_terminal);
+        pid_t the_shell = getpid();
         pid_t member = fork();
         if (member == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            end_with_the_parent(the_shell);
             for (;;) pause();
         }
         if (setpgid(member, program_group) != 0 || write(ready[1], "", 1) != 1) _exit(kCannotRedirect);
@@ -258,10 +269,57 @@ PtySession::~PtySession() {
     if (piped_output_ >= 0) close(piped_output_);
 }
 
+namespace {
+
+// How many bytes the key that starts at `at` takes as a terminal sends it: an
+// escape sequence (ESC [ or ESC O up to its final byte, an old mouse report's
+// three bytes after it) or a UTF-8 character, whole; any other byte alone.
+std::size_t key_length(const std::string& keys, std::size_t at) {
+    auto byte = [&](std::size_t i) -> unsigned { return i < keys.size() ? static_cast<unsigned char>(keys[i]) : 0U; };
+    unsigned first = byte(at);
+    if (first == 0x1B && (byte(at + 1) == '[' || byte(at + 1) == 'O')) {
+        std::size_t end = at + 2;
+        if (byte(at + 1) == '[')
+            while (end < keys.size() && (byte(end) < 0x40 || byte(end) > 0x7E)) ++end;
+        if (byte(at + 1) == '[' && byte(end) == 'M' && end == at + 2) end += 3;
+        return std::min(end + 1, keys.size()) - at;
+    }
+    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+    return std::min(length, keys.size() - at);
+}
+
+// Writes all of `bytes`, waiting for room in the terminal's input meanwhile.
+void write_when_taken(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    bool taken = keep_trying([&] {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return true;
+        if (done < bytes.size()) {
+            pollfd room{fd, POLLOUT, 0};
+            poll(&room, 1, 20);
+        }
+        return done == bytes.size();
+    });
+    if (!taken) ADD_FAILURE() << "the terminal took only " << done << " of " << bytes.size() << " bytes";
+}
+
+}  // namespace
+
 void PtySession::type(const std::string& keys, int gap_ms) const {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i != 0 && gap_ms > 0) usleep(static_cast<useconds_t>(gap_ms) * 1000);
-        write_all(master_, keys.substr(i, 1));
+    if (gap_ms > 0) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i != 0) usleep(static_cast<useconds_t>(gap_ms) * 1000);
+            write_when_taken(master_, keys.substr(i, 1));
+        }
+        return;
+    }
+    // A key's bytes in one write: a test that loses the processor between two
+    // of them must not have the program take them as two keys.
+    for (std::size_t at = 0; at < keys.size();) {
+        std::size_t length = key_length(keys, at);
+        write_when_taken(master_, keys.substr(at, length));
+        at += length;
     }
 }
 

@@ -54,8 +54,9 @@ struct PtySession {
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Writes the keys one byte at a time, as a person types them, with `gap_ms`
-    // between two bytes.
+    // Writes the keys one at a time, as a person types them, each key's bytes
+    // (an escape sequence, a UTF-8 character) as a terminal sends them, at
+    // once; or, with `gap_ms`, one byte at a time with that long between two.
     void type(const std::string& keys, int gap_ms = 0) const;
     // Writes the whole text as fast as the terminal takes it, as a paste.
     void paste(const std::string& text) const;

@@ -1,5 +1,7 @@
 #include "tmux.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,32 @@ const char* tmux_program() {
     return nullptr;
 }
 
+// A process outside the test's own (its group and its tree, which a runner that
+// kills the test kills too) that waits for the test to let go of `line`, or to
+// end however it ends, a SIGKILL included, and then ends the server.
+int start_reaper(const std::string& socket) {
+    int line[2];
+    if (pipe2(line, O_CLOEXEC) != 0) return -1;
+    const char* program = tmux_program();
+    pid_t between = fork();
+    if (between == 0) {
+        setsid();
+        if (fork() != 0) _exit(0);
+        int null = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != line[0]) close(fd);
+        char byte = 0;
+        while (read(line[0], &byte, 1) != 0) {
+        }
+        execl(program, program, "-S", socket.c_str(), "kill-server", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(line[0]);
+    if (between > 0) waitpid(between, nullptr, 0);
+    return line[1];
+}
+
 }  // namespace
 
 pid_t child_of(pid_t parent) {
@@ -26,7 +54,7 @@ pid_t child_of(pid_t parent) {
 bool Tmux::available() { return tmux_program() != nullptr; }
 
 Tmux::Tmux(int columns, int rows, const std::vector<std::string>& environment)
-    : socket_((dir.path / "tmux.socket").string()) {
+    : socket_((dir.path / "tmux.socket").string()), reaper_line_(start_reaper(socket_)) {
     std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
                                           std::to_string(rows), "-e", "LC_ALL=C.UTF-8", "-e", "PS1=$ "};
     for (const std::string& setting : environment) arguments.insert(arguments.end(), {"-e", setting});
@@ -35,7 +63,10 @@ Tmux::Tmux(int columns, int rows, const std::vector<std::string>& environment)
     shows("$");  // the prompt, its blank cut off by capture-pane
 }
 
-Tmux::~Tmux() { run({"kill-server"}); }
+Tmux::~Tmux() {
+    run({"kill-server"});
+    if (reaper_line_ >= 0) close(reaper_line_);
+}
 
 PipedRun Tmux::run(const std::vector<std::string>& arguments) const {
     Command command = {tmux_program(), "-S", socket_};

@@ -1,6 +1,7 @@
 // A real terminal emulator for the tests: a tmux server of the test's own with
 // one session running an interactive bash, its screen read with capture-pane,
-// keys sent with send-keys. What a user would see is what the test reads.
+// keys sent with send-keys. What a user would see is what the test reads. The
+// server ends with the test however the test ends: failed, crashed or killed.
 #pragma once
 
 #include <sys/types.h>
@@ -40,4 +41,5 @@ struct Tmux {
 
 private:
     std::string socket_;
+    int reaper_line_;  // held until the server is ended: at its end, the reaper ends it
 };
