@@ -58,7 +58,7 @@ struct Editor {
     TypedLine line;
     char message[512];
     bool message_is_error;
-    bool pending_z;   // 'Z' typed: a second one saves and quits
+    KeyChord first_key;  // the first of a key of two (ZZ's Z), waiting for its second; kNoKey for none
     bool pasting;     // within a paste, its text gathered in `pasted`
     bool paste_stalled;  // no byte of it came for a while: Esc or Ctrl-C gives it up
     TypedLine pasted;
