@@ -1,5 +1,6 @@
-// The editor's state, and what each key does to it. The screen shows it
-// (view.h); the files it reads and writes are font_files.h's and recovery.h's.
+// The editor's state, and the keys it takes (which key does what is the key
+// table's, key_table.h). The screen shows it (view.h); the files it reads and
+// writes are font_files.h's and recovery.h's.
 #pragma once
 
 #include "editor/edited_font.h"
