@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <map>
 
+#include "editor/key_table.h"
 #include "font_bytes.h"
 #include "process.h"
 #include "screen_model.h"
@@ -1133,6 +1135,122 @@ TEST(Editor, QuestionMarkShowsEveryKey) {
     run.shows("glyph 65");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+// The help screen shows every line the key table gives a key, where the table
+// puts it: the table is what the help screen is drawn from.
+TEST(Editor, TheHelpScreenShowsEachKeysLineOfTheKeyTable) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("?");
+    run.shows("Any key goes back.");
+    int lines = 0;
+    for (const KeyCommand& command : key_table()) {
+        if (command.help == nullptr) continue;
+        std::string text = command.help->text;
+        int row = command.help->row;
+        for (std::size_t start = 0; start <= text.size(); ++row) {
+            std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string line = text.substr(start, end - start);
+            std::string shown = run.screen.row(row);
+            EXPECT_EQ(shown.substr(std::min(shown.size(), static_cast<std::size_t>(command.help->column)), line.size()),
+                      line)
+                << "the help line of " << command.manual_name << ", row " << row << ":\n"
+                << run.screen.picture();
+            start = end + 1;
+            ++lines;
+        }
+    }
+    EXPECT_GT(lines, 20);
+    run.type("x");
+    run.shows("glyph 65");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
+// The manual's part on the editor, from its heading to the next.
+std::string editor_part_of_manual() {
+    std::string page = read_file(GLYPHPAD_MANUAL);
+    std::size_t start = page.find("\n.SH THE EDITOR\n");
+    EXPECT_NE(start, std::string::npos) << GLYPHPAD_MANUAL << " has no part on the editor";
+    if (start == std::string::npos) return "";
+    std::size_t end = page.find("\n.SH ", start + 1);
+    return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// `name` in `text` as a word of its own: neither a letter, a digit nor a '-' on either side.
+bool names(const std::string& text, const std::string& name) {
+    auto joins = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-'; };
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        std::size_t after = at + name.size();
+        if ((at == 0 || !joins(text[at - 1])) && (after == text.size() || !joins(text[after]))) return true;
+    }
+    return false;
+}
+
+// Every key of the key table is in the manual's list of the editor's keys: a
+// name of one character in bold (.B, .BR, .BI, .RB lines), a longer one
+// anywhere in that part.
+TEST(Editor, TheManualNamesEveryKeyOfTheKeyTable) {
+    std::string part = editor_part_of_manual();
+    std::string bold;
+    for (std::size_t start = 0; start < part.size();) {
+        std::size_t end = std::min(part.find('\n', start), part.size());
+        std::string line = part.substr(start, end - start);
+        if (line.rfind(".B", 0) == 0 || line.rfind(".RB", 0) == 0) bold += line + "\n";
+        start = end + 1;
+    }
+    int keys = 0;
+    for (const KeyCommand& command : key_table()) {
+        std::string name = command.manual_name;
+        EXPECT_TRUE(names(name.size() == 1 ? bold : part, name))
+            << GLYPHPAD_MANUAL << " does not name the key " << name;
+        ++keys;
+    }
+    EXPECT_GT(keys, 40);
+}
+
+// No two keys of the table are the same key in a same mode (the second would
+// never act), and a key that begins a key of two does nothing alone.
+TEST(Editor, EachKeyOfTheKeyTableActs) {
+    KeyTable table = key_table();
+    for (const KeyCommand& command : table) {
+        EXPECT_NE(command.action, nullptr) << command.manual_name;
+        EXPECT_NE(command.modes, 0U) << command.manual_name << " acts in no mode";
+        Key key{command.key.name, command.key.code, command.key.shift, MouseAction::press, 0, 0, 0};
+        for (const KeyCommand& other : table) {
+            if (&other == &command || (other.modes & command.modes) == 0) continue;
+            bool same_prefix = other.prefix.name == command.prefix.name && other.prefix.code == command.prefix.code &&
+                               other.prefix.shift == command.prefix.shift;
+            EXPECT_FALSE(same_prefix && same_key(other.key, key))
+                << command.manual_name << " and " << other.manual_name << " are the same key";
+            Key first{other.prefix.name, other.prefix.code, other.prefix.shift, MouseAction::press, 0, 0, 0};
+            EXPECT_FALSE(other.prefix.name != KeyName::unknown && command.prefix.name == KeyName::unknown &&
+                         same_key(command.key, first))
+                << command.manual_name << " alone is the first key of " << other.manual_name;
+        }
+    }
+}
+
+// ZZ saves and quits. Between the two, a key that is no character acts and
+// leaves the first Z waiting; a character ends the wait and acts alone.
+TEST(Editor, ZZSavesAndQuitsAndAZThenAnotherCharacterIsThatCharacter) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("jjZl");
+    run.shows("row 3, column 2");
+    run.type(" ");
+    run.shows("[+]");
+    run.type("Z\x1b[C");
+    run.shows("row 3, column 3");
+    run.type("Z");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == toggled(edited_font(), 2, 1));
+    EXPECT_FALSE(std::filesystem::exists(run.recovery())) << "a saved edit keeps no recovery file";
 }
 
 // A terminal known to take none of the sequences the editor draws with (dumb),

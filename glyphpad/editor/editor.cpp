@@ -1,6 +1,5 @@
-// What each key does. The keys follow vim's habits where vim has one (hjkl,
-// u and Ctrl-R, y and p, :w and :q, ZZ, f, ~), nano's where it has one (Ctrl-S,
-// Ctrl-X, the question before quitting with unsaved changes).
+// What the editor does and how each mode takes a key; which key does what over
+// the drawing is the key table's (key_table.cpp).
 #include "editor/editor.h"
 
 #include <cstdio>
@@ -8,7 +7,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "editor/editing.h"
 #include "editor/font_files.h"
+#include "editor/key_table.h"
 #include "calculator_name.h"
 #include "pictures/sample.h"
 #include "utf8_codec.h"
@@ -55,19 +56,59 @@ void end_the_stroke(Editor& editor) {
     editor.painting = false;
 }
 
-void go_to_glyph(Editor& editor, int glyph) {
-    end_the_stroke(editor);
-    editor.pen = Pen::up;
-    editor.glyph = (glyph % kGlyphCount + kGlyphCount) % kGlyphCount;
-}
-
 void paint_with_pen(Editor& editor) {
     if (editor.pen == Pen::up) return;
     bool ink = editor.pen == Pen::draws;
     change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
 }
 
-void move(Editor& editor, int rows, int columns) {
+// "undone: glyph 65", or with the steps taken with it: "undone: glyph 65 and 3 more".
+void show_step(Editor& editor, const Change& where, int steps, const char* what) {
+    char more[40] = "";
+    if (steps > 1) std::snprintf(more, sizeof more, " and %d more", steps - 1);
+    if (where.target != kNamesTarget) {
+        editor.glyph = where.target;
+        editor.row = where.row;
+        editor.column = where.column;
+        show_message(editor, false, "%s: glyph %d%s", what, where.target, more);
+    } else {
+        show_message(editor, false, "%s: the names%s", what, more);
+    }
+    keep_the_edit(editor);
+}
+
+// An undo or a redo: `done` says what became of the step, `none` that there was none.
+void take_step(Editor& editor, int (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    Change where{};
+    if (int steps = step(editor.history, editor.font, where); steps > 0)
+        show_step(editor, where, steps, done);
+    else
+        show_message(editor, false, none);
+}
+
+void quit_now(Editor& editor) {
+    drop_kept_edit(editor.recovery);
+    editor.done = true;
+}
+
+// A save's end: the quit it was asked with, or the question before writing
+// over a font that changed on disk. A save that failed said why.
+void follow_the_save(Editor& editor, Saved saved) {
+    if (saved == Saved::written && editor.quit_after_save) quit_now(editor);
+    if (saved == Saved::changed_on_disk) editor.mode = Mode::overwriting;
+}
+
+}  // namespace
+
+void go_to_glyph(Editor& editor, int glyph) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    editor.glyph = (glyph % kGlyphCount + kGlyphCount) % kGlyphCount;
+}
+
+void move_cursor(Editor& editor, int rows, int columns) {
     int row = editor.row + rows;
     int column = editor.column + columns;
     if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) return;  // the drawing's edge
@@ -76,13 +117,29 @@ void move(Editor& editor, int rows, int columns) {
     paint_with_pen(editor);
 }
 
+void toggle_pixel(Editor& editor) {
+    end_the_stroke(editor);
+    bool ink = !pixel_at(editor.font, editor.glyph, editor.row, editor.column);
+    change_glyph(editor, false, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
+}
+
+void set_pixel_here(Editor& editor, bool ink) {
+    end_the_stroke(editor);
+    change_glyph(editor, false, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
+}
+
 void take_pen(Editor& editor, Pen pen) {
     end_the_stroke(editor);
     editor.pen = editor.pen == pen ? Pen::up : pen;
     paint_with_pen(editor);
 }
 
-void shift(Editor& editor, Shift where) {
+void put_pen_up(Editor& editor) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+}
+
+void shift_glyph(Editor& editor, Shift where) {
     static const char* const kEdges[] = {"left", "right", "top", "bottom"};
     end_the_stroke(editor);
     bool shifted = true;
@@ -119,35 +176,29 @@ void paste_glyph(Editor& editor) {
     show_message(editor, false, "glyph %d put over glyph %d", editor.copied_from, editor.glyph);
 }
 
-// "undone: glyph 65", or with the steps taken with it: "undone: glyph 65 and 3 more".
-void show_step(Editor& editor, const Change& where, int steps, const char* what) {
-    char more[40] = "";
-    if (steps > 1) std::snprintf(more, sizeof more, " and %d more", steps - 1);
-    if (where.target != kNamesTarget) {
-        editor.glyph = where.target;
-        editor.row = where.row;
-        editor.column = where.column;
-        show_message(editor, false, "%s: glyph %d%s", what, where.target, more);
-    } else {
-        show_message(editor, false, "%s: the names%s", what, more);
-    }
-    keep_the_edit(editor);
+void undo_step(Editor& editor) {
+    take_step(editor, undo, "undone",
+              is_modified(editor.history) ? "nothing more to undo: the font on disk differs from this"
+                                          : "nothing to undo: this is the font as it was opened");
 }
 
-// An undo or a redo: `done` says what became of the step, `none` that there was none.
-void take_step(Editor& editor, int (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
-    end_the_stroke(editor);
-    editor.pen = Pen::up;
-    Change where{};
-    if (int steps = step(editor.history, editor.font, where); steps > 0)
-        show_step(editor, where, steps, done);
-    else
-        show_message(editor, false, none);
+void redo_step(Editor& editor) { take_step(editor, redo, "redone", "nothing to redo"); }
+
+void start_finding(Editor& editor) {
+    editor.mode = Mode::find;
+    show_message(editor, false, "f: type the character whose glyph to go to");
 }
 
-void quit_now(Editor& editor) {
-    drop_kept_edit(editor.recovery);
-    editor.done = true;
+void start_line(Editor& editor, Mode mode, const char* text) {
+    editor.mode = mode;
+    std::snprintf(editor.line.text, sizeof editor.line.text, "%s", text);
+    editor.line.length = static_cast<int>(std::strlen(editor.line.text));
+    editor.message[0] = '\0';
+}
+
+void show_help(Editor& editor) {
+    editor.after_help = Mode::drawing;
+    editor.mode = Mode::help;
 }
 
 void ask_to_quit(Editor& editor) {
@@ -160,13 +211,6 @@ void ask_to_quit(Editor& editor) {
     show_message(editor, false, "Save the changes to %s? (y)es, (n)o, (c)ancel", editor.font_name);
 }
 
-// A save's end: the quit it was asked with, or the question before writing
-// over a font that changed on disk. A save that failed said why.
-void follow_the_save(Editor& editor, Saved saved) {
-    if (saved == Saved::written && editor.quit_after_save) quit_now(editor);
-    if (saved == Saved::changed_on_disk) editor.mode = Mode::overwriting;
-}
-
 void save(Editor& editor, bool even_if_changed, bool then_quit) {
     end_the_stroke(editor);
     editor.mode = Mode::drawing;
@@ -174,19 +218,57 @@ void save(Editor& editor, bool even_if_changed, bool then_quit) {
     follow_the_save(editor, save_font(editor, even_if_changed));
 }
 
+void draw_all_again(Editor& editor) { editor.redraw_all = true; }
+
+void suspend(Editor& editor) {
+    end_the_stroke(editor);
+    terminal_suspend();
+}
+
+void click(Editor& editor, const Key& key) {
+    int row = 0;
+    int column = 0;
+    bool on_drawing = pixel_at_screen(key.row, key.column, row, column);
+    if (key.action == MouseAction::release) {
+        end_the_stroke(editor);
+        return;
+    }
+    if (key.action == MouseAction::wheel_up || key.action == MouseAction::wheel_down) {
+        go_to_glyph(editor, editor.glyph + (key.action == MouseAction::wheel_up ? -1 : 1));
+        return;
+    }
+    if (key.button != 0) return;
+    if (key.action == MouseAction::drag) {
+        if (!editor.painting || !on_drawing) return;
+        editor.row = row;
+        editor.column = column;
+        bool ink = editor.paint_inks;
+        change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, row, column, ink); });
+        return;
+    }
+    int glyph = 0;
+    if (!on_drawing) {
+        if (glyph_at_screen(editor, key.row, key.column, glyph)) go_to_glyph(editor, glyph);
+        return;
+    }
+    // A press toggles the pixel, and the drag that follows paints what it gave.
+    end_the_stroke(editor);
+    editor.row = row;
+    editor.column = column;
+    editor.painting = true;
+    editor.paint_inks = !pixel_at(editor.font, editor.glyph, row, column);
+    bool ink = editor.paint_inks;
+    change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, row, column, ink); });
+}
+
+namespace {
+
 // ":w FILE", ":wq FILE", ":saveas FILE" (each with '!' to write over a file that exists).
 void save_as(Editor& editor, const char* name, bool over_existing, bool edit_it, bool then_quit) {
     end_the_stroke(editor);
     editor.mode = Mode::drawing;
     editor.quit_after_save = then_quit;
     follow_the_save(editor, save_font_as(editor, name, over_existing, edit_it));
-}
-
-void start_line(Editor& editor, Mode mode, const char* text) {
-    editor.mode = mode;
-    std::snprintf(editor.line.text, sizeof editor.line.text, "%s", text);
-    editor.line.length = static_cast<int>(std::strlen(editor.line.text));
-    editor.message[0] = '\0';
 }
 
 // The character's glyph, if the font has one for it.
@@ -273,11 +355,7 @@ void run_command(Editor& editor, const char* line) {
     if (command_is(line, "offset", &rest)) return pin(editor, 0, rest);
     if (command_is(line, "width", &rest)) return pin(editor, 1, rest);
     if (command_is(line, "height", &rest)) return pin(editor, 2, rest);
-    if (command_is(line, "help", &rest)) {
-        editor.after_help = Mode::drawing;
-        editor.mode = Mode::help;
-        return;
-    }
+    if (command_is(line, "help", &rest)) return show_help(editor);
     if (*line != '\0') show_message(editor, true, "not a command: %.60s (? shows them all)", line);
 }
 
@@ -329,151 +407,58 @@ void type_in_line(Editor& editor, const Key& key) {
     if (was == Mode::sample) set_sample(editor, line.text);
 }
 
-void click(Editor& editor, const Key& key) {
-    int row = 0;
-    int column = 0;
-    bool on_drawing = pixel_at_screen(key.row, key.column, row, column);
-    if (key.action == MouseAction::release) {
-        end_the_stroke(editor);
-        return;
-    }
-    if (key.action == MouseAction::wheel_up || key.action == MouseAction::wheel_down) {
-        go_to_glyph(editor, editor.glyph + (key.action == MouseAction::wheel_up ? -1 : 1));
-        return;
-    }
-    if (key.button != 0) return;
-    if (key.action == MouseAction::drag) {
-        if (!editor.painting || !on_drawing) return;
-        editor.row = row;
-        editor.column = column;
-        bool ink = editor.paint_inks;
-        change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, row, column, ink); });
-        return;
-    }
-    int glyph = 0;
-    if (!on_drawing) {
-        if (glyph_at_screen(editor, key.row, key.column, glyph)) go_to_glyph(editor, glyph);
-        return;
-    }
-    // A press toggles the pixel, and the drag that follows paints what it gave.
-    end_the_stroke(editor);
-    editor.row = row;
-    editor.column = column;
-    editor.painting = true;
-    editor.paint_inks = !pixel_at(editor.font, editor.glyph, row, column);
-    bool ink = editor.paint_inks;
-    change_glyph(editor, true, [&] { set_pixel(editor.font, editor.glyph, row, column, ink); });
-}
-
-// Keys that are a character.
-void character_key(Editor& editor, char32_t code) {
-    bool z = editor.pending_z;
-    editor.pending_z = false;
-    switch (code) {
-        case 'h': return move(editor, 0, -1);
-        case 'j': return move(editor, 1, 0);
-        case 'k': return move(editor, -1, 0);
-        case 'l': return move(editor, 0, 1);
-        case '0': return move(editor, 0, -editor.column);
-        case '$': return move(editor, 0, kColumnCount - 1 - editor.column);
-        case ' ': {
-            end_the_stroke(editor);
-            bool ink = !pixel_at(editor.font, editor.glyph, editor.row, editor.column);
-            change_glyph(editor, false, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
-            return;
-        }
-        case 'i':
-        case 'x': {
-            end_the_stroke(editor);
-            bool ink = code == 'i';
-            change_glyph(editor, false, [&] { set_pixel(editor.font, editor.glyph, editor.row, editor.column, ink); });
-            return;
-        }
-        case 'd': return take_pen(editor, Pen::draws);
-        case 'e': return take_pen(editor, Pen::erases);
-        case 'H': return shift(editor, Shift::left);
-        case 'L': return shift(editor, Shift::right);
-        case 'K': return shift(editor, Shift::up);
-        case 'J': return shift(editor, Shift::down);
-        case '|': return whole_glyph(editor, mirror_drawing);
-        case '_': return whole_glyph(editor, flip_drawing);
-        case '~': return whole_glyph(editor, invert_drawing);
-        case 'X': return whole_glyph(editor, clear_drawing);
-        case 'y': return copy_glyph(editor);
-        case 'p': return paste_glyph(editor);
-        case 'u':
-            return take_step(editor, undo, "undone",
-                             is_modified(editor.history) ? "nothing more to undo: the font on disk differs from this"
-                                                         : "nothing to undo: this is the font as it was opened");
-        case 'n':
-        case ']': return go_to_glyph(editor, editor.glyph + 1);
-        case 'N':
-        case '[': return go_to_glyph(editor, editor.glyph - 1);
-        case 'f':
-            editor.mode = Mode::find;
-            show_message(editor, false, "f: type the character whose glyph to go to");
-            return;
-        case ':': return start_line(editor, Mode::command, "");
-        case 't': return start_line(editor, Mode::sample, "");
-        case '?':
-            editor.after_help = Mode::drawing;
-            editor.mode = Mode::help;
-            return;
-        case 'q': return ask_to_quit(editor);
-        case 'Z':
-            if (z) return save(editor, false, true);
-            editor.pending_z = true;
-            return;
-        default:
-            show_message(editor, true, "no key does that here: ? shows the keys");
-    }
-}
-
-void control_key(Editor& editor, char32_t letter) {
-    switch (letter) {
-        case 'r': return take_step(editor, redo, "redone", "nothing to redo");
-        case 's': return save(editor, false, false);
-        case 'x':
-        case 'q':
-        case 'c': return ask_to_quit(editor);
-        case 'l':
-            editor.redraw_all = true;
-            return;
-        case 'z':
-            end_the_stroke(editor);
-            terminal_suspend();
-            return;
-        default:
-            show_message(editor, true, "no key does that here: ? shows the keys");
-    }
-}
-
+// A key over the drawing, as the key table says. A key of two (ZZ) waits for
+// its second key; only a character ends the wait, which any other key leaves
+// as it is.
 void drawing_key(Editor& editor, const Key& key) {
     if (key.name != KeyName::mouse) editor.message[0] = '\0';
-    switch (key.name) {
-        case KeyName::character: return character_key(editor, key.code);
-        case KeyName::control: return control_key(editor, key.code);
-        case KeyName::up: return key.shift ? shift(editor, Shift::up) : move(editor, -1, 0);
-        case KeyName::down: return key.shift ? shift(editor, Shift::down) : move(editor, 1, 0);
-        case KeyName::left: return key.shift ? shift(editor, Shift::left) : move(editor, 0, -1);
-        case KeyName::right: return key.shift ? shift(editor, Shift::right) : move(editor, 0, 1);
-        case KeyName::home: return move(editor, 0, -editor.column);
-        case KeyName::end: return move(editor, 0, kColumnCount - 1 - editor.column);
-        case KeyName::page_down: return go_to_glyph(editor, editor.glyph + 1);
-        case KeyName::page_up: return go_to_glyph(editor, editor.glyph - 1);
-        case KeyName::tab: return go_to_glyph(editor, editor.glyph + (key.shift ? -1 : 1));
-        case KeyName::escape:
-            end_the_stroke(editor);
-            editor.pen = Pen::up;
-            return;
-        case KeyName::f1:
-            editor.after_help = Mode::drawing;
-            editor.mode = Mode::help;
-            return;
-        case KeyName::mouse: return click(editor, key);
-        default:
-            return;
+    KeyChord first = kNoKey;
+    if (key.name == KeyName::character) {
+        first = editor.first_key;
+        editor.first_key = kNoKey;
     }
+    const KeyCommand* command = find_key_command(editor.mode, first, key);
+    if (command == nullptr && first.name != KeyName::unknown) command = find_key_command(editor.mode, kNoKey, key);
+    if (command != nullptr) return command->action(editor, key, 1);
+    if (key.name == KeyName::character && begins_two_keys(editor.mode, key)) {
+        editor.first_key = KeyChord{key.name, key.code, key.shift};
+        return;
+    }
+    if (key.name == KeyName::character || key.name == KeyName::control)
+        show_message(editor, true, "no key does that here: ? shows the keys");
+}
+
+// 'f' typed: this key names the glyph to go to.
+void find_key(Editor& editor, const Key& key) {
+    editor.mode = Mode::drawing;
+    editor.message[0] = '\0';
+    int glyph = 0;
+    if (key.name == KeyName::character && glyph_of_character(key.code, glyph))
+        go_to_glyph(editor, glyph);
+    else if (key.name == KeyName::control)  // Ctrl-A is U+0001
+        go_to_glyph(editor, static_cast<int>(key.code - 'a') + 1);
+    else if (key.name == KeyName::tab && !key.shift)
+        go_to_glyph(editor, '\t');
+    else if (key.name == KeyName::character)
+        show_message(editor, true, "the font's glyphs are the characters U+0001 to U+00FE (:NUMBER for any)");
+    else if (key.name != KeyName::escape)
+        show_message(editor, true, "f takes a character, or Ctrl with a letter: :NUMBER goes to any glyph");
+}
+
+// Asked whether to save the changes before quitting: y, n, or any other key to go back.
+void quitting_key(Editor& editor, const Key& key) {
+    editor.mode = Mode::drawing;
+    editor.message[0] = '\0';
+    if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y')) return save(editor, false, true);
+    if (key.name == KeyName::character && (key.code == 'n' || key.code == 'N')) return quit_now(editor);
+}
+
+// Asked whether to write over a font that changed on disk: y, or any other key not to.
+void overwriting_key(Editor& editor, const Key& key) {
+    editor.mode = Mode::drawing;
+    if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y'))
+        return save(editor, true, editor.quit_after_save);
+    show_message(editor, false, "not written");
 }
 
 // r, d or q, asked at the start about an edit the recovery file kept.
@@ -546,7 +531,7 @@ void small_screen_key(Editor& editor, const Key& key) {
                 (key.name == KeyName::control && (key.code == 'x' || key.code == 'q' || key.code == 'c'));
     if (quit) {
         editor.mode = Mode::drawing;
-        editor.pending_z = false;
+        editor.first_key = kNoKey;
         editor.message[0] = '\0';
         ask_to_quit(editor);
     } else if (key.name == KeyName::control && key.code == 'l') {
@@ -575,7 +560,8 @@ void start_editor(Editor& editor, bool unicode) {
     editor.mode = Mode::drawing;
     editor.message[0] = '\0';
     editor.line.length = 0;
-    editor.pending_z = editor.done = editor.redraw_all = editor.too_small = editor.pasting = editor.paste_stalled = false;
+    editor.first_key = kNoKey;
+    editor.done = editor.redraw_all = editor.too_small = editor.pasting = editor.paste_stalled = false;
     editor.unicode = unicode;
     editor.exit_status = 0;
     set_sample(editor, kDefaultSample);
@@ -592,44 +578,16 @@ void handle_key(Editor& editor, const Key& key) {
     }
     if (editor.too_small && !asks(editor.mode)) return small_screen_key(editor, key);
     switch (editor.mode) {
-        case Mode::drawing:
-            return drawing_key(editor, key);
+        case Mode::drawing: return drawing_key(editor, key);
         case Mode::command:
-        case Mode::sample:
-            return type_in_line(editor, key);
-        case Mode::find: {
-            editor.mode = Mode::drawing;
-            editor.message[0] = '\0';
-            int glyph = 0;
-            if (key.name == KeyName::character && glyph_of_character(key.code, glyph))
-                go_to_glyph(editor, glyph);
-            else if (key.name == KeyName::control)  // Ctrl-A is U+0001
-                go_to_glyph(editor, static_cast<int>(key.code - 'a') + 1);
-            else if (key.name == KeyName::tab && !key.shift)
-                go_to_glyph(editor, '\t');
-            else if (key.name == KeyName::character)
-                show_message(editor, true, "the font's glyphs are the characters U+0001 to U+00FE (:NUMBER for any)");
-            else if (key.name != KeyName::escape)
-                show_message(editor, true, "f takes a character, or Ctrl with a letter: :NUMBER goes to any glyph");
-            return;
-        }
-        case Mode::quitting:
-            editor.mode = Mode::drawing;
-            editor.message[0] = '\0';
-            if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y')) return save(editor, false, true);
-            if (key.name == KeyName::character && (key.code == 'n' || key.code == 'N')) return quit_now(editor);
-            return;
-        case Mode::overwriting:
-            editor.mode = Mode::drawing;
-            if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y'))
-                return save(editor, true, editor.quit_after_save);
-            show_message(editor, false, "not written");
-            return;
+        case Mode::sample: return type_in_line(editor, key);
+        case Mode::find: return find_key(editor, key);
+        case Mode::quitting: return quitting_key(editor, key);
+        case Mode::overwriting: return overwriting_key(editor, key);
         case Mode::help:
             editor.mode = editor.after_help;
             return;
-        case Mode::recovering:
-            return recovery_key(editor, key);
+        case Mode::recovering: return recovery_key(editor, key);
     }
 }
 

@@ -1,5 +1,6 @@
-// The editor's state, and what each key does to it. The screen shows it
-// (view.h); the files it reads and writes are font_files.h's and recovery.h's.
+// The editor's state, and the keys it takes (which key does what is the key
+// table's, key_table.h). The screen shows it (view.h); the files it reads and
+// writes are font_files.h's and recovery.h's.
 #pragma once
 
 #include "editor/edited_font.h"
@@ -59,7 +60,7 @@ struct Editor {
     TypedLine line;
     char message[512];
     bool message_is_error;
-    bool pending_z;   // 'Z' typed: a second one saves and quits
+    KeyChord first_key;  // the first of a key of two (ZZ's Z), waiting for its second; kNoKey for none
     bool pasting;     // within a paste, its text gathered in `pasted`
     bool paste_stalled;  // no byte of it came for a while: Esc or Ctrl-C gives it up
     TypedLine pasted;

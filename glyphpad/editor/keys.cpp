@@ -52,6 +52,32 @@ Key mouse_key(const Parameters& p, unsigned char final) {
     return key;
 }
 
+// The keys a control sequence's final byte names: "ESC [ A" or "ESC O A", with
+// Shift told by its second parameter ("ESC [ 1;2A") where `shift_given` says so.
+struct FinalByteKey {
+    unsigned char final;
+    KeyName name;
+    bool shift_given;  // the parameter may add Shift
+    bool shift;        // Shift always (Shift-Tab's "ESC [ Z")
+};
+constexpr FinalByteKey kFinalByteKeys[] = {
+    {'A', KeyName::up, true, false},    {'B', KeyName::down, true, false}, {'C', KeyName::right, true, false},
+    {'D', KeyName::left, true, false},  {'H', KeyName::home, false, false}, {'F', KeyName::end, false, false},
+    {'P', KeyName::f1, false, false},   {'Z', KeyName::tab, false, true},
+};
+
+// The keys "ESC [ n ~" names by its number n.
+struct NumberedKey {
+    int number;
+    KeyName name;
+};
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, KeyName::home},      {7, KeyName::home},      {4, KeyName::end},
+    {8, KeyName::end},       {3, KeyName::delete_key}, {5, KeyName::page_up},
+    {6, KeyName::page_down}, {11, KeyName::f1},        {200, KeyName::paste_begins},
+    {201, KeyName::paste_ends},
+};
+
 // After "ESC [" or "ESC O": the parameters, then the final byte.
 Key sequence_key(const unsigned char* at, const unsigned char* end) {
     if (at == end) return named(KeyName::unknown);
@@ -59,50 +85,12 @@ Key sequence_key(const unsigned char* at, const unsigned char* end) {
     Parameters p = parameters_of(at, end - 1);
     if (p.private_marker) return (final == 'M' || final == 'm') && p.count == 3 ? mouse_key(p, final) : named(KeyName::unknown);
     bool shift = p.count >= 2 && ((p.values[1] - 1) & 1) != 0;  // "1;2A": Shift with the arrow
-    switch (final) {
-        case 'A':
-            return named(KeyName::up, shift);
-        case 'B':
-            return named(KeyName::down, shift);
-        case 'C':
-            return named(KeyName::right, shift);
-        case 'D':
-            return named(KeyName::left, shift);
-        case 'H':
-            return named(KeyName::home);
-        case 'F':
-            return named(KeyName::end);
-        case 'P':
-            return named(KeyName::f1);
-        case 'Z':
-            return named(KeyName::tab, true);
-        case '~':
-            break;
-        default:
-            return named(KeyName::unknown);
-    }
-    switch (p.values[0]) {
-        case 1:
-        case 7:
-            return named(KeyName::home);
-        case 4:
-        case 8:
-            return named(KeyName::end);
-        case 3:
-            return named(KeyName::delete_key);
-        case 5:
-            return named(KeyName::page_up);
-        case 6:
-            return named(KeyName::page_down);
-        case 11:
-            return named(KeyName::f1);
-        case 200:
-            return named(KeyName::paste_begins);
-        case 201:
-            return named(KeyName::paste_ends);
-        default:
-            return named(KeyName::unknown);
-    }
+    for (const FinalByteKey& key : kFinalByteKeys)
+        if (key.final == final) return named(key.name, key.shift || (key.shift_given && shift));
+    if (final != '~') return named(KeyName::unknown);
+    for (const NumberedKey& key : kNumberedKeys)
+        if (key.number == p.values[0]) return named(key.name);
+    return named(KeyName::unknown);
 }
 
 // One byte's key: a character, Ctrl with a letter, or a key of its own.

@@ -41,6 +41,15 @@ struct Key {
     int column;
 };
 
+// A key as the key table names it (key_table.h): a character (`code`), Ctrl
+// with a letter (`code` the letter), or a named key, with Shift or not.
+struct KeyChord {
+    KeyName name;
+    char32_t code;
+    bool shift;
+};
+constexpr KeyChord kNoKey = {KeyName::unknown, 0, false};
+
 // The keys in `bytes`: one, or two when an Escape came right before another key
 // (a fast Escape, or Alt with the key). `unicode`: characters come as UTF-8,
 // else a byte from 0xA0 is a character of Latin-1.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "editor/key_table.h"
 #include "font/glyph_ink.h"
 #include "utf8_codec.h"
 
@@ -273,37 +274,40 @@ void draw_bottom(const Editor& editor, Screen& screen) {
     put_text(screen, message_row, 0, editor.message, editor.message_is_error ? CellStyle::bold : CellStyle::plain);
 }
 
-constexpr const char* kHelpLines[] = {
-    "glyphpad edit: every key (vim's habits; nano's for saving and quitting)",
-    "",
-    "Moving                             The glyph",
-    "  h j k l, arrows  a pixel           n ] PgDn Tab  the next glyph",
-    "  0 $ Home End     a row's ends      N [ PgUp      the one before",
-    "Drawing                              f CHARACTER   the glyph of that character",
-    "  space            toggle the pixel  :NUMBER       the glyph of that number",
-    "  i x              ink it, clear it  y p           copy the glyph, put the copy",
-    "  d e              a pen that inks,  H J K L       shift the drawing a pixel",
-    "                   erases each move  Shift-arrows  (also)",
-    "  Esc              the pen up        | _           mirror it, turn it over",
-    "  mouse            a click toggles,  ~ X           invert it, clear it",
-    "                   a drag paints     (within its box: width, height, Y offset)",
-    "Undo    u  undo, Ctrl-R  redo, every step since the font was opened",
-    "Numbers :offset N, :width N, :height N pin one; N as auto: from the drawing",
-    "Names   :name FOLDER/NAME            Sample line  t, or :sample TEXT",
-    "Saving  Ctrl-S or :w  save           ZZ, :wq or :x  save and quit",
-    "        :w FILE  a copy in FILE      :saveas FILE  save in FILE, then edit it",
-    "Quitting q, Ctrl-X, Ctrl-Q or :q  quit (asking first if unsaved); :q!  discard",
-    "Screen  Ctrl-L  draw it again    Ctrl-Z  suspend (in a shell)    ? or F1  this",
-    "",
-    "Any key goes back.",
+// The help screen's text besides the keys' own lines, which the key table holds.
+constexpr HelpText kHelpTitle = {0, 0, "glyphpad edit: every key (vim's habits; nano's for saving and quitting)"};
+constexpr HelpText kHelpFrame[] = {
+    {2, 0, "Moving"},
+    {2, 35, "The glyph"},
+    {5, 0, "Drawing"},
+    {6, 37, ":NUMBER       the glyph of that number"},
+    {14, 0, "Numbers :offset N, :width N, :height N pin one; N as auto: from the drawing"},
+    {15, 0, "Names   :name FOLDER/NAME"},
+    {17, 8, ":w FILE  a copy in FILE"},
+    {17, 37, ":saveas FILE  save in FILE, then edit it"},
+    {21, 0, "Any key goes back."},
 };
 
-void draw_help(Screen& screen) {
-    int row = 0;
-    for (const char* line : kHelpLines) {
-        put_text(screen, row, 0, line, row == 0 ? CellStyle::bold : CellStyle::plain);
-        ++row;
+void put_help_text(Screen& screen, const HelpText& help, CellStyle style) {
+    int row = help.row;
+    const char* line = help.text;
+    for (const char* at = line;; ++at) {
+        if (*at != '\n' && *at != '\0') continue;
+        char text[128];
+        std::snprintf(text, sizeof text, "%.*s", static_cast<int>(at - line), line);
+        put_text(screen, row++, help.column, text, style);
+        if (*at == '\0') return;
+        line = at + 1;
     }
+}
+
+// Every key: the lines of the key table's keys (keys that share a line put the
+// same text in the same place), around the screen's own text.
+void draw_help(Screen& screen) {
+    put_help_text(screen, kHelpTitle, CellStyle::bold);
+    for (const HelpText& help : kHelpFrame) put_help_text(screen, help, CellStyle::plain);
+    for (const KeyCommand& command : key_table())
+        if (command.help != nullptr) put_help_text(screen, *command.help, CellStyle::plain);
 }
 
 // What differs between two fonts: "glyphs 65, 66 and 3 others, and the names".

@@ -1,0 +1,35 @@
+// What the editor does, each verb once: the key table (key_table.cpp) binds
+// them to keys, and the editor's other modes (editor.cpp) call them too.
+#pragma once
+
+#include "editor/editor.h"
+
+// The cursor a number of rows and columns on, never past the drawing's edge;
+// a pen that is down inks or erases where it lands.
+void move_cursor(Editor& editor, int rows, int columns);
+// The pixel under the cursor toggled, inked or cleared: a step of its own.
+void toggle_pixel(Editor& editor);
+void set_pixel_here(Editor& editor, bool ink);
+// The pen taken (the same one again puts it up), or put up.
+void take_pen(Editor& editor, Pen pen);
+void put_pen_up(Editor& editor);
+void shift_glyph(Editor& editor, Shift where);
+// A tool over the whole glyph (mirror, flip, invert, clear): one step.
+void whole_glyph(Editor& editor, void (*tool)(EditedFont&, int));
+void copy_glyph(Editor& editor);
+void paste_glyph(Editor& editor);
+void undo_step(Editor& editor);
+void redo_step(Editor& editor);
+// Any number: the glyphs wrap around (after 254 comes 0).
+void go_to_glyph(Editor& editor, int glyph);
+// 'f': the next key names the glyph to go to.
+void start_finding(Editor& editor);
+// A line typed at the bottom (a command after ':', the sample after 't').
+void start_line(Editor& editor, Mode mode, const char* text);
+void show_help(Editor& editor);
+void ask_to_quit(Editor& editor);
+void save(Editor& editor, bool even_if_changed, bool then_quit);
+void draw_all_again(Editor& editor);
+void suspend(Editor& editor);
+// A press, drag or release of the mouse, or its wheel.
+void click(Editor& editor, const Key& key);
