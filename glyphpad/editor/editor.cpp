@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "editor/font_files.h"
+#include "font/declared_name.h"
 #include "options.h"
 #include "pictures/sample.h"
 
@@ -219,6 +220,9 @@ void rename_font(Editor& editor, const char* folder_and_name) {
     Change change = begin_change(editor.font, kNamesTarget, editor.row, editor.column);
     set_names(editor.font, folder, slash + 1);
     if (end_change(editor.history, editor.font, change, false)) keep_the_edit(editor);
+    DeclaredNameNote what;
+    if (!declares_a_c_identifier(editor.font.bytes, sizeof editor.font.bytes, Renaming::editor_command, what))
+        show_message(editor, false, what);
 }
 
 // ":offset 3", ":width auto": a number pinned, or given back to the drawing.

@@ -1,6 +1,7 @@
 #include "font/declared_name.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/utf8.h"
 #include "fontfile.h"
@@ -38,10 +39,12 @@ bool is_c_identifier(const char* name) {
 
 }  // namespace
 
-bool declares_a_c_identifier(const unsigned char* bytes, std::size_t size, char (&what)[160]) {
+bool declares_a_c_identifier(const unsigned char* bytes, std::size_t size, Renaming renaming, DeclaredNameNote& what) {
+    char folder[kNameLength + 1] = "";
     char name[kNameLength + 1] = "";
     std::size_t at = size < kFolderOffset ? size : kFolderOffset;
-    walk_name(bytes, size, at, name);  // the folder part, which the name part then replaces
+    walk_name(bytes, size, at, folder);
+    std::memcpy(name, folder, sizeof name);  // the folder part, which the name part then replaces
     at += kNameOffset - (kFolderOffset + kNameLength);
     if (at > size) at = size;
     walk_name(bytes, size, at, name);
@@ -55,9 +58,30 @@ bool declares_a_c_identifier(const unsigned char* bytes, std::size_t size, char 
         c += character.length;
     }
     shown[length] = '\0';
+    // A name that would: each byte an identifier may not hold as '_', a digit first after one.
+    char better[kNameLength + 1];
+    std::size_t kept = 0;
+    if (name[0] >= '0' && name[0] <= '9') better[kept++] = '_';
+    for (const char* c = name; *c != '\0' && kept < sizeof better - 1; ++c)
+        better[kept++] = is_identifier_character(*c) ? *c : '_';
+    better[kept] = '\0';
+    bool plain_folder = *folder != '\0';
+    for (const char* c = folder; *c != '\0'; ++c) plain_folder = plain_folder && *c > ' ' && *c < 0x7F && *c != '/';
+    const char* shown_folder = plain_folder ? folder : "FOLDER";
+    char how[64];
+    if (renaming == Renaming::editor_command) {  // on the editor's bottom line, within 80 columns
+        std::snprintf(what, sizeof what, "brimlet's header fails to compile (%s_font[]): try :name %s/%s", shown,
+                      shown_folder, better);
+        return false;
+    }
+    if (renaming == Renaming::text_line) {
+        std::snprintf(how, sizeof how, "the line name %s", better);
+    } else {
+        std::snprintf(how, sizeof how, "--name %s/%s", shown_folder, better);
+    }
     std::snprintf(what, sizeof what,
                   "brimlet's header of this font would not compile: it would declare CHAR %s_font[] (a name of "
-                  "letters, digits and _ that begins with no digit would)",
-                  shown);
+                  "letters, digits and _ that begins with no digit would, as %s gives)",
+                  shown, how);
     return false;
 }
