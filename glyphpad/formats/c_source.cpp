@@ -48,21 +48,19 @@ struct InkBox {
 
 InkBox box_of(const GlyphRecord& glyph) {
     InkBox box;
-    int right = -1;
-    int left = kColumnCount;
+    unsigned columns = 0;  // every row's ink at once
     int bottom = -1;
     for (int row = 0; row < kRowCount; ++row) {
-        unsigned bits = glyph.rows[row];
-        if (bits == 0) continue;
+        if (glyph.rows[row] == 0) continue;
         if (bottom < 0) box.top = row;
         bottom = row;
-        for (int column = 0; column < kColumnCount; ++column) {
-            if ((bits & (0x80U >> column)) == 0) continue;
-            if (column < left) left = column;
-            if (column > right) right = column;
-        }
+        columns |= glyph.rows[row];
     }
     if (bottom < 0) return InkBox{};
+    int left = 0;
+    while ((columns & (0x80U >> left)) == 0) ++left;
+    int right = kColumnCount - 1;
+    while ((columns & (0x80U >> right)) == 0) --right;
     box.left = left;
     box.width = right - left + 1;
     box.height = bottom - box.top + 1;
@@ -120,10 +118,12 @@ void put_glyph_note(Destination& out, const CSource& how, int index) {
     out.put(" /* ");
     out.put_number(index);
     long character = how.map != nullptr ? character_of(*how.map, index) : -1;
-    if (character >= 0) {
-        char code[24];
-        std::snprintf(code, sizeof code, " U+%04lX", character);
-        out.put(code);
+    if (character >= 0) {  // " U+00E9", in hex by hand: a note on each of 255 lines
+        char code[16] = " U+";
+        std::size_t digits = character > 0xFFFF ? (character > 0xFFFFF ? 6 : 5) : 4;
+        for (std::size_t at = 0; at < digits; ++at)
+            code[3 + at] = "0123456789ABCDEF"[(character >> (4 * (digits - 1 - at))) & 15];
+        out.put(code, 3 + digits);
     }
     out.put(" */\n");
 }
