@@ -184,9 +184,10 @@ void put_glyph_range(Destination& out, const CSource& how) {
     put_named(out, how, "_FIRST");
     out.put(" of ");
     put_named(out, how, "_glyphs");
-    out.put(".");
-    if (how.chosen != nullptr) out.put(" The glyphs between them that were not exported are blank.");
-    out.put("\n");
+    out.put(".\n");
+    bool gaps = false;
+    for (int index = how.first; index <= how.last; ++index) gaps = gaps || !is_written(how, index);
+    if (gaps) out.put(" * The glyphs between them that were not exported are blank.\n");
 }
 
 void put_records_comment(Destination& out, const CSource& how) {
