@@ -253,38 +253,58 @@ std::string avr_flags(const FormCase& form, const std::string& name) {
 }
 
 // Every form for firmware, on a simulated ATmega328P: the tables in flash
-// (avr-size counts them in .text, none in .data), drawn through pgm_read_*
-// as the header says, every glyph as the font draws it.
+// (avr-size counts them in .text, none in .data; a .c file's object holds
+// exactly as many bytes as its header says), drawn through pgm_read_* as the
+// header says, every glyph as the font draws it.
 TEST(CExport, PackedAndGfxFormsLieInFlashAndDrawEachGlyphOnASimulatedAvr) {
     for (const char* tool : {"avr-gcc", "avr-size", "simavr"})
         if (!have(tool)) GTEST_SKIP() << "needs " << tool << " (Debian packages gcc-avr, avr-libc, simavr)";
     TempDir dir;
+    auto sizes = [&](const std::string& file, long& text, long& data) {
+        PipedRun size = shell("avr-size " + file, dir);
+        std::smatch sections;
+        bool found = std::regex_search(size.output, sections, std::regex(R"(\n\s*(\d+)\s+(\d+)\s+(\d+))"));
+        EXPECT_TRUE(found) << size.output;
+        text = found ? std::stol(sections[1]) : -1;
+        data = found ? std::stol(sections[2]) : -1;
+    };
     for (const TestFont& font : test_fonts(dir)) {
         std::string bytes = read_file(font.file);
         for (const FormCase& form : kForms) {
             if (form.form == Form::records) continue;
-            SCOPED_TRACE(font.file + ", " + form.what);
-            std::vector<std::string> arguments = {"export"};
-            arguments.insert(arguments.end(), form.options.begin(), form.options.end());
-            arguments.insert(arguments.end(), {font.file, "font.h"});
-            PipedRun run = glyphpad(arguments, dir);
-            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-            std::smatch said;
-            std::string header = read_file(dir.path / "font.h");
-            ASSERT_TRUE(std::regex_search(header, said, std::regex(R"(The tables take (\d+) bytes)")));
-            long tables = std::stol(said[1]);
-            PipedRun built = shell("avr-gcc" + avr_flags(form, font.c_name) + "-o reader.elf '" + kReader + "'", dir);
-            ASSERT_EQ(exit_code(built.status), 0) << built.output;
-            PipedRun size = shell("avr-size reader.elf", dir);
-            std::smatch sections;
-            ASSERT_TRUE(std::regex_search(size.output, sections, std::regex(R"(\n\s*(\d+)\s+(\d+)\s+(\d+))")))
-                << size.output;
-            EXPECT_GT(std::stol(sections[1]), tables) << size.output;  // .text: the tables and the program
-            EXPECT_EQ(std::stol(sections[2]), 0) << size.output;       // .data: nothing copied to RAM
-            // Bounded: the program ends by sleeping with interrupts off, which ends the simulation.
-            PipedRun simulated = shell("timeout 60 simavr -m atmega328p -f 16000000 reader.elf", dir);
-            EXPECT_EQ(exit_code(simulated.status), 0) << simulated.output.substr(0, 500);
-            EXPECT_EQ(shown(from_hex(simulated.output)), shown(expected(bytes, form.form, 0, 254)));
+            for (const char* output : {"font.h", "font.c"}) {
+                SCOPED_TRACE(font.file + ", " + form.what + ", " + output);
+                std::vector<std::string> arguments = {"export"};
+                arguments.insert(arguments.end(), form.options.begin(), form.options.end());
+                arguments.insert(arguments.end(), {font.file, output});
+                PipedRun run = glyphpad(arguments, dir);
+                ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+                std::smatch said;
+                std::string header = read_file(dir.path / "font.h");
+                ASSERT_TRUE(std::regex_search(header, said, std::regex(R"(The tables take (\d+) bytes)")));
+                long tables = std::stol(said[1]);
+                bool split = std::string(output) == "font.c";
+                PipedRun built = shell("avr-gcc" + avr_flags(form, font.c_name) + "-o reader.elf '" + kReader + "'" +
+                                           (split ? " font.c" : ""),
+                                       dir);
+                ASSERT_EQ(exit_code(built.status), 0) << built.output;
+                long text = 0;
+                long data = 0;
+                sizes("reader.elf", text, data);
+                EXPECT_GT(text, tables);  // .text: the tables and the program
+                EXPECT_EQ(data, 0);       // .data: nothing copied to RAM
+                if (split) {
+                    built = shell("avr-gcc" + avr_flags(form, font.c_name) + "-c -o font.o font.c", dir);
+                    ASSERT_EQ(exit_code(built.status), 0) << built.output;
+                    sizes("font.o", text, data);
+                    EXPECT_EQ(text, tables);
+                    EXPECT_EQ(data, 0);
+                }
+                // Bounded: the program ends by sleeping with interrupts off, which ends the simulation.
+                PipedRun simulated = shell("timeout 60 simavr -m atmega328p -f 16000000 reader.elf", dir);
+                EXPECT_EQ(exit_code(simulated.status), 0) << simulated.output.substr(0, 500);
+                EXPECT_EQ(shown(from_hex(simulated.output)), shown(expected(bytes, form.form, 0, 254)));
+            }
         }
     }
 }
