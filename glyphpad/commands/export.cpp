@@ -166,9 +166,9 @@ int export_c(const char* font_name, const char* output_name, bool with_header, c
     how.baseline = options.baseline > 0 ? options.baseline : baseline_of_letters(glyphs, baseline_of);
     note_the_c(glyphs, how, made, output_name);
     if (!with_header) return put_c_file(glyphs, how, font_name, output_name);
-    how.part = CPart::declaring_header;
+    how.file = CFile::declaring_header;
     if (int status = put_c_file(glyphs, how, font_name, header); status != 0) return status;
-    how.part = CPart::definitions;
+    how.file = CFile::definitions;
     how.header = included;
     return put_c_file(glyphs, how, font_name, output_name);
 }

@@ -128,12 +128,12 @@ void put_glyph_note(Destination& out, const CSource& how, int index) {
     out.put(" */\n");
 }
 
-bool defines(const CSource& how) { return how.part != CPart::declaring_header; }
-bool in_header(const CSource& how) { return how.part != CPart::definitions; }
+bool defines(const CSource& how) { return how.file != CFile::declaring_header; }
+bool in_header(const CSource& how) { return how.file != CFile::definitions; }
 
 // "static const", "const" or "extern const", then the type.
 void put_storage(Destination& out, const CSource& how, const char* type) {
-    out.put(how.part == CPart::defining_header ? "static const " : how.part == CPart::declaring_header ? "extern const "
+    out.put(how.file == CFile::defining_header ? "static const " : how.file == CFile::declaring_header ? "extern const "
                                                                                                        : "const ");
     out.put(type);
     out.put(' ');
@@ -264,7 +264,7 @@ void put_packed_comment(Destination& out, const CSource& how) {
 void put_gfx_comment(Destination& out, const CSource& how) {
     out.put(" * The GFXfont ");
     out.put(how.name);
-    out.put(" is the Arduino graphics library's font layout, for its\n"
+    out.put(" is a font in the GFXfont layout, for a graphics library's\n"
             " * setFont(&");
     out.put(how.name);
     out.put("); GFXfont and GFXglyph are that library's, declared before this\n"
@@ -295,7 +295,7 @@ void put_gfx_comment(Destination& out, const CSource& how) {
 
 void put_comment(Destination& out, const WalkedFont& font, const CSource& how, const CTableSize& size) {
     put_first_line(out, font, how);
-    if (how.part == CPart::definitions) {
+    if (how.file == CFile::definitions) {
         out.put(" * The tables that ");
         put_commented(out, how.header);
         out.put(" declares and describes.\n */\n");

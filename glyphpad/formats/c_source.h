@@ -1,7 +1,7 @@
 // export's C: a calculator font as tables a program compiles in, in one of
 // three forms (each glyph's record as it stands, its ink cropped and
-// bit-packed for firmware, or the GFXfont layout of the Arduino graphics
-// library's fonts), as a header alone or as a .c file and its header.
+// bit-packed for firmware, or the GFXfont layout graphics libraries take),
+// as a header alone or as a .c file and its header.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +16,7 @@ enum class CForm { records, packed, gfx };
 // Which file of the font's C is written: a header that defines the tables
 // (static, for one program's units to include each), or a .c file that
 // defines them and the header that declares them for the other units.
-enum class CPart { defining_header, declaring_header, definitions };
+enum class CFile { defining_header, declaring_header, definitions };
 
 // The longest C name --c-name takes: with the tables' own endings, every name
 // the header declares stays within the 63 characters C99 tells apart.
@@ -25,9 +25,9 @@ using CName = char[kLongestCName + 1];
 
 struct CSource {
     CForm form = CForm::records;
-    CPart part = CPart::defining_header;
+    CFile file = CFile::defining_header;
     const char* name = "";    // the C identifier the tables are named after
-    const char* header = "";  // for CPart::definitions, the name its #include gives
+    const char* header = "";  // for CFile::definitions, the name its #include gives
     // The glyphs written: first to last, those `chosen` (all, for nullptr)
     // as they are, the others between them blank.
     int first = 0;
