@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -108,6 +109,8 @@ std::vector<TestFont> test_fonts(const TempDir& dir) {
         EXPECT_EQ(exit_code(run.status), 0) << run.errors;
         fonts.push_back({(dir.path / "Lat15-T.fnt").string(), "Lat15_T"});
     }
+    if (!kZlib.found) std::printf("the Terminus import is left out: %s\n", kZlib.missing);
+    if (!kFreetype.found) std::printf("the DejaVu import is left out: %s\n", kFreetype.missing);
     if (kFreetype.found) {
         PipedRun run = glyphpad(
             {"import", "--size", "10", "--clip", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "12-x.fnt"}, dir);
