@@ -1,5 +1,7 @@
 #include "fontfile.h"
 
+#include <cstring>
+
 namespace {
 
 // The file's bytes as a source of the walk, as the reader's stream is one.
@@ -61,11 +63,18 @@ const char* FontFile::read_name_part() {
     return name;
 }
 
-void walk_to_name_part(const unsigned char* bytes, std::size_t size, char (&name)[kNameLength + 1]) {
+void walk_to_names(const unsigned char* bytes, std::size_t size, char (&folder)[kNameLength + 1],
+                   char (&name)[kNameLength + 1]) {
     ByteSource source{bytes, size, 0};
     name[0] = '\0';
     walk_to_folder_part(source, name);
+    std::memcpy(folder, name, sizeof folder);
     walk_to_records(source, name);
+}
+
+void walk_to_name_part(const unsigned char* bytes, std::size_t size, char (&name)[kNameLength + 1]) {
+    char folder[kNameLength + 1];
+    walk_to_names(bytes, size, folder, name);
 }
 // The record is read in its order, one byte at a time.
 static_assert(kRecordYOffset == 0 && kRecordWidth == 1 && kRecordHeight == 2 && kRecordRows == 3);

@@ -64,3 +64,6 @@ struct FontFile {
 // bytes at `bytes` (all of it, if shorter than a font): the name brimlet
 // declares the font's glyphs under.
 void walk_to_name_part(const unsigned char* bytes, std::size_t size, char (&name)[kNameLength + 1]);
+// The same, with the folder part the walk read first.
+void walk_to_names(const unsigned char* bytes, std::size_t size, char (&folder)[kNameLength + 1],
+                   char (&name)[kNameLength + 1]);

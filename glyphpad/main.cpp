@@ -63,12 +63,18 @@ constexpr Command kCommands[] = {
      "--clip. Each glyph's width is its advance less N (--spacing; 1, or what the\n"
      "font's export recorded), or its ink's if wider.\n",
      run_import},
-    {"export", "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] FONT OUTPUT", 2, 2,
-     "--charset --codes --baseline --spacing",
+    {"export",
+     "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--glyphs RANGES] [--c-name ID] "
+     "[--packed] [--format tables|gfx] FONT OUTPUT",
+     2, 2, "--charset --codes --baseline --spacing --glyphs --c-name --packed --format",
      "Writes the font as BDF 2.1, each glyph's advance its width and N (--spacing,\n"
      "1), each its character's code in NAME (--charset, latin1), the baseline below\n"
      "the row most capitals and digits stand on unless given; or, for an OUTPUT\n"
-     "that ends in .psf, as PSF 2. In .psf.gz and .bdf.gz, gzip-compressed.\n",
+     "that ends in .psf, as PSF 2. In .psf.gz and .bdf.gz, gzip-compressed. For an\n"
+     "OUTPUT that ends in .h, as C tables of the glyphs (those --glyphs names),\n"
+     "named ID (--c-name; the font's name made a C name); in .c, the tables and a\n"
+     ".h beside it that declares them. --packed crops each glyph to its ink and\n"
+     "packs its bits, for firmware; --format gfx writes the GFXfont layout.\n",
      run_export},
     {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
      "--charset --spacing --width --wide --scale",

@@ -240,6 +240,27 @@ TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
     EXPECT_FALSE(std::filesystem::exists(run.recovery("mine.fnt"))) << "a saved edit keeps no recovery file";
 }
 
+// :name warns, as import and build do, of a name brimlet's header would not
+// compile under, and offers one, within the bottom line of 80 columns; the
+// font is named as asked all the same.
+TEST(Editor, NameWarnsOfANameBrimletsHeaderWouldNotCompileUnder) {
+    EditorRun run;
+    run.start({"--name", "main/mine", "mine.fnt"});
+    run.shows("mine.fnt (new)");
+    run.type(":name fonts/3x-5\r");
+    const std::string warning = "brimlet's header fails to compile (3x-5_font[]): try :name fonts/_3x_5";
+    run.shows(warning);
+    // With a name, a folder and a name offered of 7 characters each, it still fits.
+    EXPECT_LE(warning.size() - std::string("3x-5fonts_3x_5").size() + 3 * 7, 80U);
+    run.type(":name fonts/_3x_5\r");
+    run.hides("brimlet's header");
+    run.type(":name fonts/9lives\r" + kSave);
+    run.shows("wrote mine.fnt: 3913 bytes");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_EQ(read_file(run.dir.path / "mine.fnt").substr(kNameField, 6), "9lives");
+}
+
 TEST(Editor, ASaveChangesOnlyWhatWasDrawn) {
     struct Case {
         const char* what;

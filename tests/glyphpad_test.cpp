@@ -804,30 +804,42 @@ TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
               "glyphpad: wide.txt:2: width 9 is wider than the cell's 8 columns\n");
 
     const std::string kNoCompiler = ": brimlet's header of this font would not compile: it would declare CHAR ";
-    const std::string kWould = "_font[] (a name of letters, digits and _ that begins with no digit would)\n";
+    // Each note says how to name the font so that it does, as the command at hand takes a name.
+    auto would = [](const std::string& how) {
+        return "_font[] (a name of letters, digits and _ that begins with no digit would, as " + how + " gives)\n";
+    };
     struct Case {
         const char* names;     // the text's lines
         const char* declared;  // the name brimlet declares, if no compiler takes it
+        const char* better;    // and the name the note offers
     };
     const Case cases[] = {
-        {"name demo_2\n", nullptr},
-        {"name _9\n", nullptr},
-        {"", nullptr},  // no name: "_font"
-        {"name 3x-5\n", "3x-5"},
-        {"name 9lives\n", "9lives"},
-        {"name a\\x0ab\n", "a?"},  // the line feed ends it, and is shown as '?'
-        {"name caf\\xc3\\xa9\n", nullptr},  // C99's compilers take UTF-8 in names
-        {"name caf\\xe9\n", "caf?"},         // but no byte that is not UTF-8
-        {"name a\\xc2\\xa0b\n", "a\xc2\xa0" "b"},  // nor a no-break space
-        {"folder a\\x0a\nname ok\n", nullptr},        // the name is read from byte 59 on: zeros, so none
-        {"folder a\\x0a\nname ok\nheader 59 37\n", "7"},  // byte 59 then begins it
+        {"name demo_2\n", nullptr, nullptr},
+        {"name _9\n", nullptr, nullptr},
+        {"", nullptr, nullptr},  // no name: "_font"
+        {"name 3x-5\n", "3x-5", "_3x_5"},
+        {"name 9lives\n", "9lives", "_9lives"},
+        {"name a\\x0ab\n", "a?", "a_"},  // the line feed ends it, and is shown as '?'
+        {"name caf\\xc3\\xa9\n", nullptr, nullptr},  // C99's compilers take UTF-8 in names
+        {"name caf\\xe9\n", "caf?", "caf_"},  // but no byte that is not UTF-8
+        {"name a\\xc2\\xa0b\n", "a\xc2\xa0" "b", "a__b"},  // nor a no-break space
+        {"folder a\\x0a\nname ok\n", nullptr, nullptr},        // the name is read from byte 59 on: zeros, so none
+        {"folder a\\x0a\nname ok\nheader 59 37\n", "7", "_7"},  // byte 59 then begins it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
         dir.write("font.txt", std::string(c.names) + "glyph 65\n#.......\n");
         run = glyphpad({"build", "font.txt", "font.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), 0);
-        EXPECT_EQ(run.errors, c.declared == nullptr ? "" : "glyphpad: font.fnt" + kNoCompiler + c.declared + kWould);
+        EXPECT_EQ(run.errors, c.declared == nullptr ? ""
+                                                    : "glyphpad: font.fnt" + kNoCompiler + c.declared +
+                                                          would("the line name " + std::string(c.better)));
+        if (c.better != nullptr && std::string(c.names).find("folder") == std::string::npos) {
+            // The name offered is one brimlet's header compiles under.
+            dir.write("better.txt", "name " + std::string(c.better) + "\nglyph 65\n#.......\n");
+            run = glyphpad({"build", "better.txt", "better.fnt"}, dir);
+            EXPECT_EQ(run.errors, "");
+        }
         ASSERT_EQ(exit_code(run_piped({BRIMLET_PATH}, dir.path, "font.fnt font.h\n").status), 0);
         dir.write("use.c", "typedef struct { int y_offset, width, height; unsigned char rows[12]; } CHAR;\n"
                            "#include \"font.h\"\n");
@@ -838,11 +850,11 @@ TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
     dir.write("font.bdf", bdf_text(BdfFont{{6, 10, 0, -2}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
     run = glyphpad({"import", "--name", "FONTS/3x-5", "font.bdf", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(run.errors, "glyphpad: out.fnt" + kNoCompiler + "3x-5" + kWould);
+    EXPECT_EQ(run.errors, "glyphpad: out.fnt" + kNoCompiler + "3x-5" + would("--name FONTS/_3x_5"));
     run = glyphpad({"import", "--name", "FONTS/x_5", "font.bdf", "my-font.fnt"}, dir);
     EXPECT_EQ(run.errors, "");
     run = glyphpad({"import", "font.bdf", "my-font.fnt"}, dir);
-    EXPECT_EQ(run.errors, "glyphpad: my-font.fnt" + kNoCompiler + "my-font" + kWould);
+    EXPECT_EQ(run.errors, "glyphpad: my-font.fnt" + kNoCompiler + "my-font" + would("--name main/my_font"));
     EXPECT_EQ(read_file(dir.path / "my-font.fnt").size(), kFullSize);
 }
 

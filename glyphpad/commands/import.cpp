@@ -291,7 +291,8 @@ int run_import(const Operands& operands, const Options& options) {
         return report(failure, source_name, font_name, out);
     out.put(reinterpret_cast<const char*>(bytes), sizeof bytes);
     int status = finish(out, font_name);
-    char what[sizeof Failure::what];
-    if (status == 0 && !header_compiles(bytes, sizeof bytes, what)) note(shown_output(font_name), 0, what);
+    DeclaredNameNote what;
+    if (status == 0 && !header_compiles(bytes, sizeof bytes, Renaming::import_option, what))
+        note(shown_output(font_name), 0, what);
     return status;
 }

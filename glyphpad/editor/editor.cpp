@@ -11,6 +11,7 @@
 #include "editor/font_files.h"
 #include "editor/key_table.h"
 #include "calculator_name.h"
+#include "font/name_warning.h"
 #include "pictures/sample.h"
 #include "utf8_codec.h"
 
@@ -300,6 +301,9 @@ void rename_font(Editor& editor, const char* folder_and_name) {
     Change change = begin_change(editor.font, kNamesTarget, editor.row, editor.column);
     set_names(editor.font, parts.folder, parts.name);
     if (end_change(editor.history, editor.font, change, false)) keep_the_edit(editor);
+    DeclaredNameNote what;
+    if (!header_compiles(editor.font.bytes, sizeof editor.font.bytes, Renaming::editor_command, what))
+        show_message(editor, false, what);
 }
 
 // ":offset 3", ":width auto": a number pinned, or given back to the drawing.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/bdf.h"
+#include "formats/c_source.h"
 #include "formats/foreign_font.h"
 #include "formats/psf.h"
 #include "gzip_input.h"
@@ -117,6 +118,7 @@ constexpr KindWords kNames[] = {
     {Kind::cpio_archive, "a", "cpio archive"},
     {Kind::ico_picture, "an", "ICO icon"},
     {Kind::recovery_file, "a", "glyphpad recovery file"},
+    {Kind::c_source, "a", "C source glyphpad wrote"},
 };
 
 // How far a text is looked at for the bytes no text holds.
@@ -225,6 +227,7 @@ bool is_plain_text(const unsigned char* bytes, std::size_t count) {
 
 Kind plain_kind_of(const unsigned char* bytes, std::size_t count) {
     if (count == 0) return Kind::empty;
+    if (holds(bytes, count, 0, kCSourceMark, sizeof kCSourceMark - 1)) return Kind::c_source;
     // First, so that what a text holds (dump's of header bytes, say) is never
     // taken for a signature: no file of the other kinds begins as a text does.
     if (is_glyphpad_text(bytes, count, count < kKindWindow)) return Kind::glyphpad_text;

@@ -63,6 +63,7 @@ enum class Kind {
     cpio_archive,
     ico_picture,
     recovery_file,  // the editor's (editor/recovery.cpp)
+    c_source,       // export's C (formats/c_source.h)
 };
 
 // What the editor's recovery file begins with, from its first state on.

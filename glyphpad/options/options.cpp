@@ -7,6 +7,7 @@
 
 #include "base/digits.h"
 #include "calculator_name.h"
+#include "formats/c_source.h"
 
 namespace {
 
@@ -48,7 +49,8 @@ bool allows(const char* allowed, const char* option, std::size_t length) {
 // Every option, each with its bit in Options::given.
 constexpr const char* kOptionNames[] = {"--glyphs",  "--onto",  "--name",  "--codes", "--baseline",
                                         "--spacing", "--clip",  "--scale", "--width", "--wide",
-                                        "--charset", "--shift", "--size"};
+                                        "--charset", "--shift", "--size",  "--c-name", "--packed",
+                                        "--format"};
 
 // Whether the `length` first bytes of `option` are `name`.
 bool option_is(const char* option, std::size_t length, const char* name) {
@@ -113,6 +115,16 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
         options.name = value;
         return is_on_calculator_name(value);
     }
+    if (is("--c-name")) {
+        options.c_name = value;
+        words.problem = why_no_c_name(value);
+        return words.problem == nullptr;
+    }
+    if (is("--format")) {
+        words.problem = "--format takes tables or gfx, not";
+        options.gfx = std::strcmp(value, "gfx") == 0;
+        return options.gfx || std::strcmp(value, "tables") == 0;
+    }
     words.problem = "--onto takes the name of a font, not";
     options.onto = value;  // --onto BASE
     return *value != '\0';
@@ -137,6 +149,11 @@ bool take_option(OptionWords& words, const char* allowed, Options& options) {
         bool clip = option_is(argument, length, "--clip");
         (clip ? options.clip : options.wide) = true;
         words.problem = clip ? "--clip takes no value:" : "--wide takes no value:";
+        return equals == nullptr;
+    }
+    if (option_is(argument, length, "--packed")) {
+        options.packed = true;
+        words.problem = "--packed takes no value:";
         return equals == nullptr;
     }
     const char* value = equals != nullptr ? equals + 1 : words.next;

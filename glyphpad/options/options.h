@@ -27,6 +27,9 @@ struct Options {
     int shift_x = 0;                // --shift X,Y
     int shift_y = 0;
     int size = 0;  // --size PX, 0 for the default
+    const char* c_name = nullptr;  // --c-name ID: a C export's name
+    bool packed = false;           // --packed: a C export's glyphs cropped and bit-packed
+    bool gfx = false;              // --format gfx: a C export in the GFXfont layout
     unsigned given = 0;  // a bit for each option taken, which may not be given again
 };
 

@@ -410,7 +410,8 @@ void note_the_slips(const Build& build, const char* text_name, const char* font_
                           more == 1 ? "is" : "are", more, more == 1 ? "" : "s");
         note(shown_input(text_name), build.wide_line, what);
     }
-    if (!header_compiles(bytes, size, what)) note(shown_output(font_name), 0, what);
+    DeclaredNameNote name_note;
+    if (!header_compiles(bytes, size, Renaming::text_line, name_note)) note(shown_output(font_name), 0, name_note);
 }
 
 // A font glyphpad would not read back, taken for another kind of file by its
