@@ -19,16 +19,6 @@ namespace {
 
 constexpr char kDefaultSample[] = "Bonjour, \xC3\xA7" "a va ?";
 
-void show_message(Editor& editor, bool error, const char* text) {
-    std::snprintf(editor.message, sizeof editor.message, "%s", text);
-    editor.message_is_error = error;
-}
-
-template <typename... Values>
-void show_message(Editor& editor, bool error, const char* format, Values... values) {
-    std::snprintf(editor.message, sizeof editor.message, format, values...);
-    editor.message_is_error = error;
-}
 
 // The edit kept in the recovery file after each change while it differs from
 // the file; the recovery file removed once it does not. While it cannot be
@@ -194,7 +184,7 @@ void start_line(Editor& editor, Mode mode, const char* text) {
     editor.mode = mode;
     std::snprintf(editor.line.text, sizeof editor.line.text, "%s", text);
     editor.line.length = static_cast<int>(std::strlen(editor.line.text));
-    editor.message[0] = '\0';
+    clear_message(editor);
 }
 
 void show_help(Editor& editor) {
@@ -388,7 +378,7 @@ void take_back_character(TypedLine& line) {
 // A line typed at the bottom: Enter takes it, Escape (or Ctrl-C) gives it up.
 void type_in_line(Editor& editor, const Key& key) {
     TypedLine& line = editor.line;
-    editor.message[0] = '\0';
+    clear_message(editor);
     bool cancel = key.name == KeyName::escape || (key.name == KeyName::control && key.code == 'c');
     if (cancel || (key.name == KeyName::backspace && line.length == 0 && editor.mode == Mode::command)) {
         editor.mode = Mode::drawing;
@@ -415,7 +405,7 @@ void type_in_line(Editor& editor, const Key& key) {
 // its second key; only a character ends the wait, which any other key leaves
 // as it is.
 void drawing_key(Editor& editor, const Key& key) {
-    if (key.name != KeyName::mouse) editor.message[0] = '\0';
+    if (key.name != KeyName::mouse) clear_message(editor);
     KeyChord first = kNoKey;
     if (key.name == KeyName::character) {
         first = editor.first_key;
@@ -435,7 +425,7 @@ void drawing_key(Editor& editor, const Key& key) {
 // 'f' typed: this key names the glyph to go to.
 void find_key(Editor& editor, const Key& key) {
     editor.mode = Mode::drawing;
-    editor.message[0] = '\0';
+    clear_message(editor);
     int glyph = 0;
     if (key.name == KeyName::character && glyph_of_character(key.code, glyph))
         go_to_glyph(editor, glyph);
@@ -452,7 +442,7 @@ void find_key(Editor& editor, const Key& key) {
 // Asked whether to save the changes before quitting: y, n, or any other key to go back.
 void quitting_key(Editor& editor, const Key& key) {
     editor.mode = Mode::drawing;
-    editor.message[0] = '\0';
+    clear_message(editor);
     if (key.name == KeyName::character && (key.code == 'y' || key.code == 'Y')) return save(editor, false, true);
     if (key.name == KeyName::character && (key.code == 'n' || key.code == 'N')) return quit_now(editor);
 }
@@ -536,7 +526,7 @@ void small_screen_key(Editor& editor, const Key& key) {
     if (quit) {
         editor.mode = Mode::drawing;
         editor.first_key = kNoKey;
-        editor.message[0] = '\0';
+        clear_message(editor);
         ask_to_quit(editor);
     } else if (key.name == KeyName::control && key.code == 'l') {
         editor.redraw_all = true;
@@ -562,7 +552,7 @@ void start_editor(Editor& editor, bool unicode) {
     editor.pen = Pen::up;
     editor.has_copy = editor.painting = false;
     editor.mode = Mode::drawing;
-    editor.message[0] = '\0';
+    clear_message(editor);
     editor.line.length = 0;
     editor.first_key = kNoKey;
     editor.done = editor.redraw_all = editor.too_small = editor.pasting = editor.paste_stalled = false;
@@ -603,3 +593,7 @@ void abandon_editor(Editor& editor) {
     editor.done = true;
     editor.exit_status = 1;
 }
+
+void show_message(Editor& editor, bool error, const char* text) { show_message(editor, error, "%s", text); }
+
+void clear_message(Editor& editor) { editor.message.text[0] = '\0'; }

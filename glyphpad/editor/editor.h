@@ -3,6 +3,8 @@
 // writes are font_files.h's and recovery.h's.
 #pragma once
 
+#include <cstdio>
+
 #include "editor/edited_font.h"
 #include "editor/history.h"
 #include "editor/keys.h"
@@ -22,6 +24,14 @@ enum class Mode {
     overwriting,        // asked: write over a font that changed on disk?
     help,               // every key, until the next key
     recovering,         // asked at the start: recover a kept edit?
+};
+
+// The bottom line's message: what a key did, or why it could not (an error,
+// drawn bold). Every part of the editor sets it with show_message, clears it
+// with clear_message.
+struct Message {
+    char text[512];
+    bool is_error;
 };
 
 // A line typed at the bottom of the screen.
@@ -58,8 +68,7 @@ struct Editor {
     Mode mode;
     Mode after_help;
     TypedLine line;
-    char message[512];
-    bool message_is_error;
+    Message message;
     KeyChord first_key;  // the first of a key of two (ZZ's Z), waiting for its second; kNoKey for none
     bool pasting;     // within a paste, its text gathered in `pasted`
     bool paste_stalled;  // no byte of it came for a while: Esc or Ctrl-C gives it up
@@ -74,6 +83,11 @@ struct Editor {
     bool done;        // the editor ends
     int exit_status;
 };
+
+template <typename... Values>
+void show_message(Editor& editor, bool error, const char* format, Values... values);
+void show_message(Editor& editor, bool error, const char* text);
+void clear_message(Editor& editor);
 
 // A question the editor waits for an answer to (shown on any screen).
 bool asks(Mode mode);
@@ -91,3 +105,9 @@ void abandon_editor(Editor& editor);
 bool pixel_at_screen(int row, int column, int& pixel_row, int& pixel_column);
 // Which neighbour's slot a screen cell lies in, if any: the glyph shown there.
 bool glyph_at_screen(const Editor& editor, int row, int column, int& glyph);
+
+template <typename... Values>
+void show_message(Editor& editor, bool error, const char* format, Values... values) {
+    std::snprintf(editor.message.text, sizeof editor.message.text, format, values...);
+    editor.message.is_error = error;
+}

@@ -52,9 +52,8 @@ const char* reason_to_keep(const char* name, const char* since, char (&why)[160]
 // "FONT cannot be written: No space left on device; it is as it was", cut to
 // the message's room.
 void show_failure(Editor& editor, const char* name, const char* what, int error, const char* after) {
-    std::snprintf(editor.message, sizeof editor.message, "%.120s %s%s%s%s", name, what, error != 0 ? ": " : "",
-                  error != 0 ? std::strerror(error) : "", after);
-    editor.message_is_error = true;
+    show_message(editor, true, "%.120s %s%s%s%s", name, what, error != 0 ? ": " : "",
+                 error != 0 ? std::strerror(error) : "", after);
 }
 
 }  // namespace
@@ -179,9 +178,8 @@ Saved save_font(Editor& editor, bool even_if_changed) {
     // A new font may take the place of an empty file, as any output may.
     bool as_read = editor.font_is_new ? missing || (readable && now == kHashStart) : readable && now == editor.disk_hash;
     if (!as_read && !even_if_changed) {
-        std::snprintf(editor.message, sizeof editor.message, "%s %s since it was read: write over it? (y)es, (n)o",
-                      name, editor.font_is_new ? "has been made" : missing ? "has gone" : "has changed on disk");
-        editor.message_is_error = true;
+        show_message(editor, true, "%s %s since it was read: write over it? (y)es, (n)o", name,
+                     editor.font_is_new ? "has been made" : missing ? "has gone" : "has changed on disk");
         return Saved::changed_on_disk;
     }
     // The recovery file goes once the saved font is in place, before a signal
@@ -192,8 +190,7 @@ Saved save_font(Editor& editor, bool even_if_changed) {
     if (written) take_as_saved(editor);
     release_ending_signals();
     if (!written) return Saved::failed;
-    std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes", name, size);
-    editor.message_is_error = false;
+    show_message(editor, false, "wrote %s: %zu bytes", name, size);
     return Saved::written;
 }
 
@@ -209,9 +206,7 @@ Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool ed
         return Saved::failed;
     }
     if (exists && !over_existing) {
-        std::snprintf(editor.message, sizeof editor.message, "%s exists: %s writes over it", name,
-                      edit_it ? ":saveas! FILE" : ":w! FILE");
-        editor.message_is_error = true;
+        show_message(editor, true, "%s exists: %s writes over it", name, edit_it ? ":saveas! FILE" : ":w! FILE");
         return Saved::failed;
     }
     if (edit_it && std::strlen(name) >= sizeof saved_as) {
@@ -231,10 +226,8 @@ Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool ed
     release_ending_signals();
     if (!written) return Saved::failed;
     if (edit_it || !is_modified(editor.history))
-        std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes", name, size);
+        show_message(editor, false, "wrote %s: %zu bytes", name, size);
     else
-        std::snprintf(editor.message, sizeof editor.message, "wrote %s: %zu bytes (%s is not saved)", name, size,
-                      editor.font_name);
-    editor.message_is_error = false;
+        show_message(editor, false, "wrote %s: %zu bytes (%s is not saved)", name, size, editor.font_name);
     return Saved::written;
 }

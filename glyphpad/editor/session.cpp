@@ -31,9 +31,9 @@ int look_for_kept_edit() {
             terminal_close();
             return say(editor.font_name, 0, {"is being edited by another glyphpad, which holds ", editor.recovery.path});
         case Found::not_own:
-            describe_not_own(editor.recovery, ": not offered, nor written", editor.message,
-                             sizeof editor.message);
-            editor.message_is_error = true;
+            describe_not_own(editor.recovery, ": not offered, nor written", editor.message.text,
+                             sizeof editor.message.text);
+            editor.message.is_error = true;
             return 0;
         case Found::unreadable:
             terminal_close();

@@ -236,9 +236,9 @@ void draw_bottom(const Editor& editor, Screen& screen) {
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
         hint = "Enter takes the line, Esc gives it up, Backspace and Ctrl-U take back";
         // The line takes the bottom row: what is told meanwhile goes above it.
-        if (editor.message[0] != '\0') {
-            hint = editor.message;
-            hint_style = editor.message_is_error ? CellStyle::bold : CellStyle::plain;
+        if (editor.message.text[0] != '\0') {
+            hint = editor.message.text;
+            hint_style = editor.message.is_error ? CellStyle::bold : CellStyle::plain;
         }
     }
     if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
@@ -261,17 +261,17 @@ void draw_bottom(const Editor& editor, Screen& screen) {
     }
     // While nothing else is told, an edit that is not kept says so, and a
     // glyph past a short file's end what the viewer makes of it.
-    char unkept[sizeof editor.message];
-    if (editor.message[0] == '\0' && is_modified(editor.history) &&
+    char unkept[sizeof editor.message.text];
+    if (editor.message.text[0] == '\0' && is_modified(editor.history) &&
         tell_unkept(editor.recovery, editor.font_name, unkept, sizeof unkept)) {
         put_text(screen, message_row, 0, unkept, CellStyle::bold);
         return;
     }
-    if (editor.message[0] == '\0' && !within_the_file(editor.font, editor.glyph)) {
+    if (editor.message.text[0] == '\0' && !within_the_file(editor.font, editor.glyph)) {
         put_text(screen, message_row, 0, "past the file's end the viewer shows solid rows, -1; a change makes them blank");
         return;
     }
-    put_text(screen, message_row, 0, editor.message, editor.message_is_error ? CellStyle::bold : CellStyle::plain);
+    put_text(screen, message_row, 0, editor.message.text, editor.message.is_error ? CellStyle::bold : CellStyle::plain);
 }
 
 // The help screen's text besides the keys' own lines, which the key table holds.
@@ -423,8 +423,8 @@ void draw_too_small(const Editor& editor, Screen& screen) {
     const char* question = short_question(editor, text);
     if (question != nullptr)
         row = put_wrapped(screen, row, question, CellStyle::bold);
-    else if (editor.message_is_error && editor.message[0] != '\0')
-        row = put_wrapped(screen, row, editor.message, CellStyle::bold);
+    else if (editor.message.is_error && editor.message.text[0] != '\0')
+        row = put_wrapped(screen, row, editor.message.text, CellStyle::bold);
     std::snprintf(text, sizeof text, "%dx%d needed: the terminal is %dx%d.%s", kLeastColumns, kLeastRows,
                   screen.columns, screen.rows,
                   question != nullptr                ? ""
