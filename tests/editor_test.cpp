@@ -758,6 +758,43 @@ TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
         << "the second editor's two pixels, over the first's save";
 }
 
+// A count before a move, a shift or the pen does it that many times, as far
+// as the cell's edge; gg and G (with a count: that glyph), w and b (the runs of
+// ink) jump.
+TEST(Editor, CountsAndJumpsMoveAsFarAsTheyAndTheCellSay) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    const std::pair<std::string, std::string> steps[] = {
+        {"w", "row 3, column 2"},   // the A's first run of ink
+        {"2w", "row 4, column 5"},  // past the run at row 4, column 1
+        {"b", "row 4, column 1"},
+        {"20l", "row 4, column 8"},  // a count past the edge stops there
+        {"20j", "row 12, column 8"},
+        {"3k", "row 9, column 8"},
+        {"gg", "glyph 0"},
+        {"G", "glyph 254"},
+        {"65G", "glyph 65 'A'"},
+        {"3", "3"},  // the count, told as it is typed
+        {"0", "30"},
+    };
+    for (const auto& [keys, shown] : steps) {
+        SCOPED_TRACE(keys);
+        run.type(keys);
+        run.shows(shown);
+    }
+    run.type("\x1b");  // no key follows the count: Esc is a key of its own, which drops it
+    run.type("2L0d3l\x1b" + kSave);  // the drawing two pixels right; a pen stroke of four pixels in row 9
+    run.shows("wrote font.fnt");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    std::string expected = edited_font();
+    GlyphRecord a{2, 7, 7, {0, 0, 0x1C, 0x22, 0x22, 0x3E, 0x22, 0x22, 0xF2, 0, 0, 0}};
+    expected.replace(record_at(65), kRecordSize, glyph_bytes(a));
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected);
+}
+
 // A font saved meanwhile by another editor: the recovery puts back only the
 // glyph the lost edit changed, and says which glyph changed on disk, which it
 // keeps as the save left it.

@@ -6,20 +6,23 @@
 
 // The cursor a number of rows and columns on, never past the drawing's edge;
 // a pen that is down inks or erases where it lands.
-void move_cursor(Editor& editor, int rows, int columns);
+void move_cursor(Editor& editor, int rows, int columns, int times = 1);
 // The pixel under the cursor toggled, inked or cleared: a step of its own.
 void toggle_pixel(Editor& editor);
 void set_pixel_here(Editor& editor, bool ink);
 // The pen taken (the same one again puts it up), or put up.
 void take_pen(Editor& editor, Pen pen);
 void put_pen_up(Editor& editor);
-void shift_glyph(Editor& editor, Shift where);
+void shift_glyph(Editor& editor, Shift where, int times = 1);
+// To the start of the next run of ink along the rows (or the last one before
+// the cursor), `times` over; where there is none, the cursor stays and says so.
+void go_to_ink(Editor& editor, bool forward, int times);
 // A tool over the whole glyph (mirror, flip, invert, clear): one step.
 void whole_glyph(Editor& editor, void (*tool)(EditedFont&, int));
 void copy_glyph(Editor& editor);
 void paste_glyph(Editor& editor);
-void undo_step(Editor& editor);
-void redo_step(Editor& editor);
+void undo_step(Editor& editor, int times = 1);
+void redo_step(Editor& editor, int times = 1);
 // Any number: the glyphs wrap around (after 254 comes 0).
 void go_to_glyph(Editor& editor, int glyph);
 // 'f': the next key names the glyph to go to.

@@ -99,13 +99,41 @@ void go_to_glyph(Editor& editor, int glyph) {
     editor.glyph = (glyph % kGlyphCount + kGlyphCount) % kGlyphCount;
 }
 
-void move_cursor(Editor& editor, int rows, int columns) {
-    int row = editor.row + rows;
-    int column = editor.column + columns;
-    if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) return;  // the drawing's edge
-    editor.row = row;
-    editor.column = column;
-    paint_with_pen(editor);
+// A count past the drawing's edge stops there: the pen paints each pixel it passes.
+void move_cursor(Editor& editor, int rows, int columns, int times) {
+    for (int step = 0; step < times; ++step) {
+        int row = editor.row + rows;
+        int column = editor.column + columns;
+        if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) return;  // the drawing's edge
+        editor.row = row;
+        editor.column = column;
+        paint_with_pen(editor);
+    }
+}
+
+namespace {
+
+bool starts_a_run(const Editor& editor, int row, int column) {
+    return pixel_at(editor.font, editor.glyph, row, column) &&
+           (column == 0 || !pixel_at(editor.font, editor.glyph, row, column - 1));
+}
+
+}  // namespace
+
+void go_to_ink(Editor& editor, bool forward, int times) {
+    int at = editor.row * kColumnCount + editor.column;
+    for (int step = 0; step < times; ++step) {
+        int next = at + (forward ? 1 : -1);
+        while (next >= 0 && next < kRowCount * kColumnCount && !starts_a_run(editor, next / kColumnCount, next % kColumnCount))
+            next += forward ? 1 : -1;
+        if (next < 0 || next >= kRowCount * kColumnCount) break;
+        at = next;
+    }
+    if (at == editor.row * kColumnCount + editor.column) {
+        show_message(editor, true, forward ? "no ink begins after the cursor" : "no ink begins before the cursor");
+        return;
+    }
+    move_cursor(editor, at / kColumnCount - editor.row, at % kColumnCount - editor.column);
 }
 
 void toggle_pixel(Editor& editor) {
@@ -130,11 +158,14 @@ void put_pen_up(Editor& editor) {
     editor.pen = Pen::up;
 }
 
-void shift_glyph(Editor& editor, Shift where) {
+// A count past the cell's edge stops there, the shifts made one step.
+void shift_glyph(Editor& editor, Shift where, int times) {
     static const char* const kEdges[] = {"left", "right", "top", "bottom"};
     end_the_stroke(editor);
     bool shifted = true;
-    change_glyph(editor, false, [&] { shifted = shift_drawing(editor.font, editor.glyph, where); });
+    change_glyph(editor, false, [&] {
+        for (int step = 0; step < times && shifted; ++step) shifted = shift_drawing(editor.font, editor.glyph, where);
+    });
     if (!shifted)
         show_message(editor, true, "the ink touches the %s edge: shifted, it would be lost", kEdges[static_cast<int>(where)]);
 }
@@ -167,13 +198,16 @@ void paste_glyph(Editor& editor) {
     show_message(editor, false, "glyph %d put over glyph %d", editor.copied_from, editor.glyph);
 }
 
-void undo_step(Editor& editor) {
-    take_step(editor, undo, "undone",
-              is_modified(editor.history) ? "nothing more to undo: the font on disk differs from this"
-                                          : "nothing to undo: this is the font as it was opened");
+void undo_step(Editor& editor, int times) {
+    for (int step = 0; step < times; ++step)
+        take_step(editor, undo, "undone",
+                  is_modified(editor.history) ? "nothing more to undo: the font on disk differs from this"
+                                              : "nothing to undo: this is the font as it was opened");
 }
 
-void redo_step(Editor& editor) { take_step(editor, redo, "redone", "nothing to redo"); }
+void redo_step(Editor& editor, int times) {
+    for (int step = 0; step < times; ++step) take_step(editor, redo, "redone", "nothing to redo");
+}
 
 void start_finding(Editor& editor) {
     editor.mode = Mode::find;
@@ -404,8 +438,21 @@ void type_in_line(Editor& editor, const Key& key) {
 // A key over the drawing, as the key table says. A key of two (ZZ) waits for
 // its second key; only a character ends the wait, which any other key leaves
 // as it is.
+// A count's digits, 1 to 9 first (0 alone is a key), told on the bottom line
+// while they are typed; as large as a number need be, never wrapped.
+bool took_count_digit(Editor& editor, const Key& key) {
+    bool digit = key.name == KeyName::character && key.code >= '0' && key.code <= '9';
+    if (!digit || (key.code == '0' && editor.count == 0) || editor.first_key.name != KeyName::unknown) return false;
+    constexpr int kLargestCount = 9999;
+    editor.count = editor.count * 10 + static_cast<int>(key.code - '0');
+    if (editor.count > kLargestCount) editor.count = kLargestCount;
+    show_message(editor, false, "%d", editor.count);
+    return true;
+}
+
 void drawing_key(Editor& editor, const Key& key) {
     if (key.name != KeyName::mouse) clear_message(editor);
+    if (took_count_digit(editor, key)) return;
     KeyChord first = kNoKey;
     if (key.name == KeyName::character) {
         first = editor.first_key;
@@ -413,7 +460,9 @@ void drawing_key(Editor& editor, const Key& key) {
     }
     const KeyCommand* command = find_key_command(editor.mode, first, key);
     if (command == nullptr && first.name != KeyName::unknown) command = find_key_command(editor.mode, kNoKey, key);
-    if (command != nullptr) return command->action(editor, key, 1);
+    int count = editor.count;
+    if (command != nullptr || !begins_two_keys(editor.mode, key)) editor.count = 0;  // gg keeps it for its second g
+    if (command != nullptr) return command->action(editor, key, count);
     if (key.name == KeyName::character && begins_two_keys(editor.mode, key)) {
         editor.first_key = KeyChord{key.name, key.code, key.shift};
         return;

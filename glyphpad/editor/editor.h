@@ -70,6 +70,7 @@ struct Editor {
     TypedLine line;
     Message message;
     KeyChord first_key;  // the first of a key of two (ZZ's Z), waiting for its second; kNoKey for none
+    int count;           // typed before a key (3l), 0 for none
     bool pasting;     // within a paste, its text gathered in `pasted`
     bool paste_stalled;  // no byte of it came for a while: Esc or Ctrl-C gives it up
     TypedLine pasted;

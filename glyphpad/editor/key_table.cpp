@@ -13,6 +13,11 @@ constexpr KeyChord named(KeyName name, bool shift = false) { return {name, 0, sh
 
 constexpr unsigned kDrawing = in_mode(Mode::drawing);
 
+// A key's count, or once where none was typed.
+constexpr int once(int count) { return count > 0 ? count : 1; }
+// A glyph by number: the count typed before the key (7G, 7gg), or `otherwise`.
+int counted_glyph(int count, int otherwise) { return count == 0 ? otherwise : count < kGlyphCount ? count : kGlyphCount - 1; }
+
 // The help screen's lines of keys; the rest of it (its title, headings and the
 // commands typed after ':') is view.cpp's.
 constexpr HelpText kMoveHelp = {3, 2, "h j k l, arrows  a pixel"};
@@ -37,20 +42,23 @@ constexpr HelpText kQuitHelp = {18, 0, "Quitting q, Ctrl-X, Ctrl-Q or :q  quit (
 constexpr HelpText kRedrawHelp = {19, 0, "Screen  Ctrl-L  draw it again"};
 constexpr HelpText kSuspendHelp = {19, 33, "Ctrl-Z  suspend (in a shell)"};
 constexpr HelpText kHelpHelp = {19, 65, "? or F1  this"};
+constexpr HelpText kCountHelp = {20, 0, "Counts  a number first: a move, a shift, a glyph step or u that many times (3l, 2H)"};
+constexpr HelpText kFirstLastHelp = {21, 0, "Jumps   gg G  the first, the last glyph (7G: glyph 7)"};
+constexpr HelpText kRunHelp = {21, 55, "w b  the next, last ink"};
 
 constexpr KeyCommand kKeys[] = {
     // Moving
-    {character('h'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, -1); }, &kMoveHelp, "h"},
-    {character('j'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 1, 0); }, &kMoveHelp, "j"},
-    {character('k'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, -1, 0); }, &kMoveHelp, "k"},
-    {character('l'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, 1); }, &kMoveHelp, "l"},
-    {named(KeyName::left), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, -1); }, &kMoveHelp,
+    {character('h'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, -1, once(n)); }, &kMoveHelp, "h"},
+    {character('j'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 1, 0, once(n)); }, &kMoveHelp, "j"},
+    {character('k'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, -1, 0, once(n)); }, &kMoveHelp, "k"},
+    {character('l'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, 1, once(n)); }, &kMoveHelp, "l"},
+    {named(KeyName::left), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, -1, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {named(KeyName::down), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 1, 0); }, &kMoveHelp,
+    {named(KeyName::down), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 1, 0, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {named(KeyName::up), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, -1, 0); }, &kMoveHelp,
+    {named(KeyName::up), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, -1, 0, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {named(KeyName::right), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, 1); }, &kMoveHelp,
+    {named(KeyName::right), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, 1, once(n)); }, &kMoveHelp,
      "the arrows"},
     {character('0'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, -e.column); }, &kRowEndsHelp,
      "0"},
@@ -70,39 +78,47 @@ constexpr KeyCommand kKeys[] = {
     {named(KeyName::mouse), kNoKey, kDrawing, [](Editor& e, const Key& key, int) { click(e, key); }, &kMouseHelp,
      "mouse"},
     // The glyph
-    {character('n'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph + 1); }, &kNextHelp, "n"},
-    {character(']'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph + 1); }, &kNextHelp, "]"},
-    {named(KeyName::page_down), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph + 1); },
+    {character('n'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph + once(n)); }, &kNextHelp, "n"},
+    {character(']'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph + once(n)); }, &kNextHelp, "]"},
+    {named(KeyName::page_down), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph + once(n)); },
      &kNextHelp, "PageDown"},
-    {named(KeyName::tab), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph + 1); }, &kNextHelp,
+    {named(KeyName::tab), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph + once(n)); }, &kNextHelp,
      "Tab"},
-    {character('N'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph - 1); }, &kBeforeHelp,
+    {character('N'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph - once(n)); }, &kBeforeHelp,
      "N"},
-    {character('['), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph - 1); }, &kBeforeHelp,
+    {character('['), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph - once(n)); }, &kBeforeHelp,
      "["},
-    {named(KeyName::page_up), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph - 1); },
+    {named(KeyName::page_up), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph - once(n)); },
      &kBeforeHelp, "PageUp"},
-    {named(KeyName::tab, true), kNoKey, kDrawing, [](Editor& e, const Key&, int) { go_to_glyph(e, e.glyph - 1); },
+    {named(KeyName::tab, true), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_glyph(e, e.glyph - once(n)); },
      nullptr, "Shift-Tab"},
+    {character('g'), character('g'), kDrawing,
+     [](Editor& e, const Key&, int n) { go_to_glyph(e, counted_glyph(n, 0)); }, &kFirstLastHelp, "gg"},
+    {character('G'), kNoKey, kDrawing,
+     [](Editor& e, const Key&, int n) { go_to_glyph(e, counted_glyph(n, kGlyphCount - 1)); }, &kFirstLastHelp, "G"},
+    {character('w'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_ink(e, true, once(n)); }, &kRunHelp,
+     "w"},
+    {character('b'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_ink(e, false, once(n)); }, &kRunHelp,
+     "b"},
     {character('f'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_finding(e); }, &kFindHelp, "f"},
     {character(':'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_line(e, Mode::command, ""); }, nullptr,
      ":"},
     {character('y'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { copy_glyph(e); }, &kCopyHelp, "y"},
     {character('p'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { paste_glyph(e); }, &kCopyHelp, "p"},
-    {character('H'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::left); }, &kShiftHelp,
+    {character('H'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::left, once(n)); }, &kShiftHelp,
      "H"},
-    {character('J'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::down); }, &kShiftHelp,
+    {character('J'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::down, once(n)); }, &kShiftHelp,
      "J"},
-    {character('K'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::up); }, &kShiftHelp, "K"},
-    {character('L'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::right); }, &kShiftHelp,
+    {character('K'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::up, once(n)); }, &kShiftHelp, "K"},
+    {character('L'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::right, once(n)); }, &kShiftHelp,
      "L"},
-    {named(KeyName::left, true), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::left); },
+    {named(KeyName::left, true), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::left, once(n)); },
      &kShiftHelp, "Shift with an arrow"},
-    {named(KeyName::down, true), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::down); },
+    {named(KeyName::down, true), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::down, once(n)); },
      &kShiftHelp, "Shift with an arrow"},
-    {named(KeyName::up, true), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::up); },
+    {named(KeyName::up, true), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::up, once(n)); },
      &kShiftHelp, "Shift with an arrow"},
-    {named(KeyName::right, true), kNoKey, kDrawing, [](Editor& e, const Key&, int) { shift_glyph(e, Shift::right); },
+    {named(KeyName::right, true), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { shift_glyph(e, Shift::right, once(n)); },
      &kShiftHelp, "Shift with an arrow"},
     {character('|'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { whole_glyph(e, mirror_drawing); },
      &kMirrorHelp, "|"},
@@ -113,8 +129,8 @@ constexpr KeyCommand kKeys[] = {
     {character('X'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { whole_glyph(e, clear_drawing); }, &kInvertHelp,
      "X"},
     // Undo, the sample line, saving and quitting, the screen
-    {character('u'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { undo_step(e); }, &kUndoHelp, "u"},
-    {control('r'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { redo_step(e); }, &kUndoHelp, "Ctrl-R"},
+    {character('u'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { undo_step(e, once(n)); }, &kUndoHelp, "u"},
+    {control('r'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { redo_step(e, once(n)); }, &kUndoHelp, "Ctrl-R"},
     {character('t'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_line(e, Mode::sample, ""); },
      &kSampleHelp, "t"},
     {control('s'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { save(e, false, false); }, &kSaveHelp, "Ctrl-S"},

@@ -11,8 +11,9 @@ bool same_key(const KeyChord& chord, const Key& key);
 // The modes a key acts in, as bits.
 constexpr unsigned in_mode(Mode mode) { return 1U << static_cast<unsigned>(mode); }
 
-// What a key does: the key itself (the mouse's says where), and how many times
-// (1, until a count typed before a key is read).
+// What a key does: the key itself (the mouse's says where), and the count
+// typed before it (3l: 3), 0 where none was. kCountHelp tells the keys that
+// take one; the others do what they do once.
 using KeyAction = void (*)(Editor& editor, const Key& key, int count);
 
 // Text on the help screen, at a row and column (from 0); each '\n' goes on in

@@ -285,7 +285,7 @@ constexpr HelpText kHelpFrame[] = {
     {15, 0, "Names   :name FOLDER/NAME"},
     {17, 8, ":w FILE  a copy in FILE"},
     {17, 37, ":saveas FILE  save in FILE, then edit it"},
-    {21, 0, "Any key goes back."},
+    {23, 0, "Any key goes back."},
 };
 
 void put_help_text(Screen& screen, const HelpText& help, CellStyle style) {
