@@ -275,26 +275,134 @@ TEST_F(WindowsGlyphpad, ImportsExportsAndSetsTextAsOnLinux) {
     }
 }
 
-// The Windows build has no libpng: a PNG picture is refused, named, and
-// nothing is written; diff works as on Linux.
-TEST_F(WindowsGlyphpad, SaysItHasNoPngAndComparesFonts) {
+// PNG pictures through libpng16.dll and the fonts only FreeType reads through
+// libfreetype.dll, both beside glyphpad.exe, and the command line in UTF-8: a
+// text, a range of glyphs and file names with characters outside the ANSI
+// code page. Each command runs in a folder of its own for each build, in turn,
+// so that one's output is the next one's input (the sheet imported back); what
+// each wrote, its messages and its status are the Linux build's, with CR LF
+// line ends in text.
+TEST_F(WindowsGlyphpad, PicturesFreeTypeFontsAndUnicodeArgumentsAsOnLinux) {
+    const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const std::string kMisc = "/usr/share/fonts/X11/misc/5x7-ISO8859-1.pcf.gz";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* written;  // the file both write, or "" for standard output only
+        bool text;            // CR LF on Windows
+        std::string needs;    // a font of Debian's that the case reads, or ""
+    };
+    const Case cases[] = {
+        {{"sheet", "demo.fnt", "sheet.png"}, "sheet.png", false, ""},
+        {{"sheet", "--scale", "3", "demo.fnt", "big.png"}, "big.png", false, ""},
+        {{"sheet", "--glyphs", "'\xC3\xA0'-'\xC3\xBE'", "demo.fnt", "accents.svg"}, "accents.svg", true, ""},
+        {{"import", "sheet.png", "from-sheet.fnt"}, "from-sheet.fnt", false, ""},
+        {{"import", "--name", "main/\xC3\xA9t\xC3\xA9", "sheet.png", "named.fnt"}, "", false, ""},
+        {{"import", "--size", "9", "--clip", kMono, "mono.fnt"}, "mono.fnt", false, kMono},
+        {{"import", "--clip", kMisc, "misc.fnt"}, "misc.fnt", false, kMisc},
+        {{"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC", "\xC3\xA7" "a va.svg"},
+         "\xC3\xA7" "a va.svg", true, ""},
+        {{"sample", "--charset", "latin9", "--scale", "2", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC",
+          "\xCE\xA9\xE2\x82\xAC.png"},
+         "\xCE\xA9\xE2\x82\xAC.png", false, ""},
+        {{"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"}, "", true, ""},
+        {{"sample", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC"}, "", true, ""},  // no euro in Latin-1: refused alike
+        {{"sheet", "demo.fnt", "\xCE\xA9mega \xD0\x96.svg"}, "\xCE\xA9mega \xD0\x96.svg", true, ""},
+        {{"dump", "--glyphs", "'\xC3\xA9'", "\xCE\xA9mega \xD0\x96.svg", "\xCE\xA9.txt"}, "", true, ""},
+        {{"dump", "--glyphs", "'\xC3\xA9'-'\xC3\xAB'", "demo.fnt", "\xCE\xA9.txt"}, "\xCE\xA9.txt", true, ""},
+        {{"build", "\xCE\xA9.txt", "\xE2\x82\xAC.fnt"}, "\xE2\x82\xAC.fnt", false, ""},
+    };
+    TempDir linux_dir;
+    TempDir windows_dir;
+    linux_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    windows_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[c.arguments.size() - 2] + " " + c.arguments.back());
+        if (!c.needs.empty() && !std::filesystem::exists(c.needs)) {
+            ADD_FAILURE() << c.needs << " is missing (Debian packages fonts-dejavu-core, xfonts-base)";
+            continue;
+        }
+        Command linux_command = {GLYPHPAD_PATH};
+        Command windows_command = windows_program("glyphpad.exe");
+        for (const std::string& argument : c.arguments) {
+            linux_command.push_back(argument);
+            // Debian's fonts by the name wine gives their folder.
+            windows_command.push_back(argument[0] == '/' ? "Z:" + argument : argument);
+        }
+        PipedRun on_linux = run_piped(linux_command, linux_dir.path, "");
+        PipedRun on_windows = run_piped(windows_command, windows_dir.path, "");
+        EXPECT_EQ(exit_code(on_windows.status), exit_code(on_linux.status)) << on_windows.errors;
+        EXPECT_EQ(without_wines_notes(on_windows.errors), crlf(on_linux.errors));
+        std::string expected = c.text ? crlf(on_linux.output) : on_linux.output;
+        for (const auto& [utf8, code] : {std::pair<const char*, const char*>{"\xE2\x96\x88", "\xDB"},
+                                         {"\xE2\x96\x84", "\xDC"},
+                                         {"\xE2\x96\x80", "\xDF"}})
+            for (std::size_t at = 0; (at = expected.find(utf8, at)) != std::string::npos;) expected.replace(at, 3, code);
+        EXPECT_TRUE(on_windows.output == expected) << testing::PrintToString(on_windows.output.substr(0, 200));
+        if (*c.written == '\0') continue;
+        ASSERT_TRUE(std::filesystem::exists(linux_dir.path / c.written)) << on_linux.errors;
+        std::string linux_file = read_file(linux_dir.path / c.written);
+        ASSERT_TRUE(std::filesystem::exists(windows_dir.path / c.written)) << "not written under its own name";
+        EXPECT_TRUE(read_file(windows_dir.path / c.written) == (c.text ? crlf(linux_file) : linux_file));
+    }
+    // The same files, and no others (a name of the ANSI code page's guess beside them).
+    auto names = [](const std::filesystem::path& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(names(windows_dir.path), names(linux_dir.path));
+}
+
+// Without the DLL beside it, a command that needs it says which and where it
+// belongs, and writes nothing; diff, which needs neither, works as on Linux.
+TEST_F(WindowsGlyphpad, NamesAMissingLibraryAndComparesFonts) {
     TempDir dir;
+    std::filesystem::copy_file(kWindowsPrograms / "glyphpad.exe", dir.path / "glyphpad.exe");
     dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    dir.write("broken.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
     std::string other = read_file(DEMO_FONT_PATH);
     other[88 + 65 * 15 + 3 + 5] = static_cast<char>(0xFC);
     dir.write("other.fnt", other);
-    Command sheet = windows_program("glyphpad.exe");
-    sheet.insert(sheet.end(), {"sheet", "demo.fnt", "demo.png"});
-    PipedRun run = run_piped(sheet, dir.path, "");
-    EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(without_wines_notes(run.errors), crlf("glyphpad: demo.png: this glyphpad was built without PNG support\n"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.png"));
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {{"sheet", "demo.fnt", "demo.png"},
+         "glyphpad: demo.png: PNG needs the library libpng16.dll, which was not found (it belongs beside glyphpad.exe)\n"},
+        {{"import", "broken.ttf", "out.fnt"},
+         "glyphpad: broken.ttf: is an OpenType or TrueType font, which glyphpad reads through FreeType: the library "
+         "libfreetype.dll was not found (it belongs beside glyphpad.exe)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        Command command = {kWine, (dir.path / "glyphpad.exe").string()};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedRun run = run_piped(command, dir.path, "");
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(without_wines_notes(run.errors), crlf(c.missing));
+        EXPECT_FALSE(std::filesystem::exists(dir.path / c.arguments.back()));
+    }
     Command diff = windows_program("glyphpad.exe");
     diff.insert(diff.end(), {"diff", "demo.fnt", "other.fnt"});
-    run = run_piped(diff, dir.path, "");
+    PipedRun run = run_piped(diff, dir.path, "");
     EXPECT_EQ(exit_code(run.status), 1);
     PipedRun on_linux = run_piped({GLYPHPAD_PATH, "diff", "demo.fnt", "other.fnt"}, dir.path, "");
     EXPECT_TRUE(run.output == crlf(on_linux.output)) << run.output;
+}
+
+// In a console, glyphpad's messages show the names as they were typed, any
+// character of them: wine draws the console on the terminal in UTF-8.
+TEST_F(WindowsConsole, GlyphpadShowsNamesOfAnyCharacter) {
+    TempDir dir;
+    PtyOptions options;
+    options.raw = true;  // see WineViewer
+    Command command = windows_program("glyphpad.exe");
+    command.insert(command.end(), {"dump", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xCE\xA9.fnt"});
+    PtySession session(command, dir.path, options);
+    session.wait_for("glyphpad: \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xCE\xA9.fnt: cannot be opened");
+    EXPECT_EQ(exit_code(session.wait_exit()), 1);
 }
 
 // The editor in the console, seen through tmux as a user sees it: the screen
@@ -354,7 +462,7 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "brimlet.1.html",
                                                "brimlet.exe", "demo.fnt", "glyphpad.1.html", "glyphpad.exe",
-                                               "skarvel.1.html", "skarvel.exe"}));
+                                               "libfreetype.dll", "libpng16.dll", "skarvel.1.html", "skarvel.exe"}));
     for (const char* text : {"README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"}) {
         SCOPED_TRACE(text);
         std::string bytes = read_file(folder / text);
@@ -367,7 +475,12 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     std::string notices = read_file(folder / "THIRD-PARTY-NOTICES.txt");
     for (const char* part : {"the mingw-w64 project", "Lucent Technologies", "holds zlib, version 1.",
                              "Copyright (C) 1995-", "This software is provided 'as-is'",
-                             "3. This notice may not be removed or altered from any source distribution.\r\n"})
+                             "3. This notice may not be removed or altered from any source distribution.\r\n",
+                             // libpng's and FreeType's, their Debian versions and whole licences.
+                             "libpng16.dll, which glyphpad.exe loads", "is libpng 1.6.", "source package libpng1.6\r\n1.6.",
+                             "PNG Reference Library License version 2", "libfreetype.dll, which glyphpad.exe loads",
+                             "is FreeType 2.", "source package freetype\r\n2.", "The FreeType Project LICENSE",
+                             "Portions of this software are copyright (C) ", "README.pcf:", "README.bdf:"})
         EXPECT_NE(notices.find(part), std::string::npos) << part;
     // The manual pages are Windows': the files beside the programs, commands for
     // cmd and PowerShell, and none of Linux's paths, commands or signals.
@@ -399,6 +512,25 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     ASSERT_EQ(exit_code(run_piped({BRIMLET_PATH}, linux_dir.path, "demo.fnt demo.h\n").status), 0);
     EXPECT_EQ(read_file(folder / "demo.fnt"), read_file(DEMO_FONT_PATH));
     EXPECT_EQ(read_file(folder / "demo.h"), crlf(read_file(linux_dir.path / "demo.h")));
+
+    // Its glyphpad, with the libraries beside it: a PNG sheet out and in, and a
+    // text of the command line set in a PNG, the Linux build's bytes.
+    const std::vector<std::vector<std::string>> commands = {
+        {"sheet", "demo.fnt", "sheet.png"},
+        {"import", "sheet.png", "back.fnt"},
+        {"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC", "\xC3\xA7" "a va.png"},
+    };
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        Command windows_command = {kWine, (folder / "glyphpad.exe").string()};
+        Command linux_command = {GLYPHPAD_PATH};
+        windows_command.insert(windows_command.end(), arguments.begin(), arguments.end());
+        linux_command.insert(linux_command.end(), arguments.begin(), arguments.end());
+        run = run_piped(windows_command, folder, "");
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        ASSERT_EQ(exit_code(run_piped(linux_command, linux_dir.path, "").status), 0);
+        EXPECT_TRUE(read_file(folder / arguments.back()) == read_file(linux_dir.path / arguments.back()));
+    }
 }
 
 }  // namespace

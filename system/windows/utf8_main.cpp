@@ -1,8 +1,11 @@
 // The command line as Windows gives it, in UTF-16 (linked with -municode, so
 // the C library calls wmain), turned to UTF-8 for the program: any character
 // of a text or a file name reaches it, not only those of the ANSI code page.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "utf8_main.h"
@@ -42,13 +45,17 @@ int wmain(int argc, wchar_t** wide_argv) {
     }
     names_are_utf8();
     // The messages name files and texts in UTF-8: a console shows them so, its
-    // own code page given back when the program ends.
-    if (is_console(STD_ERROR_HANDLE) || is_console(STD_OUTPUT_HANDLE)) {
+    // own code page given back when the program ends. Their bytes reach it as
+    // they are (binary mode: the C library's text mode would take them for
+    // the ANSI code page's), each line's end a line feed, which a console
+    // takes as a carriage return and a line feed.
+    if (is_console(STD_ERROR_HANDLE)) {
         UINT before = GetConsoleOutputCP();
         if (before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) {
             console_code_page = before;
             std::atexit(give_back_console_code_page);
         }
+        _setmode(_fileno(stderr), _O_BINARY);
     }
     return utf8_main(argc, argv);
 }
