@@ -425,9 +425,13 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
                  "' edit font.fnt; echo ended $?");
     linux_terminal.line("'" GLYPHPAD_PATH "' edit font.fnt; echo ended $?");
     linux_terminal.shows("hjkl move");
-    // Wine's console draws on the terminal at its own pace: waited for, whole.
+    // Wine's console draws on the terminal at its own pace: waited for, whole,
+    // for as long as wine and the editor are at work (wine's start of its
+    // console, the resizer and the editor, three processes of its own, is
+    // slow on a loaded machine).
     const std::string expected = linux_terminal.screen();
-    keep_trying([&] { return windows.screen() == expected; });
+    windows.until([&](const std::string& screen) { return screen == expected; },
+                  "the screen the Linux editor draws:\n" + expected);
     EXPECT_EQ(windows.screen(), expected);
 
     windows.keys({"Down", "Right", "Space"});

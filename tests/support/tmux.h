@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,17 @@ struct Tmux {
     PipedRun run(const std::vector<std::string>& arguments) const;
     // The screen as capture-pane gives it: its rows, the blanks at their ends left out.
     std::string screen() const;
-    // Polls the screen until it shows `text`.
+    // Polls the screen until it shows `text`, for as long as the pane's
+    // programs are at work (see until).
     bool shows(const std::string& text) const;
+    // Polls the screen until `done` holds for it. The wait runs out only once
+    // the screen has stayed the same, and no process of the pane (the shell,
+    // what it runs, and theirs: wine's too) has used processor time, for 10 s
+    // on end: a program that is stuck or waits for what never comes, not one
+    // that a loaded machine, or wine starting its processes, makes slow.
+    // Then, or after 10 minutes in all, the test fails saying what it waited
+    // for (`what`), how long, and the last screen.
+    bool until(const std::function<bool(const std::string& screen)>& done, const std::string& what) const;
     // Keys as tmux names them ("Space", "C-s"), or text typed as it is; a line ends with Enter.
     void keys(const std::vector<std::string>& names) const;
     void type(const std::string& text) const;
