@@ -354,6 +354,44 @@ TEST_F(WindowsGlyphpad, PicturesFreeTypeFontsAndUnicodeArgumentsAsOnLinux) {
     EXPECT_EQ(names(windows_dir.path), names(linux_dir.path));
 }
 
+// glyphpad.exe loads libpng16.dll and libfreetype.dll only for a command that
+// needs one, as wine's trace of the libraries it loads shows: every other
+// command keeps its start-up.
+TEST_F(WindowsGlyphpad, LoadsEachLibraryOnlyForTheCommandsThatNeedIt) {
+    TempDir dir;
+    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool png;
+        bool freetype;
+    };
+    const Case cases[] = {
+        {{"dump", "demo.fnt", "demo.txt"}, false, false},
+        {{"sheet", "demo.fnt", "demo.svg"}, false, false},
+        {{"export", "demo.fnt", "demo.bdf"}, false, false},
+        {{"import", "demo.bdf", "from-bdf.fnt"}, false, false},
+        {{"sample", "demo.fnt", "Ab", "ab.svg"}, false, false},
+        {{"sheet", "demo.fnt", "demo.png"}, true, false},
+        {{"sample", "demo.fnt", "Ab", "ab.png"}, true, false},
+        {{"import", "demo.png", "from-png.fnt"}, true, false},
+        {{"import", "--size", "9", "--clip", "Z:" + kMono, "mono.fnt"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        Command command = windows_program("glyphpad.exe");
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedOptions traced;
+        traced.environment = {"WINEDEBUG=+loaddll"};
+        PipedRun run = run_piped(command, dir.path, "", traced);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_NE(run.errors.find("Loaded L\"C:\\\\windows\\\\system32\\\\kernel32.dll\""), std::string::npos)
+            << "wine's trace shows no library: " << run.errors.substr(0, 400);
+        EXPECT_EQ(run.errors.find("libpng16.dll\" at") != std::string::npos, c.png);
+        EXPECT_EQ(run.errors.find("libfreetype.dll\" at") != std::string::npos, c.freetype);
+    }
+}
+
 // Without the DLL beside it, a command that needs it says which and where it
 // belongs, and writes nothing; diff, which needs neither, works as on Linux.
 TEST_F(WindowsGlyphpad, NamesAMissingLibraryAndComparesFonts) {
@@ -510,7 +548,7 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     EXPECT_NE(readme.find("Extract All"), std::string::npos);
 
     PipedRun run = run_piped({kWine, (folder / "brimlet.exe").string()}, folder, "demo.fnt demo.h\n");
-    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(exit_code(run.status), 0) << run.output << without_wines_notes(run.errors);
     TempDir linux_dir;
     linux_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
     ASSERT_EQ(exit_code(run_piped({BRIMLET_PATH}, linux_dir.path, "demo.fnt demo.h\n").status), 0);
