@@ -85,8 +85,8 @@ function(optional_library name)
         set(${upper}_CODE no-${name} PARENT_SCOPE)
         set(why "${name} was not found (${package})")
         if(windows_lacks)
-            set(why "FONTFILE_WINDOWS_DEPENDENCIES is OFF (it builds ${name} from Debian's source package "
-                    "${arg_WINDOWS_SOURCE})")
+            string(CONCAT why "FONTFILE_WINDOWS_DEPENDENCIES is OFF (it builds ${name} from Debian's source "
+                              "package ${arg_WINDOWS_SOURCE})")
         elseif(FONTFILE_LIBRARIES STREQUAL "none")
             set(why "FONTFILE_LIBRARIES=none")
         endif()
