@@ -16,7 +16,7 @@ bool find(const SharedLibrary& library, const char* name, Function& function) {
 }
 
 bool load(FreeType& calls) {
-    static const char* const kNames[] = {kFreeTypeLibrary, nullptr};
+    static const char* const kNames[] = {kFreetype.file, nullptr};
     SharedLibrary library;
     if (!library_open(library, kNames)) return false;
     decltype(&FT_Init_FreeType) init = nullptr;
