@@ -38,7 +38,7 @@ long long tree_ticks(pid_t process) {
     std::string field;
     long long ticks = 0;
     for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::atoll(field.c_str());  // utime, stime
+        if (i == 14 || i == 15) ticks += std::strtoll(field.c_str(), nullptr, 10);  // utime, stime
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error)) {
         std::istringstream children(read_file(task.path() / "children"));
