@@ -555,18 +555,22 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     EXPECT_EQ(read_file(folder / "demo.fnt"), read_file(DEMO_FONT_PATH));
     EXPECT_EQ(read_file(folder / "demo.h"), crlf(read_file(linux_dir.path / "demo.h")));
 
-    // Its glyphpad, with the libraries beside it: a PNG sheet out and in, and a
-    // text of the command line set in a PNG, the Linux build's bytes.
+    // Its glyphpad, with the libraries beside it: a PNG sheet out and in, a
+    // TrueType font imported, and a text of the command line set in a PNG, the
+    // Linux build's bytes.
+    const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
     const std::vector<std::vector<std::string>> commands = {
         {"sheet", "demo.fnt", "sheet.png"},
         {"import", "sheet.png", "back.fnt"},
+        {"import", "--size", "12", "--clip", kMono, "mono.fnt"},
         {"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC", "\xC3\xA7" "a va.png"},
     };
     for (const auto& arguments : commands) {
-        SCOPED_TRACE(arguments[0]);
+        SCOPED_TRACE(arguments[0] + " " + arguments.back());
         Command windows_command = {kWine, (folder / "glyphpad.exe").string()};
         Command linux_command = {GLYPHPAD_PATH};
-        windows_command.insert(windows_command.end(), arguments.begin(), arguments.end());
+        for (const std::string& argument : arguments)
+            windows_command.push_back(argument[0] == '/' ? "Z:" + argument : argument);
         linux_command.insert(linux_command.end(), arguments.begin(), arguments.end());
         run = run_piped(windows_command, folder, "");
         EXPECT_EQ(exit_code(run.status), 0) << run.errors;
