@@ -24,6 +24,38 @@ const std::filesystem::path kWindowsPrograms = setting("WINDOWS_PROGRAMS", "");
 
 Command windows_program(const char* name) { return {kWine, (kWindowsPrograms / name).string()}; }
 
+// The processor time of the Windows editor and of the console that draws it
+// under wine, in this test's prefix; before the editor has started, of every
+// process of the prefix (wine starting its server, the console, the resizer
+// and the editor, slowly on a loaded machine). Neither the editor nor the
+// console is a child of the shell that started them (wine starts its
+// processes for the first one, and leaves them to init), and the resizer
+// beside them polls for its marker every 20 ms, so the pane's processes tell
+// nothing of the editor's work.
+long long wine_editor_ticks() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) return 0;
+    const std::string setting = std::string("WINEPREFIX=") + prefix;
+    long long editor = 0;
+    long long all = 0;
+    bool started = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string environment = "\n" + read_file(entry.path() / "environ");
+        std::replace(environment.begin(), environment.end(), '\0', '\n');
+        if (environment.find("\n" + setting + "\n") == std::string::npos) continue;
+        long long ticks = processor_ticks(static_cast<pid_t>(std::stol(name)));
+        all += ticks;
+        std::string command = read_file(entry.path() / "cmdline");
+        bool is_editor = command.rfind((kWindowsPrograms / "glyphpad.exe").string(), 0) == 0;
+        started = started || is_editor;
+        if (is_editor || command.find("conhost.exe") != std::string::npos) editor += ticks;
+    }
+    return started ? editor : all;
+}
+
 // What a program wrote to standard error, without the lines wine adds of its
 // own ("0204:fixme:ntdll:init_cpu_info ..."), which WINEDEBUG=-all does not
 // hold back before wine has read it, on a machine whose processors it cannot
@@ -455,6 +487,10 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
     for (const char* name : {"WINEPREFIX", "WINEDEBUG"})
         if (const char* value = std::getenv(name)) wine_settings.push_back(std::string(name) + "=" + value);
     Tmux windows(80, 24, wine_settings);
+    auto shows = [&](const std::string& text) {
+        return windows.until([&](const std::string& screen) { return screen.find(text) != std::string::npos; },
+                             "it to show " + testing::PrintToString(text), wine_editor_ticks);
+    };
     Tmux linux_terminal(80, 24);
     std::string font = full_font();
     windows.dir.write("font.fnt", font);
@@ -464,27 +500,27 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
     linux_terminal.line("'" GLYPHPAD_PATH "' edit font.fnt; echo ended $?");
     linux_terminal.shows("hjkl move");
     // Wine's console draws on the terminal at its own pace: waited for, whole,
-    // for as long as wine and the editor are at work (wine's start of its
-    // console, the resizer and the editor, three processes of its own, is
-    // slow on a loaded machine).
+    // for as long as the editor and the console are at work (wine starts the
+    // console, the resizer and the editor, three processes of its own, slowly
+    // on a loaded machine).
     const std::string expected = linux_terminal.screen();
     windows.until([&](const std::string& screen) { return screen == expected; },
-                  "the screen the Linux editor draws:\n" + expected);
+                  "the screen the Linux editor draws:\n" + expected, wine_editor_ticks);
     EXPECT_EQ(windows.screen(), expected);
 
     windows.keys({"Down", "Right", "Space"});
-    windows.shows("row 2, column 2");
-    windows.shows("font.fnt [+]");
+    shows("row 2, column 2");
+    shows("font.fnt [+]");
     windows.dir.write("size.txt.part", "60 20\n");
     std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
-    windows.shows("80x24 needed: the terminal is 60x20.");
+    shows("80x24 needed: the terminal is 60x20.");
     windows.dir.write("size.txt.part", "80 24\n");
     std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
-    windows.shows("row 2, column 2");
+    shows("row 2, column 2");
     windows.keys({"C-s"});
-    windows.shows("wrote font.fnt: 3913 bytes");
+    shows("wrote font.fnt: 3913 bytes");
     windows.keys({"q"});
-    windows.shows("ended 0");
+    shows("ended 0");
     linux_terminal.keys({"q"});
     linux_terminal.shows("ended 0");
     std::string saved = read_file(windows.dir.path / "font.fnt");

@@ -28,17 +28,10 @@ pid_t child_of(pid_t parent) {
 
 namespace {
 
-// The processor time (in clock ticks) used so far by `process` and every
-// process under it, as /proc gives it: a process that ended is left out.
+// The processor time used so far by `process` and every process under it: a
+// process that ended is left out.
 long long tree_ticks(pid_t process) {
-    std::string stat = read_file("/proc/" + std::to_string(process) + "/stat");
-    std::size_t end = stat.rfind(')');  // the command's name may hold blanks
-    if (end == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(end + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::strtoll(field.c_str(), nullptr, 10);  // utime, stime
+    long long ticks = processor_ticks(process);
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error)) {
         std::istringstream children(read_file(task.path() / "children"));
@@ -48,6 +41,18 @@ long long tree_ticks(pid_t process) {
 }
 
 }  // namespace
+
+long long processor_ticks(pid_t process) {
+    std::string stat = read_file("/proc/" + std::to_string(process) + "/stat");
+    std::size_t end = stat.rfind(')');  // the command's name may hold blanks
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::strtoll(field.c_str(), nullptr, 10);  // utime, stime
+    return ticks;
+}
 
 bool Tmux::available() { return tmux_program() != nullptr; }
 
@@ -76,12 +81,14 @@ bool Tmux::shows(const std::string& text) const {
                  "it to show " + testing::PrintToString(text));
 }
 
-bool Tmux::until(const std::function<bool(const std::string& screen)>& done, const std::string& what) const {
+bool Tmux::until(const std::function<bool(const std::string& screen)>& done, const std::string& what,
+                 const std::function<long long()>& working) const {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     const pid_t shell = static_cast<pid_t>(std::stol(run({"display-message", "-p", "#{pane_pid}"}).output));
     std::string last = screen();
-    long long ticks = tree_ticks(shell);
+    auto ticks_now = [&] { return working ? working() : tree_ticks(shell); };
+    long long ticks = ticks_now();
     auto progress = started;  // when the screen last changed or a process last worked
     while (!done(last)) {
         auto now = Clock::now();
@@ -89,15 +96,15 @@ bool Tmux::until(const std::function<bool(const std::string& screen)>& done, con
             auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
             ADD_FAILURE() << "waited " << waited << " ms for " << what << ", "
                           << (now - progress > std::chrono::seconds(10)
-                                  ? "the last 10 s with the screen unchanged and the pane's processes idle"
-                                  : "the pane's processes at work all along")
+                                  ? "the last 10 s with the screen unchanged and the processes idle"
+                                  : "the processes at work all along")
                           << "; the screen shows\n"
                           << last;
             return false;
         }
         usleep(20000);
         std::string shown = screen();
-        long long now_ticks = tree_ticks(shell);
+        long long now_ticks = ticks_now();
         if (shown != last || now_ticks != ticks) progress = Clock::now();
         last = shown;
         ticks = now_ticks;
