@@ -477,6 +477,8 @@ TEST(Editor, AResizeRedrawsAndATooSmallTerminalSaysHowLargeItMustBe) {
     run.shows("glyph 65");
     // Eight glyphs around the current one fit beside the drawing now, the last of them 70.
     run.shows("70 'F'");
+    // The screen is drawn from the top: its last row is waited for too, then read where it stands.
+    run.shows("hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys");
     EXPECT_EQ(run.screen.row(28), "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
