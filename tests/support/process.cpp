@@ -146,16 +146,23 @@ void run_under_a_shell(int terminal, bool background) {
     pid_t program_group = getpgrp();
     int ready[2];
     if (pipe(ready) != 0) give_up(kCannotRedirect, "cannot make a pipe");
+    // Each ends with its parent: told so (PR_SET_PDEATHSIG), or at once if
+    // the parent ended before it could be told, which a loaded machine allows
+    // (left waiting, it would hold the test's output open for good).
+    pid_t program = getpid();
     pid_t shell = fork();
     if (shell == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != program) _exit(0);
         setpgid(0, 0);
         shell_terminal = terminal;
         std::signal(SIGTTOU, SIG_IGN);  // as a shell does, to change the terminal from the background
         std::signal(SIGUSR1, take_the_terminal);
+        pid_t shell_itself = getpid();
         pid_t member = fork();
         if (member == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != shell_itself) _exit(0);
             for (;;) pause();
         }
         if (setpgid(member, program_group) != 0 || write(ready[1], "", 1) != 1) _exit(kCannotRedirect);
