@@ -2,8 +2,9 @@
 # CMakeLists calls optional_library for it:
 #
 #   optional_library(<name> FIND <package> TARGET <imported target>
-#                    DEBIAN <-dev package> [MINGW <-dev package>] FOR <what it brings>
-#                    [WHAT <what a build without it lacks, <name> by default>] [NOT_ON_WINDOWS])
+#                    DEBIAN <-dev package> [MINGW <-dev package> | WINDOWS_SOURCE <source package>]
+#                    FOR <what it brings> [WHAT <what a build without it lacks, <name> by default>]
+#                    [FILE <the shared library's file> <its Debian package> <the Windows DLL's>])
 #
 # Found, <NAME>_CODE is <name>, the folder of the code that uses it, and the
 # INTERFACE target with_<name> links it. Missing, <NAME>_CODE is no-<name>,
@@ -17,8 +18,14 @@
 # with git, cmake and g++ alone builds everything else), "all" requires each
 # one (the Debian package, the Windows zip, the test command's own builds),
 # "none" looks for none (the build machine's glyphpad in a cross build, the
-# preset "bare"). A library NOT_ON_WINDOWS, which mingw-w64 has none of, is
-# left out of the Windows build whatever it says.
+# preset "bare"). A library of a WINDOWS_SOURCE, which Debian ships no
+# mingw-w64 build of, is built from Debian's source package for the Windows
+# build when FONTFILE_WINDOWS_DEPENDENCIES says so (cmake/windows_dependencies.cmake),
+# and otherwise left out of it.
+#
+# A library with a FILE is loaded by the code that uses it, only when a command
+# needs it: k<Name>.file is the name it is loaded by on this platform, and
+# k<Name>.file_from where it comes from, for a message when it is missing.
 set(FONTFILE_LIBRARIES found CACHE STRING "The optional libraries to build with: found, all or none")
 set_property(CACHE FONTFILE_LIBRARIES PROPERTY STRINGS found all none)
 if(NOT FONTFILE_LIBRARIES MATCHES "^(found|all|none)$")
@@ -29,7 +36,7 @@ set(OPTIONAL_LIBRARY_DECLARATIONS "")  # libraries.h's lines
 set(LEFT_OUT_LIBRARIES "")  # for the test command, in project-lists.sh
 
 function(optional_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "NOT_ON_WINDOWS" "FIND;TARGET;DEBIAN;MINGW;FOR;WHAT" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FIND;TARGET;DEBIAN;MINGW;WINDOWS_SOURCE;FOR;WHAT" "FILE")
     string(TOUPPER ${name} upper)
     set(package ${arg_DEBIAN})
     if(WIN32 AND arg_MINGW)
@@ -38,14 +45,31 @@ function(optional_library name)
     if(NOT arg_WHAT)
         set(arg_WHAT ${name})
     endif()
-    set(where " (Debian package ${package})")
-    set(windows_lacks ${WIN32})
-    if(NOT arg_NOT_ON_WINDOWS)
-        set(windows_lacks FALSE)
+    set(package "Debian package ${package}")
+    set(where " (${package})")
+    set(windows_lacks FALSE)
+    if(WIN32 AND arg_WINDOWS_SOURCE)
+        set(where " (Debian source package ${arg_WINDOWS_SOURCE})")
+        set(package "Debian source package ${arg_WINDOWS_SOURCE}, built when FONTFILE_WINDOWS_DEPENDENCIES is ON")
+        if(NOT FONTFILE_WINDOWS_DEPENDENCIES)
+            set(windows_lacks TRUE)
+        endif()
     endif()
-    if(windows_lacks)
-        set(where "")
-    elseif(NOT FONTFILE_LIBRARIES STREQUAL "none")
+    set(file nullptr)
+    set(file_from nullptr)
+    if(arg_FILE)
+        list(GET arg_FILE 0 file)
+        list(GET arg_FILE 1 file_from)
+        set(file_from "Debian package ${file_from}")
+        if(WIN32)
+            list(GET arg_FILE 2 file)
+            set(file_from "it belongs beside glyphpad.exe")
+        endif()
+        set(${upper}_FILE ${file} PARENT_SCOPE)
+        set(file "\"${file}\"")
+        set(file_from "\"${file_from}\"")
+    endif()
+    if(NOT windows_lacks AND NOT FONTFILE_LIBRARIES STREQUAL "none")
         find_package(${arg_FIND} QUIET)
     endif()
     add_library(with_${name} INTERFACE)
@@ -54,14 +78,15 @@ function(optional_library name)
         set(${upper}_CODE ${name} PARENT_SCOPE)
         target_link_libraries(with_${name} INTERFACE ${arg_TARGET})
     elseif(FONTFILE_LIBRARIES STREQUAL "all" AND NOT windows_lacks)
-        message(FATAL_ERROR "${name} was not found (Debian package ${package}), and FONTFILE_LIBRARIES=all "
+        message(FATAL_ERROR "${name} was not found (${package}), and FONTFILE_LIBRARIES=all "
                             "asks for every optional library")
     else()
         set(found false)
         set(${upper}_CODE no-${name} PARENT_SCOPE)
-        set(why "${name} was not found (Debian package ${package})")
+        set(why "${name} was not found (${package})")
         if(windows_lacks)
-            set(why "the Windows build has none")
+            string(CONCAT why "FONTFILE_WINDOWS_DEPENDENCIES is OFF (it builds ${name} from Debian's source "
+                              "package ${arg_WINDOWS_SOURCE})")
         elseif(FONTFILE_LIBRARIES STREQUAL "none")
             set(why "FONTFILE_LIBRARIES=none")
         endif()
@@ -73,7 +98,7 @@ function(optional_library name)
     string(TOUPPER ${first} first)
     string(APPEND OPTIONAL_LIBRARY_DECLARATIONS
            "// ${name}: ${arg_FOR}.\n"
-           "constexpr OptionalLibrary k${first}${rest}{${found}};\n"
+           "constexpr OptionalLibrary k${first}${rest}{${found}, ${file}, ${file_from}};\n"
            "#define ${upper}_LACKED \"${arg_WHAT}${where}\"\n")
     set(OPTIONAL_LIBRARY_DECLARATIONS "${OPTIONAL_LIBRARY_DECLARATIONS}" PARENT_SCOPE)
 endfunction()

@@ -9,6 +9,7 @@
 #include "identity.h"
 #include "output_file.h"
 #include "text_buffer.h"
+#include "utf8_main.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ int run(const Command& command, int count, char** arguments) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int utf8_main(int argc, char** argv) {
     make_write_failures_errors();
     hold_closed_standard_descriptors();
     write_messages_by_the_line();

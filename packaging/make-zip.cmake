@@ -1,6 +1,7 @@
 # Makes the Windows zip, FOLDER.zip in the build folder, from the build's
 # installation (stripped), all of it in the one folder FOLDER:
-#   cmake -DBUILD=<build folder> -DSOURCE=<source tree> -DFOLDER=<name> -DINFO_ZIP=<zip> -P make-zip.cmake
+#   cmake -DBUILD=<build folder> -DSOURCE=<source tree> -DFOLDER=<name> -DINFO_ZIP=<zip> -DSTRIP=<strip>
+#         -P make-zip.cmake
 # The same bytes from every build: the files in the order of their names, each
 # with a fixed mode and the time SOURCE_DATE_EPOCH gives (else the last
 # commit's), the programs stamped with it too, and none of the owner, the time
@@ -27,11 +28,18 @@ file(REMOVE_RECURSE ${staging})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${staging}/${FOLDER} --strip
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 
+# The libraries glyphpad loads, installed as files rather than built here,
+# stripped as the programs are.
+file(GLOB dlls ${staging}/${FOLDER}/*.dll)
+foreach(dll ${dlls})
+    execute_process(COMMAND ${STRIP} --strip-unneeded ${dll} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
 file(GLOB files RELATIVE ${staging} ${staging}/${FOLDER}/*)
 list(SORT files)
 foreach(file ${files})
     set(mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    if(file MATCHES "\\.exe$")
+    if(file MATCHES "\\.(exe|dll)$")
         list(APPEND mode OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
     endif()
     file(CHMOD ${staging}/${file} PERMISSIONS ${mode})

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <utility>
 
 #include "font_bytes.h"
@@ -33,6 +34,38 @@ std::string every_byte() {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
     return bytes;
+}
+
+// What a run costs is mostly the loading of the libraries a program links:
+// glyphpad and brimlet load the C library alone at start (and glyphpad zlib,
+// when built with it), never the C++ library, which a function-local static
+// whose first value is not a constant would bring in (its guard); libpng and
+// FreeType are loaded by the commands that need them, not linked.
+TEST(Glyphpad, LinksOnlyTheCLibraryAndZlib) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's runtime links more";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "a sanitizer's runtime links more";
+#endif
+#endif
+    TempDir dir;
+    for (const char* program : {GLYPHPAD_PATH, BRIMLET_PATH}) {
+        SCOPED_TRACE(program);
+        PipedRun run = run_piped({"/usr/bin/objdump", "-p", program}, dir.path, "");
+        ASSERT_EQ(exit_code(run.status), 0) << "objdump (Debian package binutils): " << run.errors;
+        std::vector<std::string> needed;
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string word;
+            std::string library;
+            if (words >> word >> library && word == "NEEDED") needed.push_back(library);
+        }
+        std::vector<std::string> expected = {"libc.so.6"};
+        if (kZlib.found && std::string(program) == GLYPHPAD_PATH) expected.insert(expected.begin(), "libz.so.1");
+        EXPECT_EQ(needed, expected);
+    }
 }
 
 TEST(Glyphpad, BuildGivesBackWhatDumpWasGiven) {

@@ -4,7 +4,8 @@
 # (packaging/check-package.sh: from the release tarball, natively and cross
 # built for arm64), the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, short fuzz runs, clang-tidy, and the Windows build
-# and zip under wine, a second zip checked to be the same bytes. Installs the
+# (libpng and FreeType built from Debian's source packages, which apt-get
+# source fetches) and zip under wine, a second zip checked to be the same bytes. Installs the
 # Debian packages this needs first, when the machine lacks them. Says which step
 # failed, or that all passed.
 set -euo pipefail
@@ -26,7 +27,7 @@ packages=(build-essential cmake g++ gcc make git zlib1g-dev libgtest-dev valgrin
           libpng-dev librsvg2-bin netpbm xfonts-utils pcf2bdf console-setup-linux tmux
           libfreetype-dev xfonts-base xfonts-75dpi fonts-terminus-otb fonts-dejavu-core fontconfig
           dpkg-dev debhelper devscripts python3 file lintian mandoc crossbuild-essential-arm64
-          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64
+          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64 xz-utils
           gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi sdcc sdcc-ucsim)
 missing=()
 for package in "${packages[@]}"; do
@@ -114,8 +115,10 @@ check "clang-tidy finds nothing in the stand-ins for the optional libraries" \
     tidy -p build/bare $(comm -13 <(sources_of build/default) <(sources_of build/bare))
 check "clang-tidy finds nothing in the fuzz targets" tidy -p build/fuzz fuzz/*.cpp
 
-step "Windows: cross build, zip, and the programs under wine"
+step "Windows: libpng and FreeType from Debian's source packages, cross build, zip, and the programs under wine"
 cmake --workflow --preset windows
+source build/windows/project-lists.sh
+check "the Windows build has every optional library" every_library
 ctest --preset wine
 # A clone elsewhere, under another umask, time zone and locale, makes the same zip.
 zip_again() {

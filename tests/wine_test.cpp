@@ -24,6 +24,38 @@ const std::filesystem::path kWindowsPrograms = setting("WINDOWS_PROGRAMS", "");
 
 Command windows_program(const char* name) { return {kWine, (kWindowsPrograms / name).string()}; }
 
+// The processor time of the Windows editor and of the console that draws it
+// under wine, in this test's prefix; before the editor has started, of every
+// process of the prefix (wine starting its server, the console, the resizer
+// and the editor, slowly on a loaded machine). Neither the editor nor the
+// console is a child of the shell that started them (wine starts its
+// processes for the first one, and leaves them to init), and the resizer
+// beside them polls for its marker every 20 ms, so the pane's processes tell
+// nothing of the editor's work.
+long long wine_editor_ticks() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) return 0;
+    const std::string setting = std::string("WINEPREFIX=") + prefix;
+    long long editor = 0;
+    long long all = 0;
+    bool started = false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string environment = "\n" + read_file(entry.path() / "environ");
+        std::replace(environment.begin(), environment.end(), '\0', '\n');
+        if (environment.find("\n" + setting + "\n") == std::string::npos) continue;
+        long long ticks = processor_ticks(static_cast<pid_t>(std::stol(name)));
+        all += ticks;
+        std::string command = read_file(entry.path() / "cmdline");
+        bool is_editor = command.rfind((kWindowsPrograms / "glyphpad.exe").string(), 0) == 0;
+        started = started || is_editor;
+        if (is_editor || command.find("conhost.exe") != std::string::npos) editor += ticks;
+    }
+    return started ? editor : all;
+}
+
 // What a program wrote to standard error, without the lines wine adds of its
 // own ("0204:fixme:ntdll:init_cpu_info ..."), which WINEDEBUG=-all does not
 // hold back before wine has read it, on a machine whose processors it cannot
@@ -275,26 +307,172 @@ TEST_F(WindowsGlyphpad, ImportsExportsAndSetsTextAsOnLinux) {
     }
 }
 
-// The Windows build has no libpng: a PNG picture is refused, named, and
-// nothing is written; diff works as on Linux.
-TEST_F(WindowsGlyphpad, SaysItHasNoPngAndComparesFonts) {
+// PNG pictures through libpng16.dll and the fonts only FreeType reads through
+// libfreetype.dll, both beside glyphpad.exe, and the command line in UTF-8: a
+// text, a range of glyphs and file names with characters outside the ANSI
+// code page. Each command runs in a folder of its own for each build, in turn,
+// so that one's output is the next one's input (the sheet imported back); what
+// each wrote, its messages and its status are the Linux build's, with CR LF
+// line ends in text.
+TEST_F(WindowsGlyphpad, PicturesFreeTypeFontsAndUnicodeArgumentsAsOnLinux) {
+    const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const std::string kMisc = "/usr/share/fonts/X11/misc/5x7-ISO8859-1.pcf.gz";
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* written;  // the file both write, or "" for standard output only
+        bool text;            // CR LF on Windows
+        std::string needs;    // a font of Debian's that the case reads, or ""
+    };
+    const Case cases[] = {
+        {{"sheet", "demo.fnt", "sheet.png"}, "sheet.png", false, ""},
+        {{"sheet", "--scale", "3", "demo.fnt", "big.png"}, "big.png", false, ""},
+        {{"sheet", "--glyphs", "'\xC3\xA0'-'\xC3\xBE'", "demo.fnt", "accents.svg"}, "accents.svg", true, ""},
+        {{"import", "sheet.png", "from-sheet.fnt"}, "from-sheet.fnt", false, ""},
+        {{"import", "--name", "main/\xC3\xA9t\xC3\xA9", "sheet.png", "named.fnt"}, "", false, ""},
+        {{"import", "--size", "9", "--clip", kMono, "mono.fnt"}, "mono.fnt", false, kMono},
+        {{"import", "--clip", kMisc, "misc.fnt"}, "misc.fnt", false, kMisc},
+        {{"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC", "\xC3\xA7" "a va.svg"},
+         "\xC3\xA7" "a va.svg", true, ""},
+        {{"sample", "--charset", "latin9", "--scale", "2", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC",
+          "\xCE\xA9\xE2\x82\xAC.png"},
+         "\xCE\xA9\xE2\x82\xAC.png", false, ""},
+        {{"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"}, "", true, ""},
+        {{"sample", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC"}, "", true, ""},  // no euro in Latin-1: refused alike
+        {{"sheet", "demo.fnt", "\xCE\xA9mega \xD0\x96.svg"}, "\xCE\xA9mega \xD0\x96.svg", true, ""},
+        {{"dump", "--glyphs", "'\xC3\xA9'", "\xCE\xA9mega \xD0\x96.svg", "\xCE\xA9.txt"}, "", true, ""},
+        {{"dump", "--glyphs", "'\xC3\xA9'-'\xC3\xAB'", "demo.fnt", "\xCE\xA9.txt"}, "\xCE\xA9.txt", true, ""},
+        {{"build", "\xCE\xA9.txt", "\xE2\x82\xAC.fnt"}, "\xE2\x82\xAC.fnt", false, ""},
+    };
+    TempDir linux_dir;
+    TempDir windows_dir;
+    linux_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    windows_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[c.arguments.size() - 2] + " " + c.arguments.back());
+        if (!c.needs.empty() && !std::filesystem::exists(c.needs)) {
+            ADD_FAILURE() << c.needs << " is missing (Debian packages fonts-dejavu-core, xfonts-base)";
+            continue;
+        }
+        Command linux_command = {GLYPHPAD_PATH};
+        Command windows_command = windows_program("glyphpad.exe");
+        for (const std::string& argument : c.arguments) {
+            linux_command.push_back(argument);
+            // Debian's fonts by the name wine gives their folder.
+            windows_command.push_back(argument[0] == '/' ? "Z:" + argument : argument);
+        }
+        PipedRun on_linux = run_piped(linux_command, linux_dir.path, "");
+        PipedRun on_windows = run_piped(windows_command, windows_dir.path, "");
+        EXPECT_EQ(exit_code(on_windows.status), exit_code(on_linux.status)) << on_windows.errors;
+        EXPECT_EQ(without_wines_notes(on_windows.errors), crlf(on_linux.errors));
+        std::string expected = c.text ? crlf(on_linux.output) : on_linux.output;
+        for (const auto& [utf8, code] : {std::pair<const char*, const char*>{"\xE2\x96\x88", "\xDB"},
+                                         {"\xE2\x96\x84", "\xDC"},
+                                         {"\xE2\x96\x80", "\xDF"}})
+            for (std::size_t at = 0; (at = expected.find(utf8, at)) != std::string::npos;) expected.replace(at, 3, code);
+        EXPECT_TRUE(on_windows.output == expected) << testing::PrintToString(on_windows.output.substr(0, 200));
+        if (*c.written == '\0') continue;
+        ASSERT_TRUE(std::filesystem::exists(linux_dir.path / c.written)) << on_linux.errors;
+        std::string linux_file = read_file(linux_dir.path / c.written);
+        ASSERT_TRUE(std::filesystem::exists(windows_dir.path / c.written)) << "not written under its own name";
+        EXPECT_TRUE(read_file(windows_dir.path / c.written) == (c.text ? crlf(linux_file) : linux_file));
+    }
+    // The same files, and no others (a name of the ANSI code page's guess beside them).
+    auto names = [](const std::filesystem::path& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) found.push_back(entry.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(names(windows_dir.path), names(linux_dir.path));
+}
+
+// glyphpad.exe loads libpng16.dll and libfreetype.dll only for a command that
+// needs one, as wine's trace of the libraries it loads shows: every other
+// command keeps its start-up.
+TEST_F(WindowsGlyphpad, LoadsEachLibraryOnlyForTheCommandsThatNeedIt) {
     TempDir dir;
     dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool png;
+        bool freetype;
+    };
+    const Case cases[] = {
+        {{"dump", "demo.fnt", "demo.txt"}, false, false},
+        {{"sheet", "demo.fnt", "demo.svg"}, false, false},
+        {{"export", "demo.fnt", "demo.bdf"}, false, false},
+        {{"import", "demo.bdf", "from-bdf.fnt"}, false, false},
+        {{"sample", "demo.fnt", "Ab", "ab.svg"}, false, false},
+        {{"sheet", "demo.fnt", "demo.png"}, true, false},
+        {{"sample", "demo.fnt", "Ab", "ab.png"}, true, false},
+        {{"import", "demo.png", "from-png.fnt"}, true, false},
+        {{"import", "--size", "9", "--clip", "Z:" + kMono, "mono.fnt"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        Command command = windows_program("glyphpad.exe");
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedOptions traced;
+        traced.environment = {"WINEDEBUG=+loaddll"};
+        PipedRun run = run_piped(command, dir.path, "", traced);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_NE(run.errors.find("Loaded L\"C:\\\\windows\\\\system32\\\\kernel32.dll\""), std::string::npos)
+            << "wine's trace shows no library: " << run.errors.substr(0, 400);
+        EXPECT_EQ(run.errors.find("libpng16.dll\" at") != std::string::npos, c.png);
+        EXPECT_EQ(run.errors.find("libfreetype.dll\" at") != std::string::npos, c.freetype);
+    }
+}
+
+// Without the DLL beside it, a command that needs it says which and where it
+// belongs, and writes nothing; diff, which needs neither, works as on Linux.
+TEST_F(WindowsGlyphpad, NamesAMissingLibraryAndComparesFonts) {
+    TempDir dir;
+    std::filesystem::copy_file(kWindowsPrograms / "glyphpad.exe", dir.path / "glyphpad.exe");
+    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    dir.write("broken.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
     std::string other = read_file(DEMO_FONT_PATH);
     other[88 + 65 * 15 + 3 + 5] = static_cast<char>(0xFC);
     dir.write("other.fnt", other);
-    Command sheet = windows_program("glyphpad.exe");
-    sheet.insert(sheet.end(), {"sheet", "demo.fnt", "demo.png"});
-    PipedRun run = run_piped(sheet, dir.path, "");
-    EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(without_wines_notes(run.errors), crlf("glyphpad: demo.png: this glyphpad was built without PNG support\n"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.png"));
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {{"sheet", "demo.fnt", "demo.png"},
+         "glyphpad: demo.png: PNG needs the library libpng16.dll, which was not found (it belongs beside glyphpad.exe)\n"},
+        {{"import", "broken.ttf", "out.fnt"},
+         "glyphpad: broken.ttf: is an OpenType or TrueType font, which glyphpad reads through FreeType: the library "
+         "libfreetype.dll was not found (it belongs beside glyphpad.exe)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        Command command = {kWine, (dir.path / "glyphpad.exe").string()};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        PipedRun run = run_piped(command, dir.path, "");
+        EXPECT_EQ(exit_code(run.status), 1);
+        EXPECT_EQ(without_wines_notes(run.errors), crlf(c.missing));
+        EXPECT_FALSE(std::filesystem::exists(dir.path / c.arguments.back()));
+    }
     Command diff = windows_program("glyphpad.exe");
     diff.insert(diff.end(), {"diff", "demo.fnt", "other.fnt"});
-    run = run_piped(diff, dir.path, "");
+    PipedRun run = run_piped(diff, dir.path, "");
     EXPECT_EQ(exit_code(run.status), 1);
     PipedRun on_linux = run_piped({GLYPHPAD_PATH, "diff", "demo.fnt", "other.fnt"}, dir.path, "");
     EXPECT_TRUE(run.output == crlf(on_linux.output)) << run.output;
+}
+
+// In a console, glyphpad's messages show the names as they were typed, any
+// character of them: wine draws the console on the terminal in UTF-8.
+TEST_F(WindowsConsole, GlyphpadShowsNamesOfAnyCharacter) {
+    TempDir dir;
+    PtyOptions options;
+    options.raw = true;  // see WineViewer
+    Command command = windows_program("glyphpad.exe");
+    command.insert(command.end(), {"dump", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xCE\xA9.fnt"});
+    PtySession session(command, dir.path, options);
+    session.wait_for("glyphpad: \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xCE\xA9.fnt: cannot be opened");
+    EXPECT_EQ(exit_code(session.wait_exit()), 1);
 }
 
 // The editor in the console, seen through tmux as a user sees it: the screen
@@ -309,6 +487,10 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
     for (const char* name : {"WINEPREFIX", "WINEDEBUG"})
         if (const char* value = std::getenv(name)) wine_settings.push_back(std::string(name) + "=" + value);
     Tmux windows(80, 24, wine_settings);
+    auto shows = [&](const std::string& text) {
+        return windows.until([&](const std::string& screen) { return screen.find(text) != std::string::npos; },
+                             "it to show " + testing::PrintToString(text), wine_editor_ticks);
+    };
     Tmux linux_terminal(80, 24);
     std::string font = full_font();
     windows.dir.write("font.fnt", font);
@@ -317,24 +499,28 @@ TEST_F(WindowsEditor, DrawsAsOnLinuxTakesArrowsAndRedrawsWhenResized) {
                  "' edit font.fnt; echo ended $?");
     linux_terminal.line("'" GLYPHPAD_PATH "' edit font.fnt; echo ended $?");
     linux_terminal.shows("hjkl move");
-    // Wine's console draws on the terminal at its own pace: waited for, whole.
+    // Wine's console draws on the terminal at its own pace: waited for, whole,
+    // for as long as the editor and the console are at work (wine starts the
+    // console, the resizer and the editor, three processes of its own, slowly
+    // on a loaded machine).
     const std::string expected = linux_terminal.screen();
-    keep_trying([&] { return windows.screen() == expected; });
+    windows.until([&](const std::string& screen) { return screen == expected; },
+                  "the screen the Linux editor draws:\n" + expected, wine_editor_ticks);
     EXPECT_EQ(windows.screen(), expected);
 
     windows.keys({"Down", "Right", "Space"});
-    windows.shows("row 2, column 2");
-    windows.shows("font.fnt [+]");
+    shows("row 2, column 2");
+    shows("font.fnt [+]");
     windows.dir.write("size.txt.part", "60 20\n");
     std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
-    windows.shows("80x24 needed: the terminal is 60x20.");
+    shows("80x24 needed: the terminal is 60x20.");
     windows.dir.write("size.txt.part", "80 24\n");
     std::filesystem::rename(windows.dir.path / "size.txt.part", windows.dir.path / "size.txt");
-    windows.shows("row 2, column 2");
+    shows("row 2, column 2");
     windows.keys({"C-s"});
-    windows.shows("wrote font.fnt: 3913 bytes");
+    shows("wrote font.fnt: 3913 bytes");
     windows.keys({"q"});
-    windows.shows("ended 0");
+    shows("ended 0");
     linux_terminal.keys({"q"});
     linux_terminal.shows("ended 0");
     std::string saved = read_file(windows.dir.path / "font.fnt");
@@ -354,7 +540,7 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"LICENSE.txt", "README.txt", "THIRD-PARTY-NOTICES.txt", "brimlet.1.html",
                                                "brimlet.exe", "demo.fnt", "glyphpad.1.html", "glyphpad.exe",
-                                               "skarvel.1.html", "skarvel.exe"}));
+                                               "libfreetype.dll", "libpng16.dll", "skarvel.1.html", "skarvel.exe"}));
     for (const char* text : {"README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"}) {
         SCOPED_TRACE(text);
         std::string bytes = read_file(folder / text);
@@ -367,7 +553,12 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     std::string notices = read_file(folder / "THIRD-PARTY-NOTICES.txt");
     for (const char* part : {"the mingw-w64 project", "Lucent Technologies", "holds zlib, version 1.",
                              "Copyright (C) 1995-", "This software is provided 'as-is'",
-                             "3. This notice may not be removed or altered from any source distribution.\r\n"})
+                             "3. This notice may not be removed or altered from any source distribution.\r\n",
+                             // libpng's and FreeType's, their Debian versions and whole licences.
+                             "libpng16.dll, which glyphpad.exe loads", "is libpng 1.6.", "source package libpng1.6\r\n1.6.",
+                             "PNG Reference Library License version 2", "libfreetype.dll, which glyphpad.exe loads",
+                             "is FreeType 2.", "source package freetype\r\n2.", "The FreeType Project LICENSE",
+                             "Portions of this software are copyright (C) ", "README.pcf:", "README.bdf:"})
         EXPECT_NE(notices.find(part), std::string::npos) << part;
     // The manual pages are Windows': the files beside the programs, commands for
     // cmd and PowerShell, and none of Linux's paths, commands or signals.
@@ -393,12 +584,35 @@ TEST_F(WindowsZip, HoldsWhatAPersonNeedsAndItsExporterWorks) {
     EXPECT_NE(readme.find("Extract All"), std::string::npos);
 
     PipedRun run = run_piped({kWine, (folder / "brimlet.exe").string()}, folder, "demo.fnt demo.h\n");
-    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(exit_code(run.status), 0) << run.output << without_wines_notes(run.errors);
     TempDir linux_dir;
     linux_dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
     ASSERT_EQ(exit_code(run_piped({BRIMLET_PATH}, linux_dir.path, "demo.fnt demo.h\n").status), 0);
     EXPECT_EQ(read_file(folder / "demo.fnt"), read_file(DEMO_FONT_PATH));
     EXPECT_EQ(read_file(folder / "demo.h"), crlf(read_file(linux_dir.path / "demo.h")));
+
+    // Its glyphpad, with the libraries beside it: a PNG sheet out and in, a
+    // TrueType font imported, and a text of the command line set in a PNG, the
+    // Linux build's bytes.
+    const std::string kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const std::vector<std::vector<std::string>> commands = {
+        {"sheet", "demo.fnt", "sheet.png"},
+        {"import", "sheet.png", "back.fnt"},
+        {"import", "--size", "12", "--clip", kMono, "mono.fnt"},
+        {"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC", "\xC3\xA7" "a va.png"},
+    };
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments[0] + " " + arguments.back());
+        Command windows_command = {kWine, (folder / "glyphpad.exe").string()};
+        Command linux_command = {GLYPHPAD_PATH};
+        for (const std::string& argument : arguments)
+            windows_command.push_back(argument[0] == '/' ? "Z:" + argument : argument);
+        linux_command.insert(linux_command.end(), arguments.begin(), arguments.end());
+        run = run_piped(windows_command, folder, "");
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        ASSERT_EQ(exit_code(run_piped(linux_command, linux_dir.path, "").status), 0);
+        EXPECT_TRUE(read_file(folder / arguments.back()) == read_file(linux_dir.path / arguments.back()));
+    }
 }
 
 }  // namespace

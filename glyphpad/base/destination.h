@@ -22,7 +22,7 @@ struct Destination {
     std::size_t kept = 0;
 
     // "-" is standard output. Which existing files a command may write over is
-    // its own to tell first (commands/files.h). Binary data is not written to
+    // its own to tell first (files/files.h). Binary data is not written to
     // a terminal.
     bool open(const char* name, OutputKind kind, Content content, Failure& failure);
     // The bytes into `bytes` instead: `failed` if they do not fit.

@@ -34,7 +34,7 @@ bool hash_on_disk(const char* name, unsigned long long& hash) {
 }
 
 // Why what the name holds now may not be written over with a font, as for
-// any output (commands/files.h): nullptr when it may (nothing there, an empty
+// any output (files/files.h): nullptr when it may (nothing there, an empty
 // file, a font, or no regular file at all).
 const char* reason_to_keep(const char* name, const char* since, char (&why)[160]) {
     InputFile existing;

@@ -9,6 +9,8 @@ namespace {
 unsigned name_code_page = CP_ACP;
 }
 
+void names_are_utf8() { name_code_page = CP_UTF8; }
+
 void names_are_read_from(std::FILE* answers) {
     auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(answers)));
     DWORD mode = 0;

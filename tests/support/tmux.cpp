@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +54,34 @@ pid_t child_of(pid_t parent) {
     return static_cast<pid_t>(std::strtol(children.c_str(), nullptr, 10));
 }
 
+namespace {
+
+// The processor time used so far by `process` and every process under it: a
+// process that ended is left out.
+long long tree_ticks(pid_t process) {
+    long long ticks = processor_ticks(process);
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task", error)) {
+        std::istringstream children(read_file(task.path() / "children"));
+        for (pid_t child = 0; children >> child;) ticks += tree_ticks(child);
+    }
+    return ticks;
+}
+
+}  // namespace
+
+long long processor_ticks(pid_t process) {
+    std::string stat = read_file("/proc/" + std::to_string(process) + "/stat");
+    std::size_t end = stat.rfind(')');  // the command's name may hold blanks
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) ticks += std::strtoll(field.c_str(), nullptr, 10);  // utime, stime
+    return ticks;
+}
+
 bool Tmux::available() { return tmux_program() != nullptr; }
 
 Tmux::Tmux(int columns, int rows, const std::vector<std::string>& environment)
@@ -77,10 +108,39 @@ PipedRun Tmux::run(const std::vector<std::string>& arguments) const {
 std::string Tmux::screen() const { return run({"capture-pane", "-p"}).output; }
 
 bool Tmux::shows(const std::string& text) const {
-    std::string last;
-    bool shown = keep_trying([&] { return (last = screen()).find(text) != std::string::npos; });
-    if (!shown) ADD_FAILURE() << "tmux never showed " << testing::PrintToString(text) << "; it showed\n" << last;
-    return shown;
+    return until([&](const std::string& shown) { return shown.find(text) != std::string::npos; },
+                 "it to show " + testing::PrintToString(text));
+}
+
+bool Tmux::until(const std::function<bool(const std::string& screen)>& done, const std::string& what,
+                 const std::function<long long()>& working) const {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    const pid_t shell = static_cast<pid_t>(std::stol(run({"display-message", "-p", "#{pane_pid}"}).output));
+    std::string last = screen();
+    auto ticks_now = [&] { return working ? working() : tree_ticks(shell); };
+    long long ticks = ticks_now();
+    auto progress = started;  // when the screen last changed or a process last worked
+    while (!done(last)) {
+        auto now = Clock::now();
+        if (now - progress > std::chrono::seconds(10) || now - started > std::chrono::minutes(10)) {
+            auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+            ADD_FAILURE() << "waited " << waited << " ms for " << what << ", "
+                          << (now - progress > std::chrono::seconds(10)
+                                  ? "the last 10 s with the screen unchanged and the processes idle"
+                                  : "the processes at work all along")
+                          << "; the screen shows\n"
+                          << last;
+            return false;
+        }
+        usleep(20000);
+        std::string shown = screen();
+        long long now_ticks = ticks_now();
+        if (shown != last || now_ticks != ticks) progress = Clock::now();
+        last = shown;
+        ticks = now_ticks;
+    }
+    return true;
 }
 
 void Tmux::keys(const std::vector<std::string>& names) const {

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 
 // The first child of a process (its /proc children), or 0 for none.
 pid_t child_of(pid_t parent);
+
+// The processor time (in clock ticks) that a process has used so far, as
+// /proc gives it; 0 for one that has ended.
+long long processor_ticks(pid_t process);
 
 struct Tmux {
     static bool available();
@@ -30,8 +35,19 @@ struct Tmux {
     PipedRun run(const std::vector<std::string>& arguments) const;
     // The screen as capture-pane gives it: its rows, the blanks at their ends left out.
     std::string screen() const;
-    // Polls the screen until it shows `text`.
+    // Polls the screen until it shows `text`, for as long as the pane's
+    // programs are at work (see until).
     bool shows(const std::string& text) const;
+    // Polls the screen until `done` holds for it. The wait runs out only once
+    // the screen has stayed the same, and the programs it waits for have used
+    // no processor time, for 10 s on end: a program that is stuck or waits for
+    // what never comes, not one that a loaded machine makes slow. Those
+    // programs are the pane's processes (the shell, what it runs, and theirs),
+    // or those whose processor time (in clock ticks) `working` adds up. Then,
+    // or after 10 minutes in all, the test fails saying what it waited for
+    // (`what`), how long, and the last screen.
+    bool until(const std::function<bool(const std::string& screen)>& done, const std::string& what,
+               const std::function<long long()>& working = {}) const;
     // Keys as tmux names them ("Space", "C-s"), or text typed as it is; a line ends with Enter.
     void keys(const std::vector<std::string>& names) const;
     void type(const std::string& text) const;

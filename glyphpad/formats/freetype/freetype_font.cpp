@@ -4,6 +4,7 @@
 #include "formats/export_properties.h"
 #include "formats/freetype/freetype_library.h"
 #include "formats/freetype_font.h"
+#include "libraries.h"
 
 namespace {
 
@@ -172,9 +173,8 @@ bool read_freetype_font(const unsigned char* bytes, std::size_t size, const char
     if (ft == nullptr) {
         char what[sizeof Failure::what];
         std::snprintf(what, sizeof what,
-                      "is %s, which glyphpad reads through FreeType: the library %s was not found (Debian "
-                      "package libfreetype6)",
-                      kind, kFreeTypeLibrary);
+                      "is %s, which glyphpad reads through FreeType: the library %s was not found (%s)", kind,
+                      kFreeTypeLibrary, kFreetype.file_from);
         return fail(failure, 0, what);
     }
     FT_Face face = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "libraries.h"
 #include "shared_library.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool find(const SharedLibrary& library, const char* name, Function& function) {
 }
 
 bool load(FreeType& calls) {
-    static const char* const kNames[] = {kFreeTypeLibrary, nullptr};
+    static const char* const kNames[] = {kFreetype.file, nullptr};
     SharedLibrary library;
     if (!library_open(library, kNames)) return false;
     decltype(&FT_Init_FreeType) init = nullptr;
@@ -37,7 +38,7 @@ bool load(FreeType& calls) {
 
 }  // namespace
 
-const char kFreeTypeLibrary[] = "libfreetype.so.6";
+const char* const kFreeTypeLibrary = kFreetype.file;
 
 const FreeType* freetype() {
     static FreeType calls;

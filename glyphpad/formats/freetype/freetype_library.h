@@ -27,5 +27,6 @@ struct FreeType {
 // library, or one without these functions.
 const FreeType* freetype();
 
-// The library's file, for a message.
-extern const char kFreeTypeLibrary[];
+// The library's file (libfreetype.so.6; on Windows libfreetype.dll, beside
+// glyphpad.exe), for a message.
+extern const char* const kFreeTypeLibrary;

@@ -1,5 +1,6 @@
 #include "raster/png/png_library.h"
 
+#include "libraries.h"
 #include "shared_library.h"
 
 namespace {
@@ -45,7 +46,7 @@ const PngLibrary* png_library() {
     static bool loaded = false;
     if (!tried) {
         tried = true;
-        const char* const kNames[] = {"libpng16.so.16", nullptr};
+        const char* const kNames[] = {kPng.file, nullptr};
         SharedLibrary library;
         loaded = library_open(library, kNames) && take_all(library, png);
     }

@@ -1,6 +1,7 @@
 // libpng, loaded when a command first reads or writes a PNG picture rather
 // than at every start: the functions glyphpad calls, taken by name from
-// libpng16.so.16, each of the type libpng's own header gives it.
+// libpng16.so.16 (on Windows libpng16.dll, beside glyphpad.exe), each of the
+// type libpng's own header gives it.
 #pragma once
 
 #include <png.h>

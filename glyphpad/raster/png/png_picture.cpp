@@ -13,6 +13,7 @@
 
 #include "base/destination.h"
 #include "base/failure.h"
+#include "libraries.h"
 #include "raster/png/png_library.h"
 
 namespace {
@@ -151,9 +152,10 @@ bool read_through(png_structp reader, png_infop info, PngBytes& source, PngPixel
 
 const char* load_png() {
     library = png_library();
-    return library != nullptr ? nullptr
-                              : "PNG needs the library libpng16.so.16, which was not found (Debian package "
-                                "libpng16-16)";
+    static char missing[128];
+    std::snprintf(missing, sizeof missing, "PNG needs the library %s, which was not found (%s)", kPng.file,
+                  kPng.file_from);
+    return library != nullptr ? nullptr : missing;
 }
 
 bool write_png(const PngDrawing& drawing, Destination& out, Failure& failure) {
