@@ -85,6 +85,7 @@ bool same_mode(const termios& after, const termios& before) {
 
 struct EditorRun {
     TempDir dir;
+    TempDir state;  // XDG_STATE_HOME: where the editor keeps the place it was left at
     std::unique_ptr<PtySession> session;
     ScreenModel screen{120, 40};  // larger than any terminal here: what lies beyond it stays blank
 
@@ -94,7 +95,8 @@ struct EditorRun {
                const std::filesystem::path& folder = {}) {
         if (options.columns == 0) options.columns = 80;
         if (options.rows == 0) options.rows = 24;
-        options.environment.insert(options.environment.begin(), {"LC_ALL=C.UTF-8", "TERM=xterm-256color"});
+        options.environment.insert(options.environment.begin(),
+                                   {"LC_ALL=C.UTF-8", "TERM=xterm-256color", "XDG_STATE_HOME=" + state.path.string()});
         Command command = with_arguments(GLYPHPAD_PATH, {"edit"});
         command.insert(command.end(), arguments.begin(), arguments.end());
         screen = ScreenModel{120, 40};
@@ -793,6 +795,42 @@ TEST(Editor, CountsAndJumpsMoveAsFarAsTheyAndTheCellSay) {
     GlyphRecord a{2, 7, 7, {0, 0, 0x1C, 0x22, 0x22, 0x3E, 0x22, 0x22, 0xF2, 0, 0, 0}};
     expected.replace(record_at(65), kRecordSize, glyph_bytes(a));
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected);
+}
+
+// The glyph and the sample line a font was left at come back at its next edit,
+// under any of its names; they are kept in the user's state folder, never
+// beside the font.
+TEST(Editor, TheGlyphAndSampleLineAFontWasLeftAtComeBack) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    std::filesystem::create_symlink("font.fnt", run.dir.path / "link.fnt");
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("5ntBAD\r");  // glyph 70, and a sample of its own
+    run.shows("glyph 70 'F'");
+    auto sample_rows = [&run] {
+        std::vector<std::string> rows = run.top_rows(24);
+        auto label = std::find_if(rows.begin(), rows.end(),
+                                  [](const std::string& row) { return row.find("sample (t types") == 0; });
+        EXPECT_NE(label, rows.end());
+        return std::vector<std::string>(label, rows.end());
+    };
+    run.hides("sample: ");
+    const std::vector<std::string> bad = sample_rows();
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path))
+        beside.push_back(entry.path().filename().string());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"font.fnt", "link.fnt"}));
+    EXPECT_TRUE(std::filesystem::exists(run.state.path / "glyphpad" / "edit-places"));
+    run.start({"link.fnt"});
+    run.shows("glyph 70 'F'");
+    run.shows("hjkl move");
+    EXPECT_EQ(sample_rows(), bad) << run.screen.picture();
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
 }
 
 // A font saved meanwhile by another editor: the recovery puts back only the

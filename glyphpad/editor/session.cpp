@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "editor/editor.h"
 #include "editor/font_files.h"
+#include "editor/places.h"
 #include "editor/view.h"
 #include "terminal.h"
 
@@ -108,8 +109,10 @@ int edit_font(const char* font_name, const char* folder_and_name) {
     }
     if (!terminal_open(TerminalUse::full_screen)) return complain("edit needs a terminal to draw on");
     start_editor(editor, terminal_shows_unicode());
+    recall_place(editor);
     if (int status = look_for_kept_edit(); status != 0) return status;
     run_editor();
+    remember_place(editor);
     terminal_close();
     return editor.exit_status;
 }

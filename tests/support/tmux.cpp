@@ -87,7 +87,8 @@ bool Tmux::available() { return tmux_program() != nullptr; }
 Tmux::Tmux(int columns, int rows, const std::vector<std::string>& environment)
     : socket_((dir.path / "tmux.socket").string()), reaper_line_(start_reaper(socket_)) {
     std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
-                                          std::to_string(rows), "-e", "LC_ALL=C.UTF-8", "-e", "PS1=$ "};
+                                          std::to_string(rows), "-e", "LC_ALL=C.UTF-8", "-e", "PS1=$ ",
+                                          "-e", "XDG_STATE_HOME=" + state.path.string()};
     for (const std::string& setting : environment) arguments.insert(arguments.end(), {"-e", setting});
     arguments.insert(arguments.end(), {"bash", "--norc", "--noprofile", "-i"});
     run(arguments);

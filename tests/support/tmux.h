@@ -23,7 +23,8 @@ long long processor_ticks(pid_t process);
 struct Tmux {
     static bool available();
 
-    TempDir dir;  // the shell's folder, which holds the server's socket too
+    TempDir dir;    // the shell's folder, which holds the server's socket too
+    TempDir state;  // XDG_STATE_HOME: what the editor remembers of a font
 
     // A session `columns` by `rows` in a UTF-8 locale, with these "NAME=value"
     // settings besides.
