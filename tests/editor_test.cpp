@@ -797,6 +797,32 @@ TEST(Editor, CountsAndJumpsMoveAsFarAsTheyAndTheCellSay) {
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected);
 }
 
+// The map shows every glyph at once, 16 to a row as the sheet lays them out:
+// any glyph is four keys away (m, its two hex digits, Enter).
+TEST(Editor, TheMapShowsEveryGlyphAndReachesAnyInFourKeys) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("m");
+    run.shows("Enter takes it");
+    run.shows("4_");
+    EXPECT_TRUE(run.screen.shows(" A ")) << run.screen.picture();  // the glyphs as their characters
+    run.type("j");  // a row down: 'Q'
+    run.shows("81 'Q'");
+    run.type("\x1b");  // left, nothing chosen
+    run.shows("glyph 65 'A'");
+    EXPECT_FALSE(run.screen.shows("Enter takes it"));
+    run.type("m07\r");  // a control, by its place
+    run.shows("glyph 7");
+    run.type("mff");
+    run.shows("the font's last glyph is 0xFE, 254");
+    run.type("fe\r");
+    run.shows("glyph 254");
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+}
+
 // The glyph and the sample line a font was left at come back at its next edit,
 // under any of its names; they are kept in the user's state folder, never
 // beside the font.
@@ -804,19 +830,36 @@ TEST(Editor, TheGlyphAndSampleLineAFontWasLeftAtComeBack) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
     std::filesystem::create_symlink("font.fnt", run.dir.path / "link.fnt");
-    run.start({"font.fnt"});
-    run.shows("glyph 65");
-    run.type("5ntBAD\r");  // glyph 70, and a sample of its own
-    run.shows("glyph 70 'F'");
+    // The rows the sample line is drawn in, from its label down (a frame may
+    // come in several reads: each is waited for as a whole).
     auto sample_rows = [&run] {
         std::vector<std::string> rows = run.top_rows(24);
         auto label = std::find_if(rows.begin(), rows.end(),
                                   [](const std::string& row) { return row.find("sample (t types") == 0; });
-        EXPECT_NE(label, rows.end());
-        return std::vector<std::string>(label, rows.end());
+        if (rows.end() - label < 2) return std::vector<std::string>{};
+        return std::vector<std::string>(label, rows.end() - 2);
     };
-    run.hides("sample: ");
-    const std::vector<std::string> bad = sample_rows();
+    auto wait_for_sample = [&](const std::function<bool(const std::vector<std::string>&)>& done, const char* what) {
+        bool shown = run.session->wait_until(
+            [&](const std::string& output) {
+                run.screen.take(output);
+                return done(sample_rows());
+            },
+            what);
+        if (!shown) ADD_FAILURE() << "the screen:\n" << run.screen.picture();
+    };
+    run.start({"font.fnt"});
+    run.shows("hjkl move");
+    const std::vector<std::string> as_it_began = sample_rows();
+    run.type("5ntBAD\r");  // glyph 70, and a sample of its own
+    run.shows("glyph 70 'F'");
+    std::vector<std::string> bad;
+    wait_for_sample(
+        [&](const std::vector<std::string>& rows) {
+            bad = rows;
+            return !rows.empty() && rows != as_it_began;
+        },
+        "the sample BAD");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
     std::vector<std::string> beside;
@@ -827,8 +870,7 @@ TEST(Editor, TheGlyphAndSampleLineAFontWasLeftAtComeBack) {
     EXPECT_TRUE(std::filesystem::exists(run.state.path / "glyphpad" / "edit-places"));
     run.start({"link.fnt"});
     run.shows("glyph 70 'F'");
-    run.shows("hjkl move");
-    EXPECT_EQ(sample_rows(), bad) << run.screen.picture();
+    wait_for_sample([&](const std::vector<std::string>& rows) { return rows == bad; }, "the sample as it was left");
     run.type("q");
     EXPECT_EQ(exit_code(run.finish()), 0);
 }

@@ -30,6 +30,12 @@ void start_finding(Editor& editor);
 // A line typed at the bottom (a command after ':', the sample after 't').
 void start_line(Editor& editor, Mode mode, const char* text);
 void show_help(Editor& editor);
+// The map of the font: opened on the current glyph, its choice moved (as far
+// as its edges), taken, or left.
+void open_map(Editor& editor);
+void move_in_map(Editor& editor, int rows, int columns);
+void take_from_map(Editor& editor);
+void leave_map(Editor& editor);
 void ask_to_quit(Editor& editor);
 void save(Editor& editor, bool even_if_changed, bool then_quit);
 void draw_all_again(Editor& editor);

@@ -222,9 +222,32 @@ void start_line(Editor& editor, Mode mode, const char* text) {
 }
 
 void show_help(Editor& editor) {
-    editor.after_help = Mode::drawing;
+    editor.after_help = editor.mode == Mode::map ? Mode::map : Mode::drawing;
     editor.mode = Mode::help;
 }
+
+void open_map(Editor& editor) {
+    end_the_stroke(editor);
+    editor.mode = Mode::map;
+    editor.map_glyph = editor.glyph;
+    editor.map_digit = -1;
+}
+
+void move_in_map(Editor& editor, int rows, int columns) {
+    int row = editor.map_glyph / kMapColumns + rows;
+    int column = editor.map_glyph % kMapColumns + columns;
+    int glyph = row * kMapColumns + column;
+    if (row < 0 || column < 0 || column >= kMapColumns || glyph >= kGlyphCount) return;  // the map's edge
+    editor.map_glyph = glyph;
+    editor.map_digit = -1;
+}
+
+void take_from_map(Editor& editor) {
+    editor.mode = Mode::drawing;
+    go_to_glyph(editor, editor.map_glyph);
+}
+
+void leave_map(Editor& editor) { editor.mode = Mode::drawing; }
 
 void ask_to_quit(Editor& editor) {
     end_the_stroke(editor);
@@ -450,9 +473,31 @@ bool took_count_digit(Editor& editor, const Key& key) {
     return true;
 }
 
+// In the map, two hex digits choose a glyph: its row (0 to F), then its column.
+bool took_map_digit(Editor& editor, const Key& key) {
+    int digit = -1;
+    if (key.name == KeyName::character && key.code >= '0' && key.code <= '9') digit = static_cast<int>(key.code - '0');
+    if (key.name == KeyName::character && key.code >= 'a' && key.code <= 'f') digit = static_cast<int>(key.code - 'a') + 10;
+    if (key.name == KeyName::character && key.code >= 'A' && key.code <= 'F') digit = static_cast<int>(key.code - 'A') + 10;
+    if (digit < 0) return false;
+    if (editor.map_digit < 0) {
+        editor.map_digit = digit;
+        show_message(editor, false, "glyph 0x%X_: its column, 0 to F", digit);
+        return true;
+    }
+    int glyph = editor.map_digit * kMapColumns + digit;
+    editor.map_digit = -1;
+    if (glyph >= kGlyphCount) {
+        show_message(editor, true, "the font's last glyph is 0xFE, 254");
+        return true;
+    }
+    editor.map_glyph = glyph;
+    return true;
+}
+
 void drawing_key(Editor& editor, const Key& key) {
     if (key.name != KeyName::mouse) clear_message(editor);
-    if (took_count_digit(editor, key)) return;
+    if (editor.mode == Mode::map ? took_map_digit(editor, key) : took_count_digit(editor, key)) return;
     KeyChord first = kNoKey;
     if (key.name == KeyName::character) {
         first = editor.first_key;
@@ -621,7 +666,8 @@ void handle_key(Editor& editor, const Key& key) {
     }
     if (editor.too_small && !asks(editor.mode)) return small_screen_key(editor, key);
     switch (editor.mode) {
-        case Mode::drawing: return drawing_key(editor, key);
+        case Mode::drawing:
+        case Mode::map: return drawing_key(editor, key);
         case Mode::command:
         case Mode::sample: return type_in_line(editor, key);
         case Mode::find: return find_key(editor, key);

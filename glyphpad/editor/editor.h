@@ -11,6 +11,7 @@
 #include "editor/recovery.h"
 
 constexpr int kLongestSampleLine = 256;  // glyphs
+constexpr int kMapColumns = 16;          // glyph 0xRC in row R, column C
 constexpr int kLongestLine = 4096 + 16;  // bytes of a line typed at the bottom: ":saveas! " and any path
 
 enum class Pen { up, draws, erases };
@@ -24,6 +25,7 @@ enum class Mode {
     overwriting,        // asked: write over a font that changed on disk?
     help,               // every key, until the next key
     recovering,         // asked at the start: recover a kept edit?
+    map,                // every glyph at a glance, one to go to chosen
 };
 
 // The bottom line's message: what a key did, or why it could not (an error,
@@ -71,6 +73,8 @@ struct Editor {
     Message message;
     KeyChord first_key;  // the first of a key of two (ZZ's Z), waiting for its second; kNoKey for none
     int count;           // typed before a key (3l), 0 for none
+    int map_glyph;       // the glyph chosen in the map
+    int map_digit;       // the map's first hex digit typed (its row), -1 for none
     bool pasting;     // within a paste, its text gathered in `pasted`
     bool paste_stalled;  // no byte of it came for a while: Esc or Ctrl-C gives it up
     TypedLine pasted;

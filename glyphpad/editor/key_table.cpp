@@ -12,6 +12,7 @@ constexpr KeyChord control(char letter) { return {KeyName::control, static_cast<
 constexpr KeyChord named(KeyName name, bool shift = false) { return {name, 0, shift}; }
 
 constexpr unsigned kDrawing = in_mode(Mode::drawing);
+constexpr unsigned kMap = in_mode(Mode::map);
 
 // A key's count, or once where none was typed.
 constexpr int once(int count) { return count > 0 ? count : 1; }
@@ -45,6 +46,8 @@ constexpr HelpText kHelpHelp = {19, 65, "? or F1  this"};
 constexpr HelpText kCountHelp = {20, 0, "Counts  a number first: a move, a shift, a glyph step or u that many times (3l, 2H)"};
 constexpr HelpText kFirstLastHelp = {21, 0, "Jumps   gg G  the first, the last glyph (7G: glyph 7)"};
 constexpr HelpText kRunHelp = {21, 55, "w b  the next, last ink"};
+constexpr HelpText kMapHelp = {22, 0,
+                               "Map     m  every glyph at once: hjkl, or its hex digits (41: 'A'); Enter, Esc"};
 
 constexpr KeyCommand kKeys[] = {
     // Moving
@@ -101,6 +104,25 @@ constexpr KeyCommand kKeys[] = {
     {character('b'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { go_to_ink(e, false, once(n)); }, &kRunHelp,
      "b"},
     {character('f'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_finding(e); }, &kFindHelp, "f"},
+    // The map
+    {character('m'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { open_map(e); }, &kMapHelp, "m"},
+    {character('h'), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, 0, -1); }, &kMapHelp, "h"},
+    {character('j'), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, 1, 0); }, &kMapHelp, "j"},
+    {character('k'), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, -1, 0); }, &kMapHelp, "k"},
+    {character('l'), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, 0, 1); }, &kMapHelp, "l"},
+    {named(KeyName::left), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, 0, -1); }, &kMapHelp,
+     "the arrows"},
+    {named(KeyName::down), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, 1, 0); }, &kMapHelp,
+     "the arrows"},
+    {named(KeyName::up), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, -1, 0); }, &kMapHelp,
+     "the arrows"},
+    {named(KeyName::right), kNoKey, kMap, [](Editor& e, const Key&, int) { move_in_map(e, 0, 1); }, &kMapHelp,
+     "the arrows"},
+    {named(KeyName::enter), kNoKey, kMap, [](Editor& e, const Key&, int) { take_from_map(e); }, &kMapHelp, "Enter"},
+    {named(KeyName::escape), kNoKey, kMap, [](Editor& e, const Key&, int) { leave_map(e); }, &kMapHelp, "Esc"},
+    {character('m'), kNoKey, kMap, [](Editor& e, const Key&, int) { leave_map(e); }, &kMapHelp, "m"},
+    {character('q'), kNoKey, kMap, [](Editor& e, const Key&, int) { leave_map(e); }, &kMapHelp, "q"},
+    {character('?'), kNoKey, kMap, [](Editor& e, const Key&, int) { show_help(e); }, &kHelpHelp, "?"},
     {character(':'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_line(e, Mode::command, ""); }, nullptr,
      ":"},
     {character('y'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { copy_glyph(e); }, &kCopyHelp, "y"},

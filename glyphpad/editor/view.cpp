@@ -242,6 +242,7 @@ void draw_bottom(const Editor& editor, Screen& screen) {
         }
     }
     if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
+    if (editor.mode == Mode::map) hint = "hjkl move  two hex digits choose a glyph (41: 'A')  Enter takes it  Esc goes back";
     put_text(screen, keys_row, 0, hint, hint_style);
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
         int column = put_text(screen, message_row, 0, editor.mode == Mode::command ? ":" : "sample: ");
@@ -450,11 +451,57 @@ bool glyph_at_screen(const Editor& editor, int row, int column, int& glyph) {
     return slot < slots && glyph >= 0 && glyph < kGlyphCount;
 }
 
+// A glyph's cell in the map: its character where it is drawn and has one to
+// show, a square where it is drawn but has none (a control), a dot where it
+// is blank.
+char32_t map_symbol(const Editor& editor, int glyph) {
+    unsigned char record[kRecordLength];
+    record_as_shown(editor.font, glyph, record);
+    bool drawn = false;
+    for (int row = 0; row < kRowCount; ++row) drawn = drawn || record[kRecordRows + row] != 0;
+    if (!drawn) return symbols(editor).blank[0];
+    if (shows_as_character(editor, glyph)) return static_cast<char32_t>(glyph);
+    return editor.unicode ? 0x25A0 : '#';
+}
+
+// The map: every glyph a cell, 16 to a row as the sheet lays them out (glyph
+// 0xRC in row R, column C), the current glyph bold and the one chosen
+// reversed; beside it the chosen glyph at its real size.
+void draw_map(const Editor& editor, Screen& screen) {
+    constexpr int kTop = 2;
+    constexpr int kLeft = 3;
+    constexpr int kPitch = 3;
+    constexpr int kRows = (kGlyphCount + kMapColumns - 1) / kMapColumns;
+    for (int column = 0; column < kMapColumns; ++column)
+        put_format(screen, kTop, kLeft + column * kPitch + 1, CellStyle::dim, "%X", column);
+    for (int row = 0; row < kRows; ++row) {
+        put_format(screen, kTop + 1 + row, 0, CellStyle::dim, "%X_", row);
+        for (int column = 0; column < kMapColumns && row * kMapColumns + column < kGlyphCount; ++column) {
+            int glyph = row * kMapColumns + column;
+            CellStyle style = glyph == editor.map_glyph ? CellStyle::reverse
+                              : glyph == editor.glyph   ? CellStyle::bold
+                                                        : CellStyle::plain;
+            int at = kLeft + column * kPitch;
+            put_cell(screen, kTop + 1 + row, at, ' ', style);
+            put_cell(screen, kTop + 1 + row, at + 1, map_symbol(editor, glyph), style);
+            put_cell(screen, kTop + 1 + row, at + 2, ' ', style);
+        }
+    }
+    constexpr int kBeside = kLeft + kMapColumns * kPitch + 3;
+    draw_glyph_name(editor, screen, kTop + 1, kBeside, editor.map_glyph, CellStyle::bold);
+    put_format(screen, kTop + 2, kBeside, CellStyle::plain, "0x%02X", editor.map_glyph);
+    draw_small(editor, screen, kTop + 4, kBeside, editor.map_glyph, kColumnCount);
+}
+
 void draw_editor(const Editor& editor, Screen& screen) {
     if (screen.columns < kLeastColumns || screen.rows < kLeastRows) return draw_too_small(editor, screen);
     if (editor.mode == Mode::help) return draw_help(screen);
     draw_title(editor, screen);
     if (editor.mode == Mode::recovering) return draw_recovery_question(editor, screen);
+    if (editor.mode == Mode::map) {
+        draw_map(editor, screen);
+        return draw_bottom(editor, screen);
+    }
     draw_drawing(editor, screen);
     draw_panel(editor, screen);
     draw_neighbours(editor, screen);
