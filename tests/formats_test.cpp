@@ -774,6 +774,20 @@ TEST(Export, WritesABdfThatX11AndFontconfigTake) {
           "\nRESOLUTION_Y 72\n", "\nSPACING \"P\"\n", "\nAVERAGE_WIDTH ", "\nCHARSET_REGISTRY \"ISO10646\"\n",
           "\nCHARSET_ENCODING \"1\"\n", "\nDEFAULT_CHAR 32\n", "\nCALCULATOR_SPACING 0\n"})
         EXPECT_NE(bdf.find(property), std::string::npos) << property;
+    // A font whose glyph 1 is inked still has the space as its default; the
+    // FONT name ends in the registry and encoding its properties give.
+    dir.write("low.txt", "name low\nglyph 1\n#.......\nglyph 32\nwidth 3\nglyph 65\n##......\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "low.txt", "low.fnt"}, dir).status), 0);
+    for (const auto& [codes, registry] : {std::pair<const char*, const char*>{"unicode", "ISO10646-1"}, {"index", "FontSpecific-0"}}) {
+        SCOPED_TRACE(codes);
+        ASSERT_EQ(exit_code(glyphpad({"export", "--codes", codes, "low.fnt", "low.bdf"}, dir).status), 0);
+        std::string low = read_file(dir.path / "low.bdf");
+        std::size_t name_at = low.find("\nFONT ");
+        ASSERT_NE(name_at, std::string::npos);
+        std::string name = low.substr(name_at + 1, low.find('\n', name_at + 1) - name_at - 1);
+        EXPECT_EQ(name.substr(name.rfind('-', name.rfind('-') - 1) + 1), registry) << name;
+        EXPECT_NE(low.find("\nDEFAULT_CHAR 32\n"), std::string::npos);
+    }
     // Imported without --spacing, it takes the one it was made with: the blank glyphs as wide as they were.
     ASSERT_EQ(exit_code(glyphpad({"import", "demo.bdf", "back.fnt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "back.fnt") == read_file(dir.path / "demo.fnt"));
