@@ -279,6 +279,51 @@ TEST(Editor, ASaveChangesOnlyWhatWasDrawn) {
     }
 }
 
+// The keys that change a glyph's whole drawing, on the 'A' of rows 2 to 8 and
+// columns 0 to 4: each change as saved.
+TEST(Editor, TheKeysOnAWholeDrawingChangeItAsTheySay) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<unsigned> rows;  // glyph 65's rows afterwards, from row 2
+    };
+    const Case cases[] = {
+        // A pixel of its top row toggled first, so that it is not the same both ways.
+        {"| mirrors it within its box", "jjl |", {0x60, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88}},
+        {"~ inverts the five columns of its box", "~", {0x88, 0x70, 0x70, 0x00, 0x70, 0x70, 0x70}},
+        {"Shift-Right shifts it right", "\x1b[1;2C", {0x38, 0x44, 0x44, 0x7C, 0x44, 0x44, 0x44}},
+        {"Shift-Down shifts it down", "\x1b[1;2B", {0x00, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(c.keys);
+        run.shows("[+]");
+        run.type(":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string rows = read_file(run.dir.path / "font.fnt").substr(record_at(65) + 3, 12);
+        std::vector<unsigned> got;
+        for (std::size_t row = 2; row < 2 + c.rows.size(); ++row) got.push_back(static_cast<unsigned char>(rows[row]));
+        EXPECT_EQ(got, c.rows);
+    }
+    // The space, blank and its width pinned at 3, put onto 'A': 'A' is that space, numbers and all.
+    EditorRun run;
+    run.dir.write("font.fnt", build_font(run.dir, "glyph 32\nwidth 3\nglyph 65\n.###....\n#...#...\n#####...\n"));
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("f y" "fAp");
+    run.shows("[+]");
+    run.type(":wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    std::string saved = read_file(run.dir.path / "font.fnt");
+    EXPECT_EQ(testing::PrintToString(saved.substr(record_at(65), kRecordSize)),
+              testing::PrintToString(saved.substr(record_at(32), kRecordSize)));
+    EXPECT_EQ(static_cast<int>(saved[record_at(65) + 1]), 3) << "the width";
+}
+
 // An empty file holds no font yet: it is edited as a new one, whole, and
 // --name names it.
 TEST(Editor, AnEmptyFileIsEditedAsANewFont) {
