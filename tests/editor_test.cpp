@@ -575,6 +575,13 @@ TEST(Editor, OnATooSmallScreenOnlyQAndTheQuestionsItShowsAct) {
         << run.screen.picture();
     run.type("c");
     run.hides("Save the");
+    // Taller than needed but too narrow: too small all the same.
+    run.session->resize(50, 32);
+    run.shows("80x24 needed: the terminal is 50x32.");
+    run.type("Xiu :w\r" + kSave + "q");
+    run.shows("Save the");
+    run.type("c");
+    run.hides("Save the");
     run.session->resize(40, 10);
     run.shows("80x24 needed: the terminal is 40x10.");
     run.shows("(there are unsaved changes: it asks");
