@@ -759,27 +759,50 @@ TEST(Editor, ASecondEditorKeepsItsEditOnceTheFirstLetsTheRecoveryFileGo) {
 // A recovery file removed while the editor holds it (a cleaner of dot files)
 // is made again at the next change: the edit is never kept in a file no name
 // leads to.
+// Moved away, and a copy put back in its place (a backup's restore): the moved
+// file is left as it was, and the copy, an edit left behind, too; the editor
+// says that its edit is not kept.
 TEST(Editor, ARecoveryFileRemovedWhileItIsHeldIsMadeAgain) {
-    EditorRun run;
-    run.dir.write("font.fnt", edited_font());
-    run.start({"font.fnt"});
-    run.shows("glyph 65");
-    run.type("jjl ");
-    run.shows("[+]");
-    ASSERT_TRUE(std::filesystem::exists(run.recovery()));
-    std::filesystem::remove(run.recovery());
-    run.type("  :w copy.fnt\r");  // toggled twice more, and written: the keys before it are taken
-    run.shows("wrote copy.fnt");
-    EXPECT_TRUE(std::filesystem::exists(run.recovery()));
-    send(editor_under(run.session->pid), SIGKILL);
-    run.finish();
-    run.start({"font.fnt"});
-    run.shows("It changes glyph 65.");
-    run.type("r");
-    run.shows("the kept edit is back");
-    run.type(":wq\r");
-    EXPECT_EQ(exit_code(run.finish()), 0);
-    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == toggled(edited_font(), 2, 1));
+    for (bool copy_put_back : {false, true}) {
+        SCOPED_TRACE(copy_put_back ? "moved away, a copy put back" : "removed");
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type("jjl ");
+        run.shows("[+]");
+        ASSERT_TRUE(std::filesystem::exists(run.recovery()));
+        const std::filesystem::path moved = run.dir.path / "moved.recovery";
+        std::string held;
+        if (copy_put_back) {
+            std::filesystem::rename(run.recovery(), moved);
+            held = read_file(moved);
+            std::filesystem::copy_file(moved, run.recovery());
+            std::filesystem::permissions(run.recovery(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        } else {
+            std::filesystem::remove(run.recovery());
+        }
+        run.type("l :w copy.fnt\r");  // the edit is (2,1) and (2,2) now, and written: the keys before it are taken
+        run.shows("wrote copy.fnt");
+        EXPECT_TRUE(std::filesystem::exists(run.recovery()));
+        if (copy_put_back) {
+            run.type("l ");
+            run.shows(".font.fnt.recovery holds an edit another glyphpad left: this one is not kept");
+            EXPECT_TRUE(read_file(moved) == held) << "the moved file was written into";
+            EXPECT_TRUE(read_file(run.recovery()) == held) << "the copy was written over";
+        }
+        send(editor_under(run.session->pid), SIGKILL);
+        run.finish();
+        std::filesystem::remove(moved);
+        run.start({"font.fnt"});
+        run.shows("It changes glyph 65.");
+        run.type("r");
+        run.shows("the kept edit is back");
+        run.type(":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string kept = toggled(edited_font(), 2, 1);  // the copy's edit
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == (copy_put_back ? kept : toggled(kept, 2, 2)));
+    }
 }
 
 TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
