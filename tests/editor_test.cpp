@@ -811,6 +811,7 @@ TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
         std::function<void(EditorRun&)> make;  // makes .font.fnt.recovery
         const char* told;
         bool as_another_user;
+        bool needs_root = false;  // to give a file to another user
     };
     const Case cases[] = {
         {"a symbolic link", [](EditorRun& run) {
@@ -831,10 +832,14 @@ TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
              std::filesystem::permissions(run.dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
              ASSERT_EQ(chown((run.dir.path / "font.fnt").c_str(), 65534, 65534), 0);
          }, ".font.fnt.recovery is root's (user 0), not yours", true},
+        {"another user's, of the mode the editor gives its own", [](EditorRun& run) {
+             leave_an_edit(run, "font.fnt", " ");
+             ASSERT_EQ(chown(run.recovery().c_str(), 4321, 4321), 0);  // a user of no name, whose message fits the line
+         }, ".font.fnt.recovery is user 4321's, not yours", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.as_another_user && geteuid() != 0) {
+        if ((c.as_another_user || c.needs_root) && geteuid() != 0) {
             std::cout << "skipped (needs root, to run the editor as another user): " << c.what << "\n";
             continue;
         }
