@@ -1051,6 +1051,35 @@ TEST(Editor, APasteIsTextNotKeys) {
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
 }
 
+// A line end in a pasted text is not lost: "AB", a line end and "CD" are
+// never the sample "ABCD".
+TEST(Editor, ALineEndInAPastedSampleIsNotLost) {
+    const std::string help = "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys";
+    std::vector<std::string> samples;
+    for (bool pasted : {true, false}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows_row(22, help);
+        if (pasted) {
+            run.session->paste("\x1b[200~AB\nCD\x1b[201~");
+            run.shows_row(23, "the pasted text is the sample line");  // the bottom row, drawn last
+        } else {
+            run.type("t");
+            run.shows("Enter takes the line");
+            run.type("ABCD\r");
+            run.shows_row(22, help);
+            run.shows_row(23, "");
+        }
+        std::vector<std::string> rows = run.top_rows(22);
+        samples.push_back(testing::PrintToString(std::vector<std::string>(rows.begin() + 15, rows.end())));
+        run.type(":q!\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+    }
+    EXPECT_NE(samples[0], samples[1]);
+}
+
 // A recovered edit is one step from the font on disk: u takes it back whole,
 // Ctrl-R brings it again.
 TEST(Editor, ARecoveredEditIsOneStepFromTheFontOnDisk) {
