@@ -304,6 +304,51 @@ TEST(Editor, ASaveChangesOnlyWhatWasDrawn) {
     }
 }
 
+// The keys that change a glyph's whole drawing, on the 'A' of rows 2 to 8 and
+// columns 0 to 4: each change as saved.
+TEST(Editor, TheKeysOnAWholeDrawingChangeItAsTheySay) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<unsigned> rows;  // glyph 65's rows afterwards, from row 2
+    };
+    const Case cases[] = {
+        // A pixel of its top row toggled first, so that it is not the same both ways.
+        {"| mirrors it within its box", "jjl |", {0x60, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88}},
+        {"~ inverts the five columns of its box", "~", {0x88, 0x70, 0x70, 0x00, 0x70, 0x70, 0x70}},
+        {"Shift-Right shifts it right", "\x1b[1;2C", {0x38, 0x44, 0x44, 0x7C, 0x44, 0x44, 0x44}},
+        {"Shift-Down shifts it down", "\x1b[1;2B", {0x00, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(c.keys);
+        run.shows("[+]");
+        run.type(":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string rows = read_file(run.dir.path / "font.fnt").substr(record_at(65) + 3, 12);
+        std::vector<unsigned> got;
+        for (std::size_t row = 2; row < 2 + c.rows.size(); ++row) got.push_back(static_cast<unsigned char>(rows[row]));
+        EXPECT_EQ(got, c.rows);
+    }
+    // The space, blank and its width pinned at 3, put onto 'A': 'A' is that space, numbers and all.
+    EditorRun run;
+    run.dir.write("font.fnt", build_font(run.dir, "glyph 32\nwidth 3\nglyph 65\n.###....\n#...#...\n#####...\n"));
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("f y" "fAp");
+    run.shows("[+]");
+    run.type(":wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    std::string saved = read_file(run.dir.path / "font.fnt");
+    EXPECT_EQ(testing::PrintToString(saved.substr(record_at(65), kRecordSize)),
+              testing::PrintToString(saved.substr(record_at(32), kRecordSize)));
+    EXPECT_EQ(static_cast<int>(saved[record_at(65) + 1]), 3) << "the width";
+}
+
 // An empty file holds no font yet: it is edited as a new one, whole, and
 // --name names it.
 TEST(Editor, AnEmptyFileIsEditedAsANewFont) {
@@ -553,6 +598,13 @@ TEST(Editor, OnATooSmallScreenOnlyQAndTheQuestionsItShowsAct) {
     run.shows_row(4, "80x24");
     EXPECT_EQ(run.top_rows(5), (std::vector<std::string>{"Save the", "changes to", "font.fnt?", "y/n/c", "80x24"}))
         << run.screen.picture();
+    run.type("c");
+    run.hides("Save the");
+    // Taller than needed but too narrow: too small all the same.
+    run.session->resize(50, 32);
+    run.shows("80x24 needed: the terminal is 50x32.");
+    run.type("Xiu :w\r" + kSave + "q");
+    run.shows("Save the");
     run.type("c");
     run.hides("Save the");
     run.session->resize(40, 10);
@@ -909,27 +961,50 @@ TEST(Editor, ARecoveryAfterASaveMeanwhilePutsBackOnlyWhatTheEditChanged) {
 // A recovery file removed while the editor holds it (a cleaner of dot files)
 // is made again at the next change: the edit is never kept in a file no name
 // leads to.
+// Moved away, and a copy put back in its place (a backup's restore): the moved
+// file is left as it was, and the copy, an edit left behind, too; the editor
+// says that its edit is not kept.
 TEST(Editor, ARecoveryFileRemovedWhileItIsHeldIsMadeAgain) {
-    EditorRun run;
-    run.dir.write("font.fnt", edited_font());
-    run.start({"font.fnt"});
-    run.shows("glyph 65");
-    run.type("jjl ");
-    run.shows("[+]");
-    ASSERT_TRUE(std::filesystem::exists(run.recovery()));
-    std::filesystem::remove(run.recovery());
-    run.type("  :w copy.fnt\r");  // toggled twice more, and written: the keys before it are taken
-    run.shows("wrote copy.fnt");
-    EXPECT_TRUE(std::filesystem::exists(run.recovery()));
-    send(editor_under(run.session->pid), SIGKILL);
-    run.finish();
-    run.start({"font.fnt"});
-    run.shows("It changes glyph 65.");
-    run.type("r");
-    run.shows("the kept edit is back");
-    run.type(":wq\r");
-    EXPECT_EQ(exit_code(run.finish()), 0);
-    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == toggled(edited_font(), 2, 1));
+    for (bool copy_put_back : {false, true}) {
+        SCOPED_TRACE(copy_put_back ? "moved away, a copy put back" : "removed");
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type("jjl ");
+        run.shows("[+]");
+        ASSERT_TRUE(std::filesystem::exists(run.recovery()));
+        const std::filesystem::path moved = run.dir.path / "moved.recovery";
+        std::string held;
+        if (copy_put_back) {
+            std::filesystem::rename(run.recovery(), moved);
+            held = read_file(moved);
+            std::filesystem::copy_file(moved, run.recovery());
+            std::filesystem::permissions(run.recovery(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        } else {
+            std::filesystem::remove(run.recovery());
+        }
+        run.type("l :w copy.fnt\r");  // the edit is (2,1) and (2,2) now, and written: the keys before it are taken
+        run.shows("wrote copy.fnt");
+        EXPECT_TRUE(std::filesystem::exists(run.recovery()));
+        if (copy_put_back) {
+            run.type("l ");
+            run.shows(".font.fnt.recovery holds an edit another glyphpad left: this one is not kept");
+            EXPECT_TRUE(read_file(moved) == held) << "the moved file was written into";
+            EXPECT_TRUE(read_file(run.recovery()) == held) << "the copy was written over";
+        }
+        send(editor_under(run.session->pid), SIGKILL);
+        run.finish();
+        std::filesystem::remove(moved);
+        run.start({"font.fnt"});
+        run.shows("It changes glyph 65.");
+        run.type("r");
+        run.shows("the kept edit is back");
+        run.type(":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string kept = toggled(edited_font(), 2, 1);  // the copy's edit
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == (copy_put_back ? kept : toggled(kept, 2, 2)));
+    }
 }
 
 TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
@@ -938,6 +1013,7 @@ TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
         std::function<void(EditorRun&)> make;  // makes .font.fnt.recovery
         const char* told;
         bool as_another_user;
+        bool needs_root = false;  // to give a file to another user
     };
     const Case cases[] = {
         {"a symbolic link", [](EditorRun& run) {
@@ -958,10 +1034,14 @@ TEST(Editor, ARecoveryFileNotTheUsersOwnIsNeitherOfferedNorWritten) {
              std::filesystem::permissions(run.dir.path, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
              ASSERT_EQ(chown((run.dir.path / "font.fnt").c_str(), 65534, 65534), 0);
          }, ".font.fnt.recovery is root's (user 0), not yours", true},
+        {"another user's, of the mode the editor gives its own", [](EditorRun& run) {
+             leave_an_edit(run, "font.fnt", " ");
+             ASSERT_EQ(chown(run.recovery().c_str(), 4321, 4321), 0);  // a user of no name, whose message fits the line
+         }, ".font.fnt.recovery is user 4321's, not yours", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.as_another_user && geteuid() != 0) {
+        if ((c.as_another_user || c.needs_root) && geteuid() != 0) {
             std::cout << "skipped (needs root, to run the editor as another user): " << c.what << "\n";
             continue;
         }
@@ -1186,6 +1266,35 @@ TEST(Editor, APasteIsTextNotKeys) {
     run.type("n");
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font());
+}
+
+// A line end in a pasted text is not lost: "AB", a line end and "CD" are
+// never the sample "ABCD".
+TEST(Editor, ALineEndInAPastedSampleIsNotLost) {
+    const std::string help = "hjkl move  space toggle  d/e pen  n/N glyph  u undo  ^S save  q quit  ? all keys";
+    std::vector<std::string> samples;
+    for (bool pasted : {true, false}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows_row(22, help);
+        if (pasted) {
+            run.session->paste("\x1b[200~AB\nCD\x1b[201~");
+            run.shows_row(23, "the pasted text is the sample line");  // the bottom row, drawn last
+        } else {
+            run.type("t");
+            run.shows("Enter takes the line");
+            run.type("ABCD\r");
+            run.shows_row(22, help);
+            run.shows_row(23, "");
+        }
+        std::vector<std::string> rows = run.top_rows(22);
+        samples.push_back(testing::PrintToString(std::vector<std::string>(rows.begin() + 15, rows.end())));
+        run.type(":q!\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+    }
+    EXPECT_NE(samples[0], samples[1]);
 }
 
 // A recovered edit is one step from the font on disk: u takes it back whole,

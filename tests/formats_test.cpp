@@ -110,6 +110,10 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     // A glyph whose bitmap has blank columns at its left: moved left, its ink stays in the cell.
     const Bitmap margined{{"..##..", ".#..#."}};
     BdfFont margin{{6, 2, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, margined}}};
+    // A row whose bits past the glyph's BBX width are set: they are padding, not ink.
+    const Bitmap five{{"#####", "#...#"}};
+    std::string padded = bdf_text(BdfFont{{5, 2, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, five}}});
+    padded.replace(padded.find("BITMAP\nF8\n88\n"), 13, "BITMAP\nFF\n8F\n");
     const char* kByPosition = "tells no characters of its glyphs: read by position\n";
     const char* kLatin2 = "is a font of latin2 (ISO 8859-2): 1 of its characters has no glyph in latin1 (ISO 8859-1) "
                           "(--charset latin2 keeps it)\n";
@@ -131,6 +135,7 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
         {"BDF, its baseline under row 9", bdf_text(bdf), {"--baseline", "10"},
          {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 0, 2}}},
         {"BDF, moved", bdf_text(bdf), {"--shift", "1,0"}, {{65, &a, 2, 1}, {200, &wide, 1, 0}}},
+        {"BDF, bits set past its glyph's width", padded, {}, {{65, &five, 0, 0}}},
         {"BDF, moved left into its own margin", bdf_text(margin), {"--shift", "-1,0"}, {{65, &margined, -1, 0}}},
         {"BDF, its baseline given, then moved", bdf_text(bdf), {"--baseline", "9", "--shift", "1,1"},
          {{65, &a, 2, 3}, {103, &g, 3, 3}, {200, &wide, 1, 2}}},
@@ -656,6 +661,16 @@ TEST(Charsets, AreTheStandardsOwn) {
             }
         }
         ASSERT_EQ(characters.size(), 255U - 0x20);
+        // Through a BDF and back by the same set, every glyph, those of codes
+        // the set gives no character (written by their index alone) too.
+        ASSERT_EQ(exit_code(glyphpad({"export", "--charset", name, "full.fnt", "full.bdf"}, dir).status), 0);
+        ASSERT_EQ(exit_code(glyphpad({"import", "--charset", name, "full.bdf", "back.fnt"}, dir).status), 0);
+        std::string back = read_file(dir.path / "back.fnt");
+        for (int index = 0; index < 255; ++index) {
+            if (std::string(name) == "cp850" && (index == 244 || index == 245)) continue;  // its second ¶ and §, read as 20 and 21
+            EXPECT_EQ(rows_of(expected_glyph(back, kHeaderSize, index)), rows_of(expected_glyph(full_font(), kHeaderSize, index)))
+                << "glyph " << index;
+        }
         ASSERT_EQ(exit_code(glyphpad({"export", "--charset", name, "full.fnt", "full.psf"}, dir).status), 0);
         PsfRead psf = read_psf2(read_file(dir.path / "full.psf"));
         ASSERT_TRUE(psf.ok);
@@ -774,6 +789,20 @@ TEST(Export, WritesABdfThatX11AndFontconfigTake) {
           "\nRESOLUTION_Y 72\n", "\nSPACING \"P\"\n", "\nAVERAGE_WIDTH ", "\nCHARSET_REGISTRY \"ISO10646\"\n",
           "\nCHARSET_ENCODING \"1\"\n", "\nDEFAULT_CHAR 32\n", "\nCALCULATOR_SPACING 0\n"})
         EXPECT_NE(bdf.find(property), std::string::npos) << property;
+    // A font whose glyph 1 is inked still has the space as its default; the
+    // FONT name ends in the registry and encoding its properties give.
+    dir.write("low.txt", "name low\nglyph 1\n#.......\nglyph 32\nwidth 3\nglyph 65\n##......\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "low.txt", "low.fnt"}, dir).status), 0);
+    for (const auto& [codes, registry] : {std::pair<const char*, const char*>{"unicode", "ISO10646-1"}, {"index", "FontSpecific-0"}}) {
+        SCOPED_TRACE(codes);
+        ASSERT_EQ(exit_code(glyphpad({"export", "--codes", codes, "low.fnt", "low.bdf"}, dir).status), 0);
+        std::string low = read_file(dir.path / "low.bdf");
+        std::size_t name_at = low.find("\nFONT ");
+        ASSERT_NE(name_at, std::string::npos);
+        std::string name = low.substr(name_at + 1, low.find('\n', name_at + 1) - name_at - 1);
+        EXPECT_EQ(name.substr(name.rfind('-', name.rfind('-') - 1) + 1), registry) << name;
+        EXPECT_NE(low.find("\nDEFAULT_CHAR 32\n"), std::string::npos);
+    }
     // Imported without --spacing, it takes the one it was made with: the blank glyphs as wide as they were.
     ASSERT_EQ(exit_code(glyphpad({"import", "demo.bdf", "back.fnt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "back.fnt") == read_file(dir.path / "demo.fnt"));

@@ -95,6 +95,7 @@ TEST(PngSheet, OpenedAndSavedByAnotherToolImportsAsItsFont) {
         {"RGB, every filter", png_tool("resave sheet.png saved.png rgb")},
         {"RGBA, the ground transparent", png_tool("resave sheet.png saved.png clear")},
         {"RGB, interlaced", png_tool("resave sheet.png saved.png rgb interlaced")},
+        {"greyscale", png_tool("resave sheet.png saved.png grey")},
         {"scaled up 3 times", png_tool("scale sheet.png saved.png 3")},
         {"drawn at --scale 4, then saved", "'" + kGlyphpad + "' sheet --scale 4 font.fnt big.png && " +
                                                png_tool("resave big.png saved.png rgba")},

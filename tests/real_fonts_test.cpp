@@ -86,6 +86,8 @@ TEST(RealFonts, X11FixedAsPcfAndBdf) {
         // Glyph N is KOI8-R's code N, as the font's own encoding is.
         {"6x12, KOI8-R, PCF", koi8.c_str(), "xfonts-base", {"--charset", "koi8-r"}},
         {"6x12, KOI8-R, BDF", koi8.c_str(), "xfonts-base", {"--charset", "koi8-r"}, true},
+        // By position, glyph N is the font's own code N: KOI8-R's again, whatever character it stands for.
+        {"6x12, KOI8-R, PCF, by position", koi8.c_str(), "xfonts-base", {"--codes", "index"}},
     });
 }
 
@@ -114,6 +116,8 @@ TEST(RealFonts, DejaVuOutlinesInMonochrome) {
     check_imports({
         {"DejaVu Sans at 12 pixels", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core",
          {"--size", "12", "--clip"}},
+        {"DejaVu Sans, no size given: 12 pixels", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core",
+         {"--clip"}},
         {"DejaVu Sans Mono at 9 pixels", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "fonts-dejavu-core",
          {"--size", "9", "--clip"}, false, 9},
     });

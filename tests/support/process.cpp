@@ -23,7 +23,9 @@
 
 namespace {
 
-constexpr int kDeadlineMs = 10000;
+// Long enough for a machine busy with other builds and tests: only a test that
+// fails waits that long.
+constexpr int kDeadlineMs = 30000;
 constexpr uid_t kNobody = 65534;
 
 // Why a child ended before it became the program: it says so on its standard

@@ -24,9 +24,9 @@ const char* tmux_program() {
 // kills the test kills too) that waits for the test to let go of `line`, or to
 // end however it ends, a SIGKILL included, and then ends the server.
 int start_reaper(const std::string& socket) {
-    int line[2];
-    if (pipe2(line, O_CLOEXEC) != 0) return -1;
     const char* program = tmux_program();
+    int line[2];
+    if (program == nullptr || pipe2(line, O_CLOEXEC) != 0) return -1;
     pid_t between = fork();
     if (between == 0) {
         setsid();
