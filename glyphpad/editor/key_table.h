@@ -12,8 +12,9 @@ bool same_key(const KeyChord& chord, const Key& key);
 constexpr unsigned in_mode(Mode mode) { return 1U << static_cast<unsigned>(mode); }
 
 // What a key does: the key itself (the mouse's says where), and the count
-// typed before it (3l: 3), 0 where none was. kCountHelp tells the keys that
-// take one; the others do what they do once.
+// typed before it (3l: 3), 0 where none was: the moves, the shifts, the glyph
+// steps, undo and redo take one (the help screen says so); the others do what
+// they do once.
 using KeyAction = void (*)(Editor& editor, const Key& key, int count);
 
 // Text on the help screen, at a row and column (from 0); each '\n' goes on in
