@@ -36,10 +36,15 @@ int terminal_width(const Options& options) {
     return 80;
 }
 
+// The spacing given, or the one the font keeps.
+int spacing_of(const WalkedFont& glyphs, const Options& options) {
+    return options.spacing_given || glyphs.spacing < 0 ? options.spacing : glyphs.spacing;
+}
+
 int put_on_the_terminal(const WalkedFont& glyphs, const Options& options, Sample& sample) {
     bool compact = !options.wide && console_shows_half_blocks();
     int width = terminal_width(options);
-    lay_out_sample(glyphs, options.spacing, compact ? width : width / 2, sample);
+    lay_out_sample(glyphs, spacing_of(glyphs, options), compact ? width : width / 2, sample);
     put_sample(glyphs, sample, compact, stdout);
     return finish_standard_output();
 }
@@ -63,7 +68,7 @@ int run_sample(const Operands& operands, const Options& options) {
         status != 0)
         return status;
     if (picture_name == nullptr) return put_on_the_terminal(glyphs, options, sample);
-    lay_out_sample(glyphs, options.spacing, options.width, sample);
+    lay_out_sample(glyphs, spacing_of(glyphs, options), options.width, sample);
     Destination picture;
     Failure failure;
     if (!open_picture(picture_name, png, picture, failure)) return report(failure, operands.names[0], picture_name, picture);

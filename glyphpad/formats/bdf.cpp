@@ -234,6 +234,9 @@ bool read_properties(BdfLines& lines, BdfReading& reading, SourceFont& font) {
         if (lines.is(kSpacingProperty) && lines.count == 2 &&
             read_number(lines.words[1], kColumnCount, spacing) == Number::read && spacing >= 0)
             font.spacing = static_cast<int>(spacing);
+        if (lines.is(kSpacingKeptProperty)) lines.split();
+        if (lines.is(kSpacingKeptProperty) && lines.count == 2 && lines.words[1].is("1"))
+            font.spacing_kept = true;
     }
     return lines.is("ENDPROPERTIES") || lines.fail("a BDF font cut short in its properties");
 }

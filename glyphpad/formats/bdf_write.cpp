@@ -116,7 +116,7 @@ void put_font_name(Destination& out, const char* family, const BdfExport& how, c
 void put_properties(Destination& out, const WalkedFont& font, const BdfExport& how, const Summary& summary,
                     const char* family, int average_width) {
     constexpr int kProperties = 20;
-    put_line(out, "STARTPROPERTIES", kProperties);
+    put_line(out, "STARTPROPERTIES", kProperties + (how.spacing_kept ? 1 : 0));
     put_string_property(out, "FOUNDRY", "glyphpad");
     put_string_property(out, "FAMILY_NAME", family);
     put_string_property(out, "WEIGHT_NAME", "Medium");
@@ -137,6 +137,7 @@ void put_properties(Destination& out, const WalkedFont& font, const BdfExport& h
     put_name_property(out, kFolderProperty, font.folder);
     put_name_property(out, kNameProperty, font.name);
     put_line(out, kSpacingProperty, how.spacing);
+    if (how.spacing_kept) put_line(out, kSpacingKeptProperty, 1);
     out.put("ENDPROPERTIES\n");
 }
 

@@ -9,6 +9,8 @@
 constexpr char kFolderProperty[] = "CALCULATOR_FOLDER";
 constexpr char kNameProperty[] = "CALCULATOR_NAME";
 constexpr char kSpacingProperty[] = "CALCULATOR_SPACING";
+// 1 where that spacing is the one the font keeps in its file (kept_spacing.h).
+constexpr char kSpacingKeptProperty[] = "CALCULATOR_SPACING_KEPT";
 
 // A name of at most 7 bytes as export writes it (a BDF string's doubled
 // quotes undone by then): printable ASCII, any other byte (and the backslash)

@@ -27,6 +27,7 @@ struct Options {
     int shift_x = 0;                // --shift X,Y
     int shift_y = 0;
     int size = 0;  // --size PX, 0 for the default
+    bool align_ink = false;  // --align ink: each imported glyph's ink at the cell's left edge (origin: its bearing kept)
     unsigned given = 0;  // a bit for each option taken, which may not be given again
 };
 

@@ -114,6 +114,9 @@ void take_export_properties(const FreeType& ft, FT_Face face, SourceFont& font) 
     if (property(ft, face, kSpacingProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
         value.u.integer >= 0 && value.u.integer <= kColumnCount)
         font.spacing = value.u.integer;
+    if (property(ft, face, kSpacingKeptProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
+        value.u.integer == 1)
+        font.spacing_kept = true;
     if (font.named && property(ft, face, "FONT_ASCENT", value) &&
         (value.type == BDF_PROPERTY_TYPE_INTEGER || value.type == BDF_PROPERTY_TYPE_CARDINAL)) {
         long ascent = value.type == BDF_PROPERTY_TYPE_INTEGER ? value.u.integer : static_cast<long>(value.u.cardinal);
