@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 
 #include "font_bytes.h"
 #include "foreign_fonts.h"
@@ -833,6 +834,62 @@ TEST(Export, WritesABdfThatX11AndFontconfigTake) {
             EXPECT_NE(run.output.find("|110|"), std::string::npos) << run.output;  // fontconfig's character cell
         }
     }
+}
+
+// A font of random drawings, half its glyphs with numbers pinned apart from
+// their drawing (a Y offset or height other than the ink's, a width past the
+// cell's, a blank glyph of numbers alone), comes back byte for byte through
+// export then import, and through bdftopcf's PCF; so does one that keeps a
+// spacing of its own in its tail.
+TEST(Export, CarriesEveryNumberBackThroughImport) {
+    std::mt19937 random(20270104);
+    std::string font(kFullSize, '\0');
+    font.replace(kFolderField, 6, "pinned");
+    font.replace(kNameField, 6, "random");
+    int pinned = 0;
+    for (int index = 0; index < 255; ++index) {
+        std::size_t at = record_at(index);
+        for (int row = 0; row < 12; ++row)
+            font[at + 3 + static_cast<std::size_t>(row)] = static_cast<char>(random() % 3 == 0 ? 0 : random() % 256);
+        if (index % 7 == 0) font.replace(at + 3, 12, 12, '\0');  // blank
+        GlyphRecord drawn = expected_glyph(font, kHeaderSize, index);
+        std::array<unsigned char, 12> rows{};
+        std::copy(drawn.rows, drawn.rows + 12, rows.begin());
+        int top = 12;
+        int bottom = -1;
+        for (int row = 0; row < 12; ++row)
+            if (rows[static_cast<std::size_t>(row)] != 0) {
+                top = std::min(top, row);
+                bottom = row;
+            }
+        bool inked = bottom >= 0;
+        font[at] = static_cast<char>(inked ? top : 0);
+        font[at + 1] = static_cast<char>(random() % 9);
+        font[at + 2] = static_cast<char>(inked ? bottom - top + 1 : 0);
+        if (index % 2 == 1) {
+            font[at] = static_cast<char>(random() % 256);
+            font[at + 1] = static_cast<char>(random() % 256);
+            font[at + 2] = static_cast<char>(random() % 256);
+            ++pinned;
+        }
+    }
+    ASSERT_GT(pinned, 100);
+    bool pcf = has_tool("bdftopcf");
+    for (const std::string& tail : {std::string(), std::string("glyphpad spacing 0\n")}) {
+        SCOPED_TRACE(tail.empty() ? "no tail" : "a spacing kept");
+        TempDir dir;
+        dir.write("random.fnt", font + tail);
+        ASSERT_EQ(exit_code(glyphpad({"export", "random.fnt", "random.bdf"}, dir).status), 0);
+        PipedRun run = glyphpad({"import", "random.bdf", "back.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "back.fnt") == font + tail);
+        if (!pcf) continue;
+        ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && bdftopcf -o random.pcf random.bdf").c_str()), 0);
+        run = glyphpad({"import", "random.pcf", "pcf.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "pcf.fnt") == font + tail);
+    }
+    if (!pcf) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) for the PCF";
 }
 
 // Every place a character comes in reads UTF-8 one way, strictly: sample's

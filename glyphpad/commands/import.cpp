@@ -311,6 +311,8 @@ void fill_records(const CellFont& font, int spacing, unsigned char (&bytes)[kFul
         GlyphNumbers numbers = numbers_from_drawing(glyph.rows);
         if (glyph.present) numbers.values[kRecordWidth] = width_of(glyph, spacing);
         for (int i = 0; i < 3; ++i) record[kRecordNumbers[i]] = static_cast<unsigned char>(numbers.values[i]);
+        if (glyph.present && glyph.numbered)
+            for (int i = 0; i < 3; ++i) record[kRecordNumbers[i]] = glyph.numbers[i];
     }
 }
 

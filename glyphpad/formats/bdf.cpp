@@ -214,6 +214,21 @@ struct BdfReading {
     bool has_bitmap = false;
 };
 
+// A glyph's numbers as export carries them apart from its drawing.
+void take_numbers(BdfLines& lines, SourceFont& font) {
+    if (lines.length <= sizeof kNumbersProperty || std::memcmp(lines.text, kNumbersProperty, sizeof kNumbersProperty - 1) != 0)
+        return;
+    lines.split();
+    int index = numbered_glyph(lines.words[0].text, lines.words[0].length);
+    char value[32];
+    int numbers[3];
+    if (index < 0) return;
+    property_value(lines, value, sizeof value);
+    if (!read_export_numbers(value, numbers)) return;
+    font.numbered[index] = true;
+    for (int i = 0; i < 3; ++i) font.numbers[index][i] = static_cast<unsigned char>(numbers[i]);
+}
+
 bool read_properties(BdfLines& lines, BdfReading& reading, SourceFont& font) {
     while (lines.next() && !lines.is("ENDPROPERTIES")) {
         if (lines.is("CHARSET_REGISTRY")) property_value(lines, reading.registry, sizeof reading.registry);
@@ -234,6 +249,7 @@ bool read_properties(BdfLines& lines, BdfReading& reading, SourceFont& font) {
         if (lines.is(kSpacingProperty) && lines.count == 2 &&
             read_number(lines.words[1], kColumnCount, spacing) == Number::read && spacing >= 0)
             font.spacing = static_cast<int>(spacing);
+        take_numbers(lines, font);
         if (lines.is(kSpacingKeptProperty)) lines.split();
         if (lines.is(kSpacingKeptProperty) && lines.count == 2 && lines.words[1].is("1"))
             font.spacing_kept = true;

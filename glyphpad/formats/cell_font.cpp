@@ -213,6 +213,8 @@ void place_font(const SourceFont& source, const Placement& placement, CellFont& 
         if (!glyph.present) continue;
         CellGlyph& cell = font.glyphs[index];
         place_glyph(glyph, placement, top - glyph.top + placement.shift_y, cell, extent);
+        cell.numbered = source.numbered[index];
+        std::memcpy(cell.numbers, source.numbers[index], sizeof cell.numbers);
         font.last_column_inked = font.last_column_inked || cell.last_column_inked;
     }
     font.inked = extent.top != INT_MAX;

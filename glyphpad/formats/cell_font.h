@@ -51,6 +51,10 @@ struct SourceFont {
     char name[kNameLength + 1] = "";
     int spacing = -1;
     bool spacing_kept = false;  // and the calculator font kept that spacing in its file
+    // Glyphs whose numbers the export carried apart from the drawing, by index:
+    // their Y offset, width and height.
+    bool numbered[kGlyphCount] = {};
+    unsigned char numbers[kGlyphCount][3] = {};
     int cell_ascent = 0;
     // The source told no characters of its glyphs: they were taken by position.
     bool by_position = false;
@@ -121,6 +125,8 @@ struct CellGlyph {
     int ink_top = 0;
     int ink_bottom = 0;
     bool last_column_inked = false;  // its ink reaches its advance's last column (or beyond), in the source
+    bool numbered = false;           // its numbers are these, an export's, not its drawing's
+    unsigned char numbers[3] = {};
     int source_width = 0;  // its bitmap's size, for a message
     int source_height = 0;
 };

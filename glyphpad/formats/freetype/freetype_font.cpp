@@ -114,6 +114,16 @@ void take_export_properties(const FreeType& ft, FT_Face face, SourceFont& font) 
     if (property(ft, face, kSpacingProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
         value.u.integer >= 0 && value.u.integer <= kColumnCount)
         font.spacing = value.u.integer;
+    for (int index = 0; font.named && index < kGlyphCount; ++index) {
+        char name[sizeof kNumbersProperty + 4];
+        std::snprintf(name, sizeof name, "%s%d", kNumbersProperty, index);
+        int numbers[3];
+        if (!property(ft, face, name, value) || value.type != BDF_PROPERTY_TYPE_ATOM || value.u.atom == nullptr ||
+            !read_export_numbers(value.u.atom, numbers))
+            continue;
+        font.numbered[index] = true;
+        for (int i = 0; i < 3; ++i) font.numbers[index][i] = static_cast<unsigned char>(numbers[i]);
+    }
     if (property(ft, face, kSpacingKeptProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
         value.u.integer == 1)
         font.spacing_kept = true;
