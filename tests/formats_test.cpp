@@ -709,6 +709,36 @@ TEST(Charsets, AreTheStandardsOwn) {
     EXPECT_EQ(pc.first_character[31], 0x25BC);
 }
 
+// Every named set takes each glyph back through export then import, BDF and
+// PSF: code page 850's second § and ¶ (244 and 245, of no code of their own)
+// by their places.
+TEST(Charsets, EveryNamedSetRoundTripsWhole) {
+    TempDir dir;
+    std::string font = full_font();
+    dir.write("full.fnt", font);
+    for (const char* name : {"latin1", "latin2", "latin3", "latin4", "latin5", "latin6", "latin7", "latin8", "latin9",
+                             "latin10", "greek", "cyrillic", "cp437", "cp850", "koi8-r", "koi8-u"}) {
+        for (const char* ending : {".bdf", ".psf"}) {
+            SCOPED_TRACE(std::string(name) + ending);
+            std::string file = std::string("out") + ending;
+            ASSERT_EQ(exit_code(glyphpad({"export", "--charset", name, "full.fnt", file}, dir).status), 0);
+            PipedRun run = glyphpad({"import", "--charset", name, file, "back.fnt"}, dir);
+            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+            std::string back = read_file(dir.path / "back.fnt");
+            for (int index = 0; index < 255; ++index) {
+                GlyphRecord got = expected_glyph(back, kHeaderSize, index);
+                GlyphRecord want = expected_glyph(font, kHeaderSize, index);
+                EXPECT_EQ(rows_of(got), rows_of(want)) << "glyph " << index;
+                // Through BDF the numbers too; PSF has none.
+                if (std::string(ending) == ".bdf") {
+                    EXPECT_EQ(std::vector<int>({got.y_offset, got.width, got.height}),
+                              std::vector<int>({want.y_offset, want.width, want.height})) << "glyph " << index;
+                }
+            }
+        }
+    }
+}
+
 TEST(Charsets, NameTheCharacterEachGlyphStandsFor) {
     TempDir dir;
     // The euro sign drawn at 164, Latin-9's place for it (Latin-1's currency sign).

@@ -319,10 +319,11 @@ void choose_codes(BdfReading& reading, const Selection& selection, SourceFont& f
 int glyph_of_encoding(BdfReading& reading, const Selection& selection) {
     long encoding = reading.glyph_encoding;
     if (encoding == -1) {
-        // A glyph of no code stands for a glyph of no character, by its index.
+        // A glyph of no code stands for a glyph of no character (or of one an
+        // earlier glyph stands for: code page 850's second § and ¶), by its index.
         long index = reading.glyph_index;
         if (index < 0 || index >= kGlyphCount) return -1;
-        long character = selection.map->codes[index];
+        long character = character_of(*selection.map, static_cast<int>(index));
         bool free = reading.codes == BdfReading::Codes::index || character < 0 || is_control_code(character);
         return free ? static_cast<int>(index) : -1;
     }
