@@ -982,7 +982,14 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
         const std::string usage =
             "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
             "Try 'glyphpad sample --help'.\n";
-        EXPECT_EQ(run.errors, in_font      ? ""
+        // A glyph the demo font leaves blank, and of no width, is named.
+        bool blank = false;
+        if (in_font) {
+            GlyphRecord glyph = expected_glyph(read_file(dir.path / "demo.fnt"), kHeaderSize, static_cast<int>(c.code));
+            blank = glyph.width == 0 && std::all_of(glyph.rows, glyph.rows + 12, [](unsigned char row) { return row == 0; });
+        }
+        EXPECT_EQ(run.errors, in_font      ? blank ? "glyphpad: demo.fnt: has blank glyphs for 1 character of the text: " +
+                                                         std::string(code_text) + "\n" : ""
                               : c.code < 0 ? "glyphpad: the text is not UTF-8\n" + usage
                                            : "glyphpad: " + std::string(code_text) +
                                                  " has no glyph in latin1 (ISO 8859-1): --charset names the font's "
