@@ -1525,6 +1525,27 @@ TEST(Import, AFontCutShortWhileItIsReadEndsTheImportWithAMessage) {
 }
 
 // Real fonts from Debian's packages, where the machine has them.
+// --glyphs takes those glyphs alone, and they alone decide the fit: VGA's
+// ASCII fits a row up, though its Latin-1 accents and fractions do not.
+TEST(Import, TakesTheGlyphsNamedAndTheyAloneDecideTheFit) {
+    const std::filesystem::path vga = "/usr/share/consolefonts/Lat15-VGA14.psf.gz";
+    if (!std::filesystem::exists(vga)) GTEST_SKIP() << "needs console-setup-linux";
+    if (!kZlib.found) GTEST_SKIP() << "needs zlib";
+    TempDir dir;
+    PipedRun run = glyphpad({"import", "--shift", "0,-1", vga.string(), "all.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_NE(run.errors.find("do not fit the 8x12 cell"), std::string::npos) << run.errors;
+    run = glyphpad({"import", "--glyphs", "32-126", "--shift", "0,-1", vga.string(), "ascii.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string font = read_file(dir.path / "ascii.fnt");
+    EXPECT_NE(expected_glyph(font, kHeaderSize, 'A').rows[3], 0);
+    for (int index : {31, 127, 0xBD, 0xE9}) {
+        GlyphRecord glyph = expected_glyph(font, kHeaderSize, index);
+        EXPECT_EQ(rows_of(glyph), std::string(12, '\0')) << "glyph " << index;
+        EXPECT_EQ(glyph.width, 0) << "glyph " << index;
+    }
+}
+
 TEST(Import, ReadsTheConsoleFontsOfDebian) {
     const std::filesystem::path terminus = "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz";
     if (!std::filesystem::exists(terminus)) GTEST_SKIP() << "needs console-setup-linux";
