@@ -258,8 +258,8 @@ void note_the_moves(const char* source, const CellFont& font, const Options& opt
         const CellGlyph& cell = font.glyphs[index];
         if (!cell.inked || cell.cut) continue;
         if (cell.moved < 0 && !options.align_ink) ++bearings_dropped;
-        describe(index, cell, options, map, glyph);
         if (cell.moved > 0 && !options.align_ink) {
+            describe(index, cell, options, map, glyph);
             std::snprintf(what, sizeof what, "%s: its ink begins %d column%s left of its origin: moved right alone",
                           glyph, cell.moved, cell.moved == 1 ? "" : "s");
             note(source, 0, what);
@@ -268,6 +268,7 @@ void note_the_moves(const char* source, const CellFont& font, const Options& opt
         int width = width_of(cell, spacing);
         int ink_right = cell.ink_right - options.shift_x;
         if (ink_right + 1 <= width || ++past_width > kNamed) continue;
+        describe(index, cell, options, map, glyph);
         std::snprintf(what, sizeof what, "%s: its ink reaches column %d, past its width of %d (its advance %d less the "
                       "spacing %d): the ink is kept", glyph, ink_right, width, cell.advance, spacing);
         note(source, 0, what);

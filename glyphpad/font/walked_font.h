@@ -6,10 +6,12 @@
 
 #include "fontfile.h"
 
+// Initialised, so that a static one is constant-initialised: no guard and no
+// C++ runtime support.
 struct WalkedFont {
-    char folder[kNameLength + 1];
-    char name[kNameLength + 1];
-    GlyphRecord glyphs[kGlyphCount];
+    char folder[kNameLength + 1] = {};
+    char name[kNameLength + 1] = {};
+    GlyphRecord glyphs[kGlyphCount] = {};
     int spacing = -1;  // what its tail keeps (kept_spacing.h), -1 for none
 };
 

@@ -71,12 +71,15 @@ int last_inked_column(const unsigned char* bits, InkedBytes bytes) {
 
 std::size_t row_bytes_of(const SourceGlyph& glyph) { return static_cast<std::size_t>((glyph.width + 7) / 8); }
 
-BitmapInk ink_of_bitmap(const SourceGlyph& glyph) {
+// The ink of the whole bitmap, and each row's inked bytes in `rows`, which
+// the placement then walks without looking for them again.
+BitmapInk ink_of_bitmap(const SourceGlyph& glyph, InkedBytes (&rows)[kLargestSourceGlyph]) {
     BitmapInk ink;
     std::size_t row_bytes = row_bytes_of(glyph);
     for (int y = 0; y < glyph.height; ++y) {
         const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
         InkedBytes bytes = inked_bytes(bits, row_bytes);
+        rows[y] = bytes;
         if (bytes.first == bytes.last) continue;
         int left = first_inked_column(bits, bytes);
         int right = last_inked_column(bits, bytes);
@@ -116,15 +119,23 @@ int columns_moved(const SourceGlyph& glyph, const BitmapInk& ink, const Placemen
     return over < first ? -over : -first;
 }
 
+// The pixels inked in a byte (only on the path of a cut glyph: a loop, which
+// needs no library of the compiler's).
+int pixels_in(unsigned bits) {
+    int count = 0;
+    for (; bits != 0; bits &= bits - 1) ++count;
+    return count;
+}
+
 // The pixels of one bitmap byte that fall left of the cell and right of it,
 // the byte's leftmost pixel in column `shift`.
 void count_lost(unsigned bits, int shift, CutPixels& lost) {
     if (shift < 0) {
-        lost.left += __builtin_popcount(shift <= -8 ? bits : bits >> (8 + shift));
+        lost.left += pixels_in(shift <= -8 ? bits : bits >> (8 + shift));
     }
     if (shift + 8 > kColumnCount) {
         int outside = shift + 8 - kColumnCount;  // its rightmost `outside` pixels
-        lost.right += __builtin_popcount(outside >= 8 ? bits : bits & ((1U << outside) - 1U));
+        lost.right += pixels_in(outside >= 8 ? bits : bits & ((1U << outside) - 1U));
     }
 }
 
@@ -149,7 +160,7 @@ void place_row(const unsigned char* bits, InkedBytes bytes, int column0, int row
     bool outside = left_ink < 0 || right_ink >= kColumnCount;
     if (row < 0 || row >= kRowCount) {
         int pixels = 0;
-        for (std::size_t i = bytes.first; i < bytes.last; ++i) pixels += __builtin_popcount(bits[i]);
+        for (std::size_t i = bytes.first; i < bytes.last; ++i) pixels += pixels_in(bits[i]);
         (row < 0 ? cell.lost.above : cell.lost.below) += pixels;
         cell.cut = true;
         return;
@@ -173,7 +184,8 @@ void place_glyph(const SourceGlyph& glyph, const Placement& placement, int row0,
     cell.source_width = glyph.width;
     cell.source_height = glyph.height;
     cell.advance = glyph.advance;
-    BitmapInk ink = ink_of_bitmap(glyph);
+    InkedBytes inked_rows[kLargestSourceGlyph];
+    BitmapInk ink = ink_of_bitmap(glyph, inked_rows);
     if (!ink.any) return;
     cell.last_column_inked = glyph.advance > 0 && glyph.left + ink.right >= glyph.advance - 1;
     cell.moved = columns_moved(glyph, ink, placement);
@@ -188,7 +200,7 @@ void place_glyph(const SourceGlyph& glyph, const Placement& placement, int row0,
     std::size_t row_bytes = row_bytes_of(glyph);
     for (int y = ink.top; y <= ink.bottom; ++y) {
         const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
-        InkedBytes bytes = inked_bytes(bits, row_bytes);
+        InkedBytes bytes = inked_rows[y];
         if (bytes.first == bytes.last) continue;
         place_row(bits, bytes, column0, row0 + y, cell);
     }
