@@ -71,15 +71,12 @@ int last_inked_column(const unsigned char* bits, InkedBytes bytes) {
 
 std::size_t row_bytes_of(const SourceGlyph& glyph) { return static_cast<std::size_t>((glyph.width + 7) / 8); }
 
-// The ink of the whole bitmap, and each row's inked bytes in `rows`, which
-// the placement then walks without looking for them again.
-BitmapInk ink_of_bitmap(const SourceGlyph& glyph, InkedBytes (&rows)[kLargestSourceGlyph]) {
+BitmapInk ink_of_bitmap(const SourceGlyph& glyph) {
     BitmapInk ink;
     std::size_t row_bytes = row_bytes_of(glyph);
     for (int y = 0; y < glyph.height; ++y) {
         const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
         InkedBytes bytes = inked_bytes(bits, row_bytes);
-        rows[y] = bytes;
         if (bytes.first == bytes.last) continue;
         int left = first_inked_column(bits, bytes);
         int right = last_inked_column(bits, bytes);
@@ -154,9 +151,20 @@ struct Extent {
 };
 
 // One bitmap row into the cell's row `row`, its leftmost pixel in column `column0`.
+// One bitmap row into the cell's row `row`, its leftmost pixel in column
+// `column0`; the ink's extent in the cell's columns and rows widened to hold it.
 void place_row(const unsigned char* bits, InkedBytes bytes, int column0, int row, CellGlyph& cell) {
     int left_ink = column0 + first_inked_column(bits, bytes);
     int right_ink = column0 + last_inked_column(bits, bytes);
+    if (!cell.inked) {
+        cell.inked = true;
+        cell.ink_left = left_ink;
+        cell.ink_right = right_ink;
+        cell.ink_top = row;
+    }
+    cell.ink_bottom = row;
+    cell.ink_left = left_ink < cell.ink_left ? left_ink : cell.ink_left;
+    cell.ink_right = right_ink > cell.ink_right ? right_ink : cell.ink_right;
     bool outside = left_ink < 0 || right_ink >= kColumnCount;
     if (row < 0 || row >= kRowCount) {
         int pixels = 0;
@@ -177,6 +185,14 @@ void place_row(const unsigned char* bits, InkedBytes bytes, int column0, int row
     cell.rows[row] = static_cast<unsigned char>(cell_row & 0xFFU);
 }
 
+// How far the glyph moves from its origin's place: measured only where its
+// bitmap reaches outside the cell (or under align_ink), since a bitmap within
+// it holds its ink within it too.
+int glyph_moves(const SourceGlyph& glyph, const Placement& placement) {
+    bool within = glyph.left >= 0 && glyph.left + glyph.width <= kColumnCount;
+    return within && !placement.align_ink ? 0 : columns_moved(glyph, ink_of_bitmap(glyph), placement);
+}
+
 // One glyph into the cell: its top row `row0`, its bitmap's left column
 // where its placement puts it, the font's shift added.
 void place_glyph(const SourceGlyph& glyph, const Placement& placement, int row0, CellGlyph& cell, Extent& extent) {
@@ -184,28 +200,25 @@ void place_glyph(const SourceGlyph& glyph, const Placement& placement, int row0,
     cell.source_width = glyph.width;
     cell.source_height = glyph.height;
     cell.advance = glyph.advance;
-    InkedBytes inked_rows[kLargestSourceGlyph];
-    BitmapInk ink = ink_of_bitmap(glyph, inked_rows);
-    if (!ink.any) return;
-    cell.last_column_inked = glyph.advance > 0 && glyph.left + ink.right >= glyph.advance - 1;
-    cell.moved = columns_moved(glyph, ink, placement);
+    cell.moved = glyph_moves(glyph, placement);
+    int column0 = glyph.left + cell.moved + placement.shift_x;
+    std::size_t row_bytes = row_bytes_of(glyph);
+    for (int y = 0; y < glyph.height; ++y) {
+        const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
+        InkedBytes bytes = inked_bytes(bits, row_bytes);
+        if (bytes.first != bytes.last) place_row(bits, bytes, column0, row0 + y, cell);
+    }
+    if (!cell.inked) {
+        cell.moved = 0;
+        return;
+    }
+    // Its ink's right edge from its origin, in the source: against its advance's last column.
+    int source_right = cell.ink_right - (column0 - glyph.left);
+    cell.last_column_inked = glyph.advance > 0 && source_right >= glyph.advance - 1;
     // Aligned by its ink, its origin goes with it: the bearing dropped is no part of its advance.
     if (placement.align_ink && glyph.advance != kNoAdvance) cell.advance = glyph.advance + cell.moved;
-    int column0 = glyph.left + cell.moved + placement.shift_x;
-    cell.inked = true;
-    cell.ink_left = column0 + ink.left;
-    cell.ink_right = column0 + ink.right;
-    cell.ink_top = row0 + ink.top;
-    cell.ink_bottom = row0 + ink.bottom;
-    std::size_t row_bytes = row_bytes_of(glyph);
-    for (int y = ink.top; y <= ink.bottom; ++y) {
-        const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
-        InkedBytes bytes = inked_rows[y];
-        if (bytes.first == bytes.last) continue;
-        place_row(bits, bytes, column0, row0 + y, cell);
-    }
-    extent.take(row0 + ink.top, column0 + ink.left, column0 + ink.right);
-    extent.take(row0 + ink.bottom, column0 + ink.left, column0 + ink.right);
+    extent.take(cell.ink_top, cell.ink_left, cell.ink_right);
+    extent.take(cell.ink_bottom, cell.ink_left, cell.ink_right);
 }
 
 }  // namespace
