@@ -48,9 +48,9 @@ constexpr Command kCommands[] = {
      "(--scale, 1), to edit in a paint program and bring back with import.\n",
      run_sheet},
     {"import",
-     "[--name FOLDER/NAME] [--glyphs RANGES] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
+     "[--name FOLDER/NAME] [--glyphs RANGES] [--onto BASE] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
      "[--align origin|ink] [--spacing N] [--clip] SOURCE FONT",
-     2, 2, "--name --glyphs --charset --codes --size --baseline --shift --align --spacing --clip",
+     2, 2, "--name --glyphs --onto --charset --codes --size --baseline --shift --align --spacing --clip",
      "Makes a new font of a PSF (1 or 2), BDF or PCF font, or of an OpenType,\n"
      "TrueType, WOFF or Type 1 font (through FreeType: outlines rendered at PX pixels,\n"
      "--size, 12; for bitmaps the strike nearest), gzip-compressed or not; or of a\n"

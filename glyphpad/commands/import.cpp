@@ -1,4 +1,5 @@
 // import: a font of another format as a calculator font.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -317,6 +318,57 @@ void fill_records(const CellFont& font, int spacing, unsigned char (&bytes)[kFul
     }
 }
 
+// The font a sheet is imported onto, read whole (it may be the output
+// itself): its bytes, the tail's first MiB, and how many there are.
+struct SheetBase {
+    unsigned char bytes[kFullFontSize + (1UL << 20)] = {};
+    std::size_t size = 0;
+};
+
+bool read_sheet_base(const char* name, SheetBase& base, Failure& failure) {
+    failure.file = name;
+    InputFile input;
+    if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
+    const unsigned char* start = nullptr;
+    std::size_t ahead = input.peek(&start);
+    Refusal not_font = why_not(kind_of(start, ahead), Reads::font);
+    std::memset(base.bytes, 0, kFullFontSize);
+    base.size = input.read(base.bytes, sizeof base.bytes);
+    bool larger = input.peek(&start) > 0;
+    input.close();
+    if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
+    if (not_font.refuses()) return fail(failure, 0, not_font.text);
+    if (larger) return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
+    failure.file = nullptr;
+    return true;
+}
+
+// A sheet's drawings over the font it was drawn from: the base's header, names
+// and tail, and each glyph whose drawing is unchanged the base's whole; one
+// drawn anew takes its drawing's numbers, but for a width the base pinned
+// apart from its drawing (the space's). --name still names it.
+void put_onto_base(const SheetBase& base, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
+    static unsigned char sheet[kFullFontSize];
+    std::memcpy(sheet, bytes, sizeof sheet);
+    std::memcpy(bytes, base.bytes, kRecordsOffset);
+    for (int index = 0; index < kGlyphCount; ++index) {
+        unsigned char* record = record_of(bytes, index);
+        const unsigned char* drawn = record_of(sheet, index);
+        const unsigned char* was = record_of(base.bytes, index);
+        std::memcpy(record, drawn, kRecordLength);
+        if (std::memcmp(drawn + kRecordRows, was + kRecordRows, kRowCount) == 0) {
+            std::memcpy(record, was, kRecordLength);
+        } else if (was[kRecordWidth] != numbers_from_drawing(was + kRecordRows).values[kRecordWidth]) {
+            record[kRecordWidth] = was[kRecordWidth];
+        }
+    }
+    if (options.name == nullptr) return;
+    CalculatorName names = {"main", ""};
+    split_calculator_name(options.name, names);
+    store_name(bytes + kFolderOffset, names.folder);
+    store_name(bytes + kNameOffset, names.name);
+}
+
 // What the import says of the source, before anything else.
 void note_the_source(const char* source_name, const SourceFont& source, const CharacterMap& map) {
     const char* source_shown = shown_input(source_name);
@@ -336,6 +388,9 @@ void note_the_source(const char* source_name, const SourceFont& source, const Ch
 int refuse_the_source(FileKind kind, const char* source_name, const Options& options) {
     if (Refusal refusal = why_not(kind, Reads::foreign_font); refusal.refuses())
         return say(shown_input(source_name), 0, refusal.text);
+    if (options.onto != nullptr && kind.kind != Kind::png_picture)
+        return say(shown_input(source_name), 0,
+                   "--onto puts a PNG sheet's drawings over the font it was drawn from: this source is no sheet", 2);
     if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
     return say(shown_input(source_name), 0,
                kind.kind == Kind::psf_font
@@ -416,6 +471,9 @@ int run_import(const Operands& operands, const Options& options) {
     input.close();
     if (refused != 0) return refused;
     Destination out;
+    static SheetBase base;
+    if (options.onto != nullptr && !read_sheet_base(options.onto, base, failure))
+        return report(failure, source_name, font_name, out);
     note_the_source(source_name, glyphs, map);
     if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);
     // Only the glyphs --glyphs names are taken, and they alone decide the fit.
@@ -431,12 +489,17 @@ int run_import(const Operands& operands, const Options& options) {
     std::memset(bytes, 0, sizeof bytes);
     name_the_font(source_name, font_name, options, font, bytes);
     fill_records(font, spacing.columns, bytes);
+    if (options.onto != nullptr) put_onto_base(base, options, bytes);
     if (!out.open(font_name, OutputKind::binary, Content::known, failure))
         return report(failure, source_name, font_name, out);
-    out.put(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    // A font's own length, a short one's, is its base's.
+    std::size_t length = options.onto != nullptr && base.size < sizeof bytes ? base.size : sizeof bytes;
+    out.put(reinterpret_cast<const char*>(bytes), length);
     unsigned char tail[kSpacingTailLength];
     spacing_tail(spacing.columns, tail);
-    if (spacing.kept) out.put(reinterpret_cast<const char*>(tail), sizeof tail);
+    if (spacing.kept && options.onto == nullptr) out.put(reinterpret_cast<const char*>(tail), sizeof tail);
+    if (options.onto != nullptr && base.size > sizeof bytes)
+        out.put(reinterpret_cast<const char*>(base.bytes + sizeof bytes), base.size - sizeof bytes);
     int status = finish(out, font_name);
     char what[sizeof Failure::what];
     if (status == 0 && !header_compiles(bytes, sizeof bytes, what)) note(shown_output(font_name), 0, what);
