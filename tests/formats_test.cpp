@@ -904,7 +904,7 @@ TEST(Export, CarriesEveryNumberBackThroughImport) {
         }
     }
     ASSERT_GT(pinned, 100);
-    bool pcf = has_tool("bdftopcf");
+    bool pcf = has_tool("bdftopcf") && kFreetype.found;  // PCF is FreeType's to read
     for (const std::string& tail : {std::string(), std::string("glyphpad spacing 0\n")}) {
         SCOPED_TRACE(tail.empty() ? "no tail" : "a spacing kept");
         TempDir dir;
@@ -919,7 +919,7 @@ TEST(Export, CarriesEveryNumberBackThroughImport) {
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;
         EXPECT_TRUE(read_file(dir.path / "pcf.fnt") == font + tail);
     }
-    if (!pcf) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) for the PCF";
+    if (!pcf) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) and FreeType for the PCF";
 }
 
 // Every place a character comes in reads UTF-8 one way, strictly: sample's
