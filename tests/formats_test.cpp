@@ -128,17 +128,20 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
                                     "width is its advance, and the font keeps that spacing for export and sample\n";
     const std::string kSixCells = "spacing 0: 187 of its 255 inked glyphs ink the last column of their advance, so each "
                                   "width is its advance, and the font keeps that spacing for export and sample\n";
+    // A table that lists U+00FF, Latin-1's 255: the glyph that has no place, said.
+    const std::string kPast = "its glyph of U+00FF, code 255 of latin1 (ISO 8859-1), is left out: the font's glyphs "
+                              "end at 254\n";
     const ImportCase cases[] = {
         // Glyph N is the one whose table lists U+00NN; a sequence (glyph 0's lists A) does not count.
         {"PSF 1 with a table", psf1_font(eight, reversed_table()), {},
-         {{65, &eight[255 - 65], 0, 0}, {0, &eight[255], 0, 0}, {254, &eight[1], 0, 0}}, kEightCells},
+         {{65, &eight[255 - 65], 0, 0}, {0, &eight[255], 0, 0}, {254, &eight[1], 0, 0}}, kPast + kEightCells},
         {"PSF 1 with a table, by position", psf1_font(eight, reversed_table()), {"--codes", "index"},
          {{65, &eight[65], 0, 0}}, kEightCells},
         {"PSF 1 without a table", psf1_font(eight, {}), {}, {{65, &eight[65], 0, 0}}, kByPosition + kEightCells},
         {"PSF 2, 6x12, with a UTF-8 table", psf2_font(six, reversed_table()), {},
-         {{65, &six[255 - 65], 0, 0}, {233, &six[255 - 233], 0, 0}}, kSixCells},
+         {{65, &six[255 - 65], 0, 0}, {233, &six[255 - 233], 0, 0}}, kPast + kSixCells},
         {"PSF 2, gzip-compressed", gzipped(scratch, psf2_font(six, reversed_table())), {},
-         {{65, &six[255 - 65], 0, 0}, {254, &six[1], 0, 0}}, kSixCells},
+         {{65, &six[255 - 65], 0, 0}, {254, &six[1], 0, 0}}, kPast + kSixCells},
         {"PSF 1, moved", psf1_font(eight, {}), {"--shift", "0,3"}, {{65, &eight[65], 0, 3}}, kByPosition + kEightCells},
         // Each glyph at its own origin, its left bearing kept; all on the baseline of the box of the glyphs.
         {"BDF, each glyph at its origin", bdf_text(bdf), {},
@@ -164,8 +167,10 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
         {"BDF of ISO8859-2 as latin2", of_registry("ISO8859", "2"), {"--charset", "latin2"},
          {{65, &a, 0, 1}, {200, &wide, 0, 0}}, replaced(kWideMoved, "U+00C8", "U+010C")},
         {"BDF of ISO8859-15", of_registry("ISO8859", "15"), {}, {{65, &a, 0, 1}, {200, &wide, 0, 0}}, kWideMoved},
-        {"PSF 2 listing A for two glyphs", psf2_font(six, listed_twice), {}, {{65, &six[255 - 65], 0, 0}}, kSixCells},
-        {"PSF 1 listing A for two glyphs", psf1_font(eight, listed_twice), {}, {{65, &eight[255 - 65], 0, 0}}, kEightCells},
+        {"PSF 2 listing A for two glyphs", psf2_font(six, listed_twice), {}, {{65, &six[255 - 65], 0, 0}},
+         kPast + kSixCells},
+        {"PSF 1 listing A for two glyphs", psf1_font(eight, listed_twice), {}, {{65, &eight[255 - 65], 0, 0}},
+         kPast + kEightCells},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1028,7 +1033,11 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
         // The spacing chosen aside.
         std::size_t spacing_note = run.errors.find("glyphpad: source.psf: spacing 0: ");
         if (spacing_note != std::string::npos) run.errors.erase(spacing_note, run.errors.find('\n', spacing_note) + 1 - spacing_note);
-        EXPECT_EQ(run.errors, c.code < 0 ? "glyphpad: source.psf: the PSF Unicode table is not UTF-8 in glyph 5's entry\n" : "");
+        // U+00FF, Latin-1's 255, has no glyph among the 255: said.
+        EXPECT_EQ(run.errors, c.code < 0     ? "glyphpad: source.psf: the PSF Unicode table is not UTF-8 in glyph 5's entry\n"
+                              : c.code == 0xFF ? "glyphpad: source.psf: its glyph of U+00FF, code 255 of latin1 (ISO 8859-1), "
+                                                 "is left out: the font's glyphs end at 254\n"
+                                               : "");
         if (in_font) {
             EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, static_cast<int>(c.code))),
                       rows_of(cell_of(six[5], 0, 0)));
@@ -1558,7 +1567,9 @@ TEST(Import, ReadsTheConsoleFontsOfDebian) {
     }
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     // Its box-drawing glyphs ink their cells' last column: set with no blank column between.
-    EXPECT_EQ(run.errors, "glyphpad: " + terminus.string() + ": spacing 0: 11 of its 188 inked glyphs ink the last "
+    EXPECT_EQ(run.errors, "glyphpad: " + terminus.string() + ": its glyph of U+00FF, code 255 of latin1 (ISO 8859-1), "
+                          "is left out: the font's glyphs end at 254\n"
+                          "glyphpad: " + terminus.string() + ": spacing 0: 11 of its 188 inked glyphs ink the last "
                           "column of their advance, so each width is its advance, and the font keeps that spacing for "
                           "export and sample\n");
     std::string font = read_file(dir.path / "t.fnt");

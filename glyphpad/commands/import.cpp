@@ -369,10 +369,20 @@ void put_onto_base(const SheetBase& base, const Options& options, unsigned char 
     store_name(bytes + kNameOffset, names.name);
 }
 
+// A glyph of the set's last code, which the 255 have no place for, said.
+void note_the_last_code(const char* source_name, const SourceFont& source, const CharacterMap& map) {
+    if (source.past_the_last < 0) return;
+    char what[160];
+    std::snprintf(what, sizeof what, "its glyph of U+%04lX, code %d of %s, is left out: the font's glyphs end at %d",
+                  source.past_the_last, kCodeCount - 1, map.shown, kGlyphCount - 1);
+    note(shown_input(source_name), 0, what);
+}
+
 // What the import says of the source, before anything else.
 void note_the_source(const char* source_name, const SourceFont& source, const CharacterMap& map) {
     const char* source_shown = shown_input(source_name);
     if (source.by_position) note(source_shown, 0, "tells no characters of its glyphs: read by position");
+
     if (source.left_out == 0) return;
     char what[320];
     std::size_t name = std::strcspn(source.other_charset, " ");  // "latin2", of "latin2 (ISO 8859-2)"
@@ -476,6 +486,7 @@ int run_import(const Operands& operands, const Options& options) {
         return report(failure, source_name, font_name, out);
     note_the_source(source_name, glyphs, map);
     if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);
+    note_the_last_code(source_name, glyphs, map);
     // Only the glyphs --glyphs names are taken, and they alone decide the fit.
     for (int index = 0; index < kGlyphCount; ++index)
         if (!options.glyphs.contains(index)) glyphs.glyphs[index].present = false;

@@ -316,7 +316,7 @@ void choose_codes(BdfReading& reading, const Selection& selection, SourceFont& f
 }
 
 // Which of the 255 the glyph being read is, or -1.
-int glyph_of_encoding(BdfReading& reading, const Selection& selection) {
+int glyph_of_encoding(BdfReading& reading, const Selection& selection, SourceFont& font) {
     long encoding = reading.glyph_encoding;
     if (encoding == -1) {
         // A glyph of no code stands for a glyph of no character (or of one an
@@ -331,6 +331,7 @@ int glyph_of_encoding(BdfReading& reading, const Selection& selection) {
     switch (reading.codes) {
         case BdfReading::Codes::unicode:
             if (reading.latin1 && encoding < kCodeCount) reading.seen[encoding] = true;
+            if (encoding == selection.map->codes[kCodeCount - 1]) font.past_the_last = encoding;
             return glyph_of(*selection.map, encoding);
         case BdfReading::Codes::own:
             if (encoding >= kCodeCount) return -1;
@@ -361,7 +362,7 @@ bool read_bitmap(BdfLines& lines, BdfReading& reading, const Selection& selectio
     reading.has_bitmap = true;
     ++font.source_glyphs;
     if (reading.glyph_encoding >= 0) font.count_code(reading.glyph_encoding);
-    int index = glyph_of_encoding(reading, selection);
+    int index = glyph_of_encoding(reading, selection, font);
     unsigned char* rows = nullptr;
     if (index >= 0 && !font.glyphs[index].present) {
         const long* box = reading.glyph_box;

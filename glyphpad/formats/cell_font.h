@@ -62,6 +62,9 @@ struct SourceFont {
     // there: that set's name ("latin2 (ISO 8859-2)"), for a note.
     char other_charset[64] = "";
     int left_out = 0;  // of its characters
+    // A character the source has a glyph for at the set's last code, 255,
+    // which the calculator font has no glyph for (Latin-1's ÿ); -1 for none.
+    long past_the_last = -1;
     // A font FreeType rendered from outlines: a smaller --size makes its glyphs smaller.
     bool scalable = false;
     std::size_t rows_used = 0;

@@ -122,6 +122,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
             if (unlisted[glyph]) font.count_code(code);
             unlisted[glyph] = false;
             int slot = glyph_of(map, code);
+            if (code == map.codes[kCodeCount - 1]) font.past_the_last = code;
             if (slot >= 0 && glyph_of_slot[slot] < 0) glyph_of_slot[slot] = static_cast<long>(glyph);
         }
     }

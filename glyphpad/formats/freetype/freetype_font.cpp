@@ -151,6 +151,8 @@ void find_codes(const FreeType& ft, FT_Face face, const Selection& selection, un
             wanted[index] = code >= 0;
             codes[index] = static_cast<unsigned long>(code >= 0 ? code : 0);
         }
+        long last = selection.map->codes[kCodeCount - 1];
+        if (last >= 0 && ft.get_char_index(face, static_cast<FT_ULong>(last)) != 0) font.past_the_last = last;
         return;
     }
     const char* registry = nullptr;
