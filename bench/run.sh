@@ -8,7 +8,8 @@
 # of X11's 6x12 font as BDF (xfonts-base's PCF made BDF by pcf2bdf; 27 KB),
 # beside bdftopcf on the same file, and of an outline font through FreeType
 # (DejaVu Sans at 12 pixels, from fonts-dejavu-core; its glyphs that do not fit
-# the cell cut, the notes that say so to /dev/null); its export of the demo
+# the cell cut, the notes that say so to /dev/null), beside FreeType alone
+# rendering the same glyphs (bench/freetype_floor.cpp); its export of the demo
 # font as packed C tables (the note of their size to /dev/null); and the editor under a
 # pseudo-terminal: the time to its first whole frame, against /bin/true started
 # the same way, and the bytes one pixel toggled writes.
@@ -79,6 +80,7 @@ echo "       x11.bdf $(stat -c %s x11.bdf) bytes, outline.ttf $(stat -c %s outli
     -- "$build/glyphpad" import x11.bdf x11.fnt \
     -- bdftopcf -o again.pcf x11.bdf \
     -- "$build/glyphpad" import --clip --size 12 outline.ttf outline.fnt "2>/dev/null" \
+    -- "$build/freetype_floor" outline.ttf 12 \
     -- "$build/glyphpad" export --packed demo.fnt demo_font.h "2>/dev/null" > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
 # The frame ends with the line of keys; the editor quits at once on q.
@@ -113,7 +115,8 @@ instructions() {
 brimlet_time=$(median 1) xxd_time=$(median 2) true_time=$(median 3) tail_time=$(median 4)
 dump_time=$(median 5) build_time=$(median 6) import_time=$(median 7)
 svg_time=$(median 8) png_time=$(median 9)
-bdf_time=$(median 10) bdftopcf_time=$(median 11) outline_time=$(median 12) c_time=$(median 13)
+bdf_time=$(median 10) bdftopcf_time=$(median 11) outline_time=$(median 12) floor_time=$(median 13)
+c_time=$(median 14)
 brimlet_peak=$(input=plain.answers peak "$build/brimlet") xxd_peak=$(peak xxd -i demo.fnt demo.x)
 true_peak=$(peak /bin/true) tail_peak=$(input=tail.answers peak "$build/brimlet")
 brimlet_ir=$(instructions "$build/brimlet" < plain.answers) xxd_ir=$(instructions xxd -i demo.fnt demo.x)
@@ -130,6 +133,7 @@ bdf_peak=$(peak "$build/glyphpad" import x11.bdf x11.fnt) bdftopcf_peak=$(peak b
 bdf_ir=$(instructions "$build/glyphpad" import x11.bdf x11.fnt) bdftopcf_ir=$(instructions bdftopcf -o again.pcf x11.bdf)
 outline_peak=$(peak "$build/glyphpad" import --clip --size 12 outline.ttf outline.fnt)
 outline_ir=$(instructions "$build/glyphpad" import --clip --size 12 outline.ttf outline.fnt)
+floor_peak=$(peak "$build/freetype_floor" outline.ttf 12) floor_ir=$(instructions "$build/freetype_floor" outline.ttf 12)
 c_peak=$(peak "$build/glyphpad" export --packed demo.fnt demo_font.h)
 c_ir=$(instructions "$build/glyphpad" export --packed demo.fnt demo_font.h)
 cmp -s demo.fnt back.fnt || { echo "glyphpad did not build the font back"; exit 1; }
@@ -148,6 +152,7 @@ printf '%-36s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_p
     "glyphpad import, 6x12 BDF" "$bdf_time" "$bdf_peak" "$bdf_ir" \
     "bdftopcf, 6x12 BDF" "$bdftopcf_time" "$bdftopcf_peak" "$bdftopcf_ir" \
     "glyphpad import, DejaVu Sans 12 px" "$outline_time" "$outline_peak" "$outline_ir" \
+    "FreeType alone, DejaVu Sans 12 px" "$floor_time" "$floor_peak" "$floor_ir" \
     "glyphpad export, demo font, packed C" "$c_time" "$c_peak" "$c_ir"
 printf '%-32s %12s\n' "glyphpad edit, first frame (pty)" "$frame_time" "/bin/true (pty)" "$pty_true_time"
 printf '%-32s %12s bytes\n' "glyphpad edit, a pixel toggled" "$toggle_bytes"
@@ -173,5 +178,6 @@ target "bytes written for a pixel toggled" "$toggle_bytes" 64
 target "instructions, import 6x12 BDF / bdftopcf" "$(ratio "$bdf_ir" "$bdftopcf_ir")" 0.5
 target "time, import 6x12 BDF / /bin/true" "$(ratio "$bdf_time" "$true_time")" 1.5
 target "time, import DejaVu Sans 12 px / /bin/true" "$(ratio "$outline_time" "$true_time")" 3.0
+target "time, import DejaVu Sans 12 px / FreeType alone" "$(ratio "$outline_time" "$floor_time")" 1.1
 target "time, export packed C / /bin/true" "$(ratio "$c_time" "$true_time")" 1.5
 exit $missed

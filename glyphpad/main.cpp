@@ -49,20 +49,23 @@ constexpr Command kCommands[] = {
      "(--scale, 1), to edit in a paint program and bring back with import.\n",
      run_sheet},
     {"import",
-     "[--name FOLDER/NAME] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
-     "[--spacing N] [--clip] SOURCE FONT",
-     2, 2, "--name --charset --codes --size --baseline --shift --spacing --clip",
+     "[--name FOLDER/NAME] [--glyphs RANGES] [--onto BASE] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
+     "[--align origin|ink] [--spacing N] [--clip] SOURCE FONT",
+     2, 2, "--name --glyphs --onto --charset --codes --size --baseline --shift --align --spacing --clip",
      "Makes a new font of a PSF (1 or 2), BDF or PCF font, or of an OpenType,\n"
      "TrueType, WOFF or Type 1 font (through FreeType: outlines rendered at PX pixels,\n"
      "--size, 12; for bitmaps the strike nearest), gzip-compressed or not; or of a\n"
      "PNG sheet (its dark pixels ink, glyph N in its Nth cell). Glyph N is the glyph\n"
      "of the character N stands for in NAME (--charset: latin1, latin9, cp437, ...\n"
      "or a map file; latin1 unless given), or with --codes index the source's glyph\n"
-     "N. The box of the glyphs taken is placed at the cell's top-left, the baseline\n"
-     "under row ROW-1 with --baseline, then moved X columns right and Y rows down\n"
+     "N. The top of the glyphs taken is placed at the cell's top, the baseline under\n"
+     "row ROW-1 with --baseline; each glyph stands at its origin, its left bearing\n"
+     "kept as far as the cell has room for its ink (--align ink: its ink at the\n"
+     "left edge); then the whole font is moved X columns right and Y rows down\n"
      "(--shift). A glyph that does not fit the 8x12 cell is refused, or cut with\n"
-     "--clip. Each glyph's width is its advance less N (--spacing; 1, or what the\n"
-     "font's export recorded), or its ink's if wider.\n",
+     "--clip. Each glyph's width is its advance less N (--spacing; else what the\n"
+     "font's export recorded, or 0 where some glyph inks its advance's last column,\n"
+     "1 where none does).\n",
      run_import},
     {"export",
      "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--glyphs RANGES] [--c-name ID] "

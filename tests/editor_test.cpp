@@ -223,7 +223,9 @@ TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
         for (int i = 0; i < count; ++i) rows += "........\n";
         return rows;
     };
+    // A new font's space is half the cell wide.
     const std::string text = "folder abc\nname defg\n"
+                             "glyph 32\nwidth 4\n"
                              "glyph 65\n" + blank_rows(3) +
                              "#####...\n"
                              "#...#...\n"
@@ -364,7 +366,7 @@ TEST(Editor, AnEmptyFileIsEditedAsANewFont) {
         EXPECT_EQ(exit_code(run.finish()), 0);
         EXPECT_TRUE(read_file(run.dir.path / "font.fnt") ==
                     build_font(run.dir, std::string(named ? "folder a\nname b\n" : "folder main\nname font\n") +
-                                            "glyph 65\n#.......\n"));
+                                            "glyph 32\nwidth 4\nglyph 65\n#.......\n"));
     }
 }
 

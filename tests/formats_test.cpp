@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 
 #include "font_bytes.h"
 #include "foreign_fonts.h"
@@ -46,6 +47,13 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text.replace(text.find(from), from.size(), to);
 }
 
+// How often `what` stands in `text`.
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
 std::string rows_of(const GlyphRecord& glyph) { return std::string(glyph.rows, glyph.rows + 12); }
 std::string rows_of(const std::array<unsigned char, 12>& rows) { return std::string(rows.begin(), rows.end()); }
 
@@ -79,7 +87,7 @@ struct ImportCase {
     std::string source;
     std::vector<std::string> options;
     std::vector<Expected> glyphs;
-    const char* note = "";  // what standard error says
+    std::string note;  // what standard error says, each line after "glyphpad: source: "
 };
 
 TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
@@ -114,43 +122,64 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     const Bitmap five{{"#####", "#...#"}};
     std::string padded = bdf_text(BdfFont{{5, 2, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, five}}});
     padded.replace(padded.find("BITMAP\nF8\n88\n"), 13, "BITMAP\nFF\n8F\n");
-    const char* kByPosition = "tells no characters of its glyphs: read by position\n";
-    const char* kLatin2 = "is a font of latin2 (ISO 8859-2): 1 of its characters has no glyph in latin1 (ISO 8859-1) "
-                          "(--charset latin2 keeps it)\n";
+    const std::string kByPosition = "tells no characters of its glyphs: read by position\n";
+    const std::string kLatin2 = "is a font of latin2 (ISO 8859-2): 1 of its characters has no glyph in latin1 (ISO 8859-1) "
+                                "(--charset latin2 keeps it)\n";
+    // g inks its advance's last column: no blank column between glyphs. A
+    // glyph left of its origin moves right alone, the others stay at theirs.
+    const std::string kBdfCells = "spacing 0: 1 of its 3 inked glyphs ink the last column of their advance, so each "
+                                  "width is its advance, and the font keeps that spacing for export and sample\n";
+    const std::string kWideMoved = kBdfCells + "glyph 200 (U+00C8, 7x3): its ink begins 1 column left of its origin: moved right alone\n";
+    // A PSF font's glyphs fill their cells: set with no blank column between.
+    const std::string kEightCells = "spacing 0: 255 of its 255 inked glyphs ink the last column of their advance, so each "
+                                    "width is its advance, and the font keeps that spacing for export and sample\n";
+    const std::string kSixCells = "spacing 0: 187 of its 255 inked glyphs ink the last column of their advance, so each "
+                                  "width is its advance, and the font keeps that spacing for export and sample\n";
+    // A table that lists U+00FF, Latin-1's 255: the glyph that has no place, said.
+    const std::string kPast = "its glyph of U+00FF, code 255 of latin1 (ISO 8859-1), is left out: the font's glyphs "
+                              "end at 254\n";
     const ImportCase cases[] = {
         // Glyph N is the one whose table lists U+00NN; a sequence (glyph 0's lists A) does not count.
         {"PSF 1 with a table", psf1_font(eight, reversed_table()), {},
-         {{65, &eight[255 - 65], 0, 0}, {0, &eight[255], 0, 0}, {254, &eight[1], 0, 0}}},
+         {{65, &eight[255 - 65], 0, 0}, {0, &eight[255], 0, 0}, {254, &eight[1], 0, 0}}, kPast + kEightCells},
         {"PSF 1 with a table, by position", psf1_font(eight, reversed_table()), {"--codes", "index"},
-         {{65, &eight[65], 0, 0}}},
-        {"PSF 1 without a table", psf1_font(eight, {}), {}, {{65, &eight[65], 0, 0}}, kByPosition},
+         {{65, &eight[65], 0, 0}}, kEightCells},
+        {"PSF 1 without a table", psf1_font(eight, {}), {}, {{65, &eight[65], 0, 0}}, kByPosition + kEightCells},
         {"PSF 2, 6x12, with a UTF-8 table", psf2_font(six, reversed_table()), {},
-         {{65, &six[255 - 65], 0, 0}, {233, &six[255 - 233], 0, 0}}},
+         {{65, &six[255 - 65], 0, 0}, {233, &six[255 - 233], 0, 0}}, kPast + kSixCells},
         {"PSF 2, gzip-compressed", gzipped(scratch, psf2_font(six, reversed_table())), {},
-         {{65, &six[255 - 65], 0, 0}, {254, &six[1], 0, 0}}},
-        {"PSF 1, moved", psf1_font(eight, {}), {"--shift", "0,3"}, {{65, &eight[65], 0, 3}}, kByPosition},
-        {"BDF, the box of its glyphs at the cell's top-left", bdf_text(bdf), {},
-         {{65, &a, 1, 1}, {103, &g, 2, 1}, {200, &wide, 0, 0}, {66, nullptr, 0, 0}}},
-        {"BDF, gzip-compressed", gzipped(scratch, bdf_text(bdf)), {}, {{65, &a, 1, 1}}},
+         {{65, &six[255 - 65], 0, 0}, {254, &six[1], 0, 0}}, kPast + kSixCells},
+        {"PSF 1, moved", psf1_font(eight, {}), {"--shift", "0,3"}, {{65, &eight[65], 0, 3}}, kByPosition + kEightCells},
+        // Each glyph at its own origin, its left bearing kept; all on the baseline of the box of the glyphs.
+        {"BDF, each glyph at its origin", bdf_text(bdf), {},
+         {{65, &a, 0, 1}, {103, &g, 1, 1}, {200, &wide, 0, 0}, {66, nullptr, 0, 0}}, kWideMoved},
+        {"BDF, gzip-compressed", gzipped(scratch, bdf_text(bdf)), {}, {{65, &a, 0, 1}}, kWideMoved},
         {"BDF, its baseline under row 9", bdf_text(bdf), {"--baseline", "10"},
-         {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 0, 2}}},
-        {"BDF, moved", bdf_text(bdf), {"--shift", "1,0"}, {{65, &a, 2, 1}, {200, &wide, 1, 0}}},
-        {"BDF, bits set past its glyph's width", padded, {}, {{65, &five, 0, 0}}},
-        {"BDF, moved left into its own margin", bdf_text(margin), {"--shift", "-1,0"}, {{65, &margined, -1, 0}}},
+         {{65, &a, 0, 3}, {103, &g, 1, 3}, {200, &wide, 0, 2}}, kWideMoved},
+        {"BDF, moved", bdf_text(bdf), {"--shift", "1,0"}, {{65, &a, 1, 1}, {200, &wide, 1, 0}}, kWideMoved},
+        {"BDF, bits set past its glyph's width", padded, {}, {{65, &five, 0, 0}}, ""},
+        {"BDF, moved left into its own margin", bdf_text(margin), {"--shift", "-1,0"}, {{65, &margined, -1, 0}}, ""},
         {"BDF, its baseline given, then moved", bdf_text(bdf), {"--baseline", "9", "--shift", "1,1"},
-         {{65, &a, 2, 3}, {103, &g, 3, 3}, {200, &wide, 1, 2}}},
-        {"BDF of another registry", of_registry("FontSpecific", "0"), {}, {{65, &a, 1, 1}}, kByPosition},
-        {"BDF by ENCODING", of_registry("FontSpecific", "0"), {"--codes", "index"}, {{65, &a, 1, 1}}},
+         {{65, &a, 1, 3}, {103, &g, 2, 3}, {200, &wide, 1, 2}}, kWideMoved},
+        // Aligned by their ink, every glyph at the cell's left edge.
+        {"BDF, aligned by the ink", bdf_text(bdf), {"--align", "ink"},
+         {{65, &a, 0, 1}, {103, &g, 0, 1}, {200, &wide, 0, 0}}, kBdfCells},
+        {"BDF of another registry", of_registry("FontSpecific", "0"), {}, {{65, &a, 0, 1}}, kByPosition + kWideMoved},
+        {"BDF by ENCODING", of_registry("FontSpecific", "0"), {"--codes", "index"}, {{65, &a, 0, 1}},
+         replaced(kWideMoved, "U+00C8, ", "")},
         // Another part of ISO 8859 is read through its own characters: 0xC8 is
         // C with a caron in ISO8859-2, which Latin-1 has not (but latin2 has),
         // E grave in ISO8859-15 as in Latin-1.
-        {"BDF of ISO8859-1", of_registry("ISO8859", "1"), {}, {{65, &a, 1, 1}, {200, &wide, 0, 0}}},
-        {"BDF of ISO8859-2", of_registry("ISO8859", "2"), {}, {{65, &a, 0, 0}, {200, nullptr, 0, 0}}, kLatin2},
+        {"BDF of ISO8859-1", of_registry("ISO8859", "1"), {}, {{65, &a, 0, 1}, {200, &wide, 0, 0}}, kWideMoved},
+        {"BDF of ISO8859-2", of_registry("ISO8859", "2"), {}, {{65, &a, 0, 0}, {200, nullptr, 0, 0}},
+         kLatin2 + replaced(kBdfCells, "1 of its 3", "1 of its 2")},
         {"BDF of ISO8859-2 as latin2", of_registry("ISO8859", "2"), {"--charset", "latin2"},
-         {{65, &a, 1, 1}, {200, &wide, 0, 0}}},
-        {"BDF of ISO8859-15", of_registry("ISO8859", "15"), {}, {{65, &a, 1, 1}, {200, &wide, 0, 0}}},
-        {"PSF 2 listing A for two glyphs", psf2_font(six, listed_twice), {}, {{65, &six[255 - 65], 0, 0}}},
-        {"PSF 1 listing A for two glyphs", psf1_font(eight, listed_twice), {}, {{65, &eight[255 - 65], 0, 0}}},
+         {{65, &a, 0, 1}, {200, &wide, 0, 0}}, replaced(kWideMoved, "U+00C8", "U+010C")},
+        {"BDF of ISO8859-15", of_registry("ISO8859", "15"), {}, {{65, &a, 0, 1}, {200, &wide, 0, 0}}, kWideMoved},
+        {"PSF 2 listing A for two glyphs", psf2_font(six, listed_twice), {}, {{65, &six[255 - 65], 0, 0}},
+         kPast + kSixCells},
+        {"PSF 1 listing A for two glyphs", psf1_font(eight, listed_twice), {}, {{65, &eight[255 - 65], 0, 0}},
+         kPast + kEightCells},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,9 +196,20 @@ TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
             continue;
         }
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-        EXPECT_EQ(run.errors, *c.note != '\0' ? "glyphpad: source: " + std::string(c.note) : "");
+        std::string note;
+        for (std::size_t at = 0; at < c.note.size();) {
+            std::size_t end = c.note.find('\n', at) + 1;
+            note += "glyphpad: source: " + c.note.substr(at, end - at);
+            at = end;
+        }
+        EXPECT_EQ(run.errors, note);
         std::string font = read_file(dir.path / "out.fnt");
-        ASSERT_EQ(font.size(), kFullSize);
+        // A spacing other than the default one is kept in the font's tail.
+        bool kept = c.note.find("spacing 0") != std::string::npos;
+        ASSERT_EQ(font.size(), kept ? kFullSize + std::string("glyphpad spacing 0\n").size() : kFullSize);
+        if (kept) {
+            EXPECT_EQ(font.substr(kFullSize), "glyphpad spacing 0\n");
+        }
         EXPECT_EQ(font.substr(kFolderField, 7), std::string("main\0\0\0", 7));
         EXPECT_EQ(font.substr(kNameField, 7), std::string("out\0\0\0\0", 7));  // the font file's name
         for (const Expected& expected : c.glyphs) {
@@ -212,7 +252,7 @@ TEST(Import, NamesTheFontAfterItsFile) {
 
 // A glyph's Y offset and height are its drawing's, its width its advance less
 // the spacing (so that glyphs set one after the other stand as the source
-// sets them), as far as its ink and the cell allow.
+// sets them), as far as the cell allows; ink wider than that is kept, and said.
 TEST(Import, GivesEachGlyphItsAdvanceLessTheSpacingAsItsWidth) {
     BdfFont bdf{{6, 10, 0, -2}, "ISO10646", "1", {}};
     bdf.glyphs = {{65, 6, 0, 0, Bitmap{{".##.", "#..#", "####", "#..#"}}},
@@ -226,11 +266,15 @@ TEST(Import, GivesEachGlyphItsAdvanceLessTheSpacingAsItsWidth) {
         int wide_space_width;    // an advance of 12, at most 8
         int narrow_space_width;  // an advance of 2, at least 0
     };
-    for (const Case& c : {Case{"1", 5, 3, 8, 1}, Case{"0", 6, 4, 8, 2}, Case{"4", 4, 0, 8, 0}}) {
+    for (const Case& c : {Case{"1", 5, 3, 8, 1}, Case{"0", 6, 4, 8, 2}, Case{"4", 2, 0, 8, 0}}) {
         SCOPED_TRACE(c.spacing);
         TempDir dir;
         dir.write("f.bdf", bdf_text(bdf));
-        ASSERT_EQ(exit_code(glyphpad({"import", "--spacing", c.spacing, "f.bdf", "f.fnt"}, dir).status), 0);
+        PipedRun run = glyphpad({"import", "--spacing", c.spacing, "f.bdf", "f.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0);
+        EXPECT_EQ(run.errors, c.letter_width < 4 ? "glyphpad: f.bdf: glyph 65 (U+0041, 4x4): its ink reaches column 3, "
+                                                   "past its width of 2 (its advance 6 less the spacing 4): the ink is kept\n"
+                                                 : "");
         std::string font = read_file(dir.path / "f.fnt");
         GlyphRecord letter = expected_glyph(font, kHeaderSize, 65);
         EXPECT_EQ(letter.y_offset, 0);  // the box of the glyphs is the letter's
@@ -260,6 +304,9 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
     BdfFont left{{8, 2, -2, 0}, "ISO10646", "1",
                  {{65, 8, -2, 0, Bitmap{{"###", "#.."}}}, {66, 8, 0, 0, Bitmap{{"######", "#....."}}}}};
     const std::string kPosition = "glyphpad: source: tells no characters of its glyphs: read by position\n";
+    const std::string kCells = "glyphpad: source: spacing 0: 255 of its 255 inked glyphs ink the last column of their "
+                               "advance, so each width is its advance, and the font keeps that spacing for export and "
+                               "sample\n";
     struct Case {
         const char* what;
         std::string source;
@@ -271,11 +318,13 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
          kPosition + "glyphpad: source: glyph 66 (U+0042, 8x14) and 1 other glyph do not fit the 8x12 cell: their ink "
                      "reaches 2 rows below it (rows 12 to 13)\n"
                      "glyphpad: source: --shift 0,-2 moves them in; --clip cuts them at the cell's edges\n"},
-        {"VGA, 8x14, moved up 2", psf2_font(vga, {}), {"--shift", "0,-2"}, kPosition},
+        {"VGA, 8x14, moved up 2", psf2_font(vga, {}), {"--shift", "0,-2"}, kPosition + kCells},
+        // The shift that fits them said in full, beside the one given.
         {"VGA, 8x14, moved up 1", psf2_font(vga, {}), {"--shift", "0,-1"},
          kPosition + "glyphpad: source: glyph 66 (U+0042, 8x14) does not fit the 8x12 cell: its ink reaches 1 row "
                      "below it (row 12)\n"
-                     "glyphpad: source: --shift 0,-2 moves them in; --clip cuts them at the cell's edges\n"},
+                     "glyphpad: source: --shift 0,-2 in place of 0,-1 moves them in; --clip cuts them at the cell's "
+                     "edges\n"},
         {"14 rows of ink", psf2_font(tall, {}), {},
          kPosition + "glyphpad: source: glyph 66 (U+0042, 8x14) and 1 other glyph do not fit the 8x12 cell: their ink "
                      "reaches 2 rows below it (rows 12 to 13)\n"
@@ -292,11 +341,13 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
          "glyphpad: source: no --shift fits them: their ink spans 9 columns, the cell 8; --clip cuts them at its "
          "edges\n"},
         {"9 columns of ink, cut", bdf_text(nine), {"--clip"},
-         "glyphpad: source: glyph 65 (U+0041, 9x2): cut at the cell's edges\n"},
+         "glyphpad: source: glyph 65 (U+0041, 9x2): cut at the cell's edges, losing column 8 (2 pixels)\n"
+         "glyphpad: source: spacing 0: 1 of its 1 inked glyphs ink the last column of their advance, so each width "
+         "is its advance, and the font keeps that spacing for export and sample\n"},
         {"moved off the cell's left and top", bdf_text(left), {"--shift", "-1,-1"},
          "glyphpad: source: glyph 65 (U+0041, 3x2) and 1 other glyph do not fit the 8x12 cell: their ink reaches 1 row "
          "above it (row -1) and 1 column left of it (column -1)\n"
-         "glyphpad: source: --shift 0,0 moves them in; --clip cuts them at the cell's edges\n"},
+         "glyphpad: source: without --shift -1,-1 they fit; --clip cuts them at the cell's edges\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,9 +371,13 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
     EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "up.fnt"), kHeaderSize, 66)), rows_of(cell_of(vga[66], 0, -2)));
     PipedRun run = glyphpad({"import", "--clip", "vga.psf", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0);
+    // Each cut glyph named, with the rows it lost and their pixels.
     EXPECT_EQ(run.errors, "glyphpad: vga.psf: tells no characters of its glyphs: read by position\n"
-                          "glyphpad: vga.psf: glyph 66 (U+0042, 8x14): cut at the cell's edges\n"
-                          "glyphpad: vga.psf: glyph 67 (U+0043, 8x14): cut at the cell's edges\n");
+                          "glyphpad: vga.psf: glyph 66 (U+0042, 8x14): cut at the cell's edges, losing rows 12 to 13 (1 pixel)\n"
+                          "glyphpad: vga.psf: glyph 67 (U+0043, 8x14): cut at the cell's edges, losing row 12 (1 pixel)\n"
+                          "glyphpad: vga.psf: spacing 0: 255 of its 255 inked glyphs ink the last column of their "
+                          "advance, so each width is its advance, and the font keeps that spacing for export and "
+                          "sample\n");
     GlyphRecord cut = expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, 66);
     EXPECT_EQ(rows_of(cut), rows_of(cell_of(vga[66], 0, 0)));
 }
@@ -590,8 +645,9 @@ TEST(Sample, SetsATextInTheFont) {
 }
 
 // A text set with sample from an imported proportional font stands where the
-// source's advances set it (its glyphs' left bearings, one of them negative,
-// kept as the columns before their ink), one blank column between glyphs.
+// source's advances set it (its glyphs' left bearings kept as the columns
+// before their ink; the one left of its origin moved right alone, the others
+// where they stand), one blank column between glyphs.
 TEST(Sample, SetsAnImportedTextWhereItsSourceSetsIt) {
     BdfFont bdf{{8, 9, -1, -2}, "ISO10646", "1", {}};
     bdf.glyphs = {
@@ -605,13 +661,14 @@ TEST(Sample, SetsAnImportedTextWhereItsSourceSetsIt) {
     dir.write("f.bdf", bdf_text(bdf));
     PipedRun run = glyphpad({"import", "f.bdf", "f.fnt"}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "glyphpad: f.bdf: glyph 106 (U+006A, 2x6): its ink begins 1 column left of its origin: "
+                          "moved right alone\n");
     const std::string text = "WAll jAj lW";
     run = glyphpad({"sample", "--wide", "--width", "10000", "f.fnt", text}, dir);
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
     // The source's own setting: each glyph's ink at its origin plus its box's
-    // offsets, the origin moved on by each advance; the glyphs' box begins a
-    // column left of the origin and 4 rows above the baseline.
+    // offsets (j's ink, a column left of it, at it), the origin moved on by
+    // each advance; the glyphs' box begins 4 rows above the baseline.
     std::set<std::pair<int, int>> source;
     int pen = 0;
     for (char c : text) {
@@ -620,7 +677,7 @@ TEST(Sample, SetsAnImportedTextWhereItsSourceSetsIt) {
         for (int y = 0; y < glyph.bitmap.height(); ++y)
             for (int x = 0; x < glyph.bitmap.width(); ++x)
                 if (glyph.bitmap.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
-                    source.insert({pen + glyph.x_offset + 1 + x, 5 - (glyph.y_offset + glyph.bitmap.height()) + y});
+                    source.insert({pen + std::max(glyph.x_offset, 0) + x, 5 - (glyph.y_offset + glyph.bitmap.height()) + y});
         pen += glyph.advance;
     }
     EXPECT_EQ(sample_pixels(run.output), source) << run.output;
@@ -688,6 +745,36 @@ TEST(Charsets, AreTheStandardsOwn) {
     PsfRead pc = read_psf2(read_file(dir.path / "pc.psf"));
     EXPECT_EQ(pc.first_character[1], 0x263A);
     EXPECT_EQ(pc.first_character[31], 0x25BC);
+}
+
+// Every named set takes each glyph back through export then import, BDF and
+// PSF: code page 850's second § and ¶ (244 and 245, of no code of their own)
+// by their places.
+TEST(Charsets, EveryNamedSetRoundTripsWhole) {
+    TempDir dir;
+    std::string font = full_font();
+    dir.write("full.fnt", font);
+    for (const char* name : {"latin1", "latin2", "latin3", "latin4", "latin5", "latin6", "latin7", "latin8", "latin9",
+                             "latin10", "greek", "cyrillic", "cp437", "cp850", "koi8-r", "koi8-u"}) {
+        for (const char* ending : {".bdf", ".psf"}) {
+            SCOPED_TRACE(std::string(name) + ending);
+            std::string file = std::string("out") + ending;
+            ASSERT_EQ(exit_code(glyphpad({"export", "--charset", name, "full.fnt", file}, dir).status), 0);
+            PipedRun run = glyphpad({"import", "--charset", name, file, "back.fnt"}, dir);
+            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+            std::string back = read_file(dir.path / "back.fnt");
+            for (int index = 0; index < 255; ++index) {
+                GlyphRecord got = expected_glyph(back, kHeaderSize, index);
+                GlyphRecord want = expected_glyph(font, kHeaderSize, index);
+                EXPECT_EQ(rows_of(got), rows_of(want)) << "glyph " << index;
+                // Through BDF the numbers too; PSF has none.
+                if (std::string(ending) == ".bdf") {
+                    EXPECT_EQ(std::vector<int>({got.y_offset, got.width, got.height}),
+                              std::vector<int>({want.y_offset, want.width, want.height})) << "glyph " << index;
+                }
+            }
+        }
+    }
 }
 
 TEST(Charsets, NameTheCharacterEachGlyphStandsFor) {
@@ -836,6 +923,62 @@ TEST(Export, WritesABdfThatX11AndFontconfigTake) {
     }
 }
 
+// A font of random drawings, half its glyphs with numbers pinned apart from
+// their drawing (a Y offset or height other than the ink's, a width past the
+// cell's, a blank glyph of numbers alone), comes back byte for byte through
+// export then import, and through bdftopcf's PCF; so does one that keeps a
+// spacing of its own in its tail.
+TEST(Export, CarriesEveryNumberBackThroughImport) {
+    std::mt19937 random(20270104);
+    std::string font(kFullSize, '\0');
+    font.replace(kFolderField, 6, "pinned");
+    font.replace(kNameField, 6, "random");
+    int pinned = 0;
+    for (int index = 0; index < 255; ++index) {
+        std::size_t at = record_at(index);
+        for (int row = 0; row < 12; ++row)
+            font[at + 3 + static_cast<std::size_t>(row)] = static_cast<char>(random() % 3 == 0 ? 0 : random() % 256);
+        if (index % 7 == 0) font.replace(at + 3, 12, 12, '\0');  // blank
+        GlyphRecord drawn = expected_glyph(font, kHeaderSize, index);
+        std::array<unsigned char, 12> rows{};
+        std::copy(drawn.rows, drawn.rows + 12, rows.begin());
+        int top = 12;
+        int bottom = -1;
+        for (int row = 0; row < 12; ++row)
+            if (rows[static_cast<std::size_t>(row)] != 0) {
+                top = std::min(top, row);
+                bottom = row;
+            }
+        bool inked = bottom >= 0;
+        font[at] = static_cast<char>(inked ? top : 0);
+        font[at + 1] = static_cast<char>(random() % 9);
+        font[at + 2] = static_cast<char>(inked ? bottom - top + 1 : 0);
+        if (index % 2 == 1) {
+            font[at] = static_cast<char>(random() % 256);
+            font[at + 1] = static_cast<char>(random() % 256);
+            font[at + 2] = static_cast<char>(random() % 256);
+            ++pinned;
+        }
+    }
+    ASSERT_GT(pinned, 100);
+    bool pcf = has_tool("bdftopcf") && kFreetype.found;  // PCF is FreeType's to read
+    for (const std::string& tail : {std::string(), std::string("glyphpad spacing 0\n")}) {
+        SCOPED_TRACE(tail.empty() ? "no tail" : "a spacing kept");
+        TempDir dir;
+        dir.write("random.fnt", font + tail);
+        ASSERT_EQ(exit_code(glyphpad({"export", "random.fnt", "random.bdf"}, dir).status), 0);
+        PipedRun run = glyphpad({"import", "random.bdf", "back.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "back.fnt") == font + tail);
+        if (!pcf) continue;
+        ASSERT_EQ(std::system(("cd '" + dir.path.string() + "' && bdftopcf -o random.pcf random.bdf").c_str()), 0);
+        run = glyphpad({"import", "random.pcf", "pcf.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "pcf.fnt") == font + tail);
+    }
+    if (!pcf) GTEST_SKIP() << "needs bdftopcf (xfonts-utils) and FreeType for the PCF";
+}
+
 // Every place a character comes in reads UTF-8 one way, strictly: sample's
 // text, a character in quotes (--glyphs, a text's glyph line) and a PSF font's
 // table. A character refused is named by its code, never shown as its bytes.
@@ -896,7 +1039,14 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
         const std::string usage =
             "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
             "Try 'glyphpad sample --help'.\n";
-        EXPECT_EQ(run.errors, in_font      ? ""
+        // A glyph the demo font leaves blank, and of no width, is named.
+        bool blank = false;
+        if (in_font) {
+            GlyphRecord glyph = expected_glyph(read_file(dir.path / "demo.fnt"), kHeaderSize, static_cast<int>(c.code));
+            blank = glyph.width == 0 && std::all_of(glyph.rows, glyph.rows + 12, [](unsigned char row) { return row == 0; });
+        }
+        EXPECT_EQ(run.errors, in_font      ? blank ? "glyphpad: demo.fnt: has blank glyphs for 1 character of the text: " +
+                                                         std::string(code_text) + "\n" : ""
                               : c.code < 0 ? "glyphpad: the text is not UTF-8\n" + usage
                                            : "glyphpad: " + std::string(code_text) +
                                                  " has no glyph in latin1 (ISO 8859-1): --charset names the font's "
@@ -932,7 +1082,14 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
         dir.write("source.psf", psf);
         run = glyphpad({"import", "source.psf", "out.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), c.code < 0 ? 1 : 0);
-        EXPECT_EQ(run.errors, c.code < 0 ? "glyphpad: source.psf: the PSF Unicode table is not UTF-8 in glyph 5's entry\n" : "");
+        // The spacing chosen aside.
+        std::size_t spacing_note = run.errors.find("glyphpad: source.psf: spacing 0: ");
+        if (spacing_note != std::string::npos) run.errors.erase(spacing_note, run.errors.find('\n', spacing_note) + 1 - spacing_note);
+        // U+00FF, Latin-1's 255, has no glyph among the 255: said.
+        EXPECT_EQ(run.errors, c.code < 0     ? "glyphpad: source.psf: the PSF Unicode table is not UTF-8 in glyph 5's entry\n"
+                              : c.code == 0xFF ? "glyphpad: source.psf: its glyph of U+00FF, code 255 of latin1 (ISO 8859-1), "
+                                                 "is left out: the font's glyphs end at 254\n"
+                                               : "");
         if (in_font) {
             EXPECT_EQ(rows_of(expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, static_cast<int>(c.code))),
                       rows_of(cell_of(six[5], 0, 0)));
@@ -1429,6 +1586,27 @@ TEST(Import, AFontCutShortWhileItIsReadEndsTheImportWithAMessage) {
 }
 
 // Real fonts from Debian's packages, where the machine has them.
+// --glyphs takes those glyphs alone, and they alone decide the fit: VGA's
+// ASCII fits a row up, though its Latin-1 accents and fractions do not.
+TEST(Import, TakesTheGlyphsNamedAndTheyAloneDecideTheFit) {
+    const std::filesystem::path vga = "/usr/share/consolefonts/Lat15-VGA14.psf.gz";
+    if (!std::filesystem::exists(vga)) GTEST_SKIP() << "needs console-setup-linux";
+    if (!kZlib.found) GTEST_SKIP() << "needs zlib";
+    TempDir dir;
+    PipedRun run = glyphpad({"import", "--shift", "0,-1", vga.string(), "all.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_NE(run.errors.find("do not fit the 8x12 cell"), std::string::npos) << run.errors;
+    run = glyphpad({"import", "--glyphs", "32-126", "--shift", "0,-1", vga.string(), "ascii.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    std::string font = read_file(dir.path / "ascii.fnt");
+    EXPECT_NE(expected_glyph(font, kHeaderSize, 'A').rows[3], 0);
+    for (int index : {31, 127, 0xBD, 0xE9}) {
+        GlyphRecord glyph = expected_glyph(font, kHeaderSize, index);
+        EXPECT_EQ(rows_of(glyph), std::string(12, '\0')) << "glyph " << index;
+        EXPECT_EQ(glyph.width, 0) << "glyph " << index;
+    }
+}
+
 TEST(Import, ReadsTheConsoleFontsOfDebian) {
     const std::filesystem::path terminus = "/usr/share/consolefonts/Lat15-Terminus12x6.psf.gz";
     if (!std::filesystem::exists(terminus)) GTEST_SKIP() << "needs console-setup-linux";
@@ -1440,10 +1618,20 @@ TEST(Import, ReadsTheConsoleFontsOfDebian) {
         return;
     }
     ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    // Its box-drawing glyphs ink their cells' last column: set with no blank column between.
+    EXPECT_EQ(run.errors, "glyphpad: " + terminus.string() + ": its glyph of U+00FF, code 255 of latin1 (ISO 8859-1), "
+                          "is left out: the font's glyphs end at 254\n"
+                          "glyphpad: " + terminus.string() + ": spacing 0: 11 of its 188 inked glyphs ink the last "
+                          "column of their advance, so each width is its advance, and the font keeps that spacing for "
+                          "export and sample\n");
     std::string font = read_file(dir.path / "t.fnt");
     EXPECT_EQ(font.substr(kNameField, 7), std::string("t\0\0\0\0\0\0", 7));
-    EXPECT_EQ(expected_glyph(font, kHeaderSize, ' ').width, 5);  // 6 wide, less the spacing
+    EXPECT_EQ(expected_glyph(font, kHeaderSize, ' ').width, 6);  // its cell's
+    // Exported, it is a font of character cells again, each as wide as the source's.
+    ASSERT_EQ(exit_code(glyphpad({"export", "t.fnt", "t.bdf"}, dir).status), 0);
+    std::string bdf = read_file(dir.path / "t.bdf");
+    EXPECT_NE(bdf.find("\nSPACING \"C\"\n"), std::string::npos);
+    EXPECT_EQ(count_of(bdf, "\nDWIDTH "), count_of(bdf, "\nDWIDTH 6 0\n"));
     // Each letter is the glyph the font's own table gives it: 6 pixels wide, one byte a row.
     ASSERT_EQ(std::system(("gzip -dc '" + terminus.string() + "' > '" + (dir.path / "t.psf").string() + "'").c_str()), 0);
     PsfRead psf = read_psf2(read_file(dir.path / "t.psf"));

@@ -120,6 +120,53 @@ TEST(PngSheet, OpenedAndSavedByAnotherToolImportsAsItsFont) {
     }
 }
 
+// A sheet re-saved by a tool that drops its title and keeps only the pixels
+// comes back whole onto the font it was drawn from (--onto): the names, the
+// header bytes, the tail and every glyph's numbers the base's, the drawings
+// the sheet's; a glyph drawn anew takes its drawing's numbers, but a width the
+// base pinned apart from its drawing (the space's).
+TEST(PngSheet, ImportedOntoItsFontComesBackByteForByte) {
+    if (!kHasPng) GTEST_SKIP() << kNoPng;
+    if (!has_png_tools()) GTEST_SKIP() << "needs python3, and pngtopnm and pnmtopng (netpbm)";
+    // Debian's python3-pil is Debian's own python3's.
+    if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3-pil";
+    const std::pair<const char*, std::string> savings[] = {
+        {"netpbm", "pngtopnm sheet.png | pnmtopng > saved.png"},
+        {"Pillow", "/usr/bin/python3 -c \"from PIL import Image; Image.open('sheet.png').convert('RGB').save('saved.png')\""},
+    };
+    for (const auto& [name, font] : sheet_fonts()) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        std::string with_tail = font + "glyphpad spacing 0\n";
+        dir.write("font.fnt", with_tail);
+        ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
+        for (const auto& [tool, command] : savings) {
+            SCOPED_TRACE(tool);
+            ASSERT_EQ(shell(dir, command), 0);
+            PipedRun run = glyphpad({"import", "--onto", "font.fnt", "saved.png", "back.fnt"}, dir);
+            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+            EXPECT_TRUE(read_file(dir.path / "back.fnt") == with_tail);
+        }
+    }
+    // The demo font's space, pinned 3 wide, keeps its width when its drawing changes.
+    TempDir dir;
+    std::string demo = read_file(DEMO_FONT_PATH);
+    dir.write("demo.fnt", demo);
+    dir.write("dot.txt", "glyph 32\nwidth 3\n#.......\n");
+    ASSERT_EQ(exit_code(glyphpad({"build", "--onto", "demo.fnt", "dot.txt", "dotted.fnt"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"sheet", "dotted.fnt", "sheet.png"}, dir).status), 0);
+    ASSERT_EQ(exit_code(glyphpad({"import", "--onto", "demo.fnt", "sheet.png", "back.fnt"}, dir).status), 0);
+    EXPECT_EQ(expected_glyph(read_file(dir.path / "back.fnt"), kHeaderSize, ' ').width, 3);
+    EXPECT_EQ(expected_glyph(read_file(dir.path / "back.fnt"), kHeaderSize, ' ').rows[0], 0x80);
+    // --onto is for a sheet alone.
+    ASSERT_EQ(exit_code(glyphpad({"export", "demo.fnt", "demo.bdf"}, dir).status), 0);
+    PipedRun run = glyphpad({"import", "--onto", "demo.fnt", "demo.bdf", "x.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 2);
+    EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1),
+              "glyphpad: demo.bdf: --onto puts a PNG sheet's drawings over the font it was drawn from: "
+              "this source is no sheet\n");
+}
+
 TEST(PngSheet, OnePixelChangedChangesThatGlyphAlone) {
     if (!kHasPng) GTEST_SKIP() << kNoPng;
     if (!has_png_tools()) GTEST_SKIP() << "needs python3, and pngtopnm and pnmtopng (netpbm)";

@@ -204,7 +204,9 @@ int run_export(const Operands& operands, const Options& options) {
     Failure failure;
     if (!out.open(output_name, psf || gzipped ? OutputKind::binary : OutputKind::text, Content::known, failure))
         return report(failure, operands.names[0], output_name, out);
-    BdfExport how{options.codes, &map, options.baseline, options.spacing};
+    // The spacing given, or the one the font keeps.
+    bool kept = !options.spacing_given && glyphs.spacing >= 0;
+    BdfExport how{options.codes, &map, options.baseline, kept ? glyphs.spacing : options.spacing, kept};
     if (!psf && how.baseline == 0) how.baseline = baseline_of_letters(glyphs, how);
     if (psf ? !put_psf(glyphs, options.codes, map, gzipped, out) : !put_bdf(glyphs, how, gzipped, out)) {
         out.abandon();

@@ -1,4 +1,5 @@
 // import: a font of another format as a calculator font.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "font/name_warning.h"
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
+#include "font/kept_spacing.h"
 #include "formats/cell_font.h"
 #include "formats/foreign_font.h"
 #include "gzip_input.h"
@@ -94,7 +96,9 @@ void describe_overflow(const CellFont& font, const Options& options, char (&wher
     if (right > 0) put_overflow(where, sizeof where, right, "column", "right of", kColumnCount, ++told == sides && told > 1);
     int rows = font.ink_bottom - font.ink_top + 1;
     int columns = font.ink_right - font.ink_left + 1;
-    const char* smaller = font.scalable ? ", or a smaller --size draws them smaller" : "";
+    // Below 4 pixels a size draws no glyph smaller that would fit.
+    bool can_shrink = font.scalable && (options.size == 0 || options.size > 3);
+    const char* smaller = can_shrink ? ", or a smaller --size draws them smaller" : "";
     if (rows > kRowCount || columns > kColumnCount) {
         bool tall = rows > kRowCount;
         std::snprintf(cure, sizeof cure, "no --shift fits them: their ink spans %d %s, the cell %d; --clip cuts them at "
@@ -104,8 +108,17 @@ void describe_overflow(const CellFont& font, const Options& options, char (&wher
     }
     int x = options.shift_x + (left > 0 ? left : -right);
     int y = options.shift_y + (above > 0 ? above : -below);
-    std::snprintf(cure, sizeof cure, "--shift %d,%d moves them in; --clip cuts them at the cell's edges%s", x, y,
-                  smaller);
+    bool shifted = options.shift_x != 0 || options.shift_y != 0;
+    if (x == 0 && y == 0) {
+        std::snprintf(cure, sizeof cure, "without --shift %d,%d they fit; --clip cuts them at the cell's edges%s",
+                      options.shift_x, options.shift_y, smaller);
+    } else if (shifted) {
+        std::snprintf(cure, sizeof cure, "--shift %d,%d in place of %d,%d moves them in; --clip cuts them at the "
+                      "cell's edges%s", x, y, options.shift_x, options.shift_y, smaller);
+    } else {
+        std::snprintf(cure, sizeof cure, "--shift %d,%d moves them in; --clip cuts them at the cell's edges%s", x, y,
+                      smaller);
+    }
 }
 
 // Glyphs whose ink falls outside the cell fail the import, unless --clip cuts
@@ -137,16 +150,118 @@ bool fits_the_cell(const char* source, const CellFont& font, const Options& opti
     return false;
 }
 
-// Each glyph --clip cut, named.
+// "rows -2 to -1 (5 pixels)": the lines of one side of the cell that a cut
+// glyph's ink reached, after what `text` holds.
+void put_cut_side(char* text, std::size_t size, const char* unit, int first, int last, int pixels) {
+    if (pixels == 0) return;
+    std::size_t length = std::strlen(text);
+    const char* before = length == 0 ? "" : ", ";
+    const char* plural = pixels == 1 ? "" : "s";
+    if (first == last) {
+        std::snprintf(text + length, size - length, "%s%s %d (%d pixel%s)", before, unit, first, pixels, plural);
+    } else {
+        std::snprintf(text + length, size - length, "%s%ss %d to %d (%d pixel%s)", before, unit, first, last, pixels,
+                      plural);
+    }
+}
+
+// Each glyph --clip cut, named, with the rows and columns of its ink it lost.
 void note_the_cuts(const char* source, const CellFont& font, const Options& options, const CharacterMap& map) {
     char glyph[64];
     char what[sizeof Failure::what];
     for (int index = 0; index < kGlyphCount; ++index) {
-        if (!font.glyphs[index].cut) continue;
-        describe(index, font.glyphs[index], options, map, glyph);
-        std::snprintf(what, sizeof what, "%s: cut at the cell's edges", glyph);
+        const CellGlyph& cell = font.glyphs[index];
+        if (!cell.cut) continue;
+        describe(index, cell, options, map, glyph);
+        char lost[160] = "";
+        put_cut_side(lost, sizeof lost, "row", cell.ink_top, -1, cell.lost.above);
+        put_cut_side(lost, sizeof lost, "row", kRowCount, cell.ink_bottom, cell.lost.below);
+        put_cut_side(lost, sizeof lost, "column", cell.ink_left, -1, cell.lost.left);
+        put_cut_side(lost, sizeof lost, "column", kColumnCount, cell.ink_right, cell.lost.right);
+        std::snprintf(what, sizeof what, "%s: cut at the cell's edges, losing %s", glyph, lost);
         note(source, 0, what);
     }
+}
+
+// The spacing the widths are made with: the one given, the one the font's
+// export recorded, or, chosen here, 0 where some glyph inks its advance's
+// last column (a character cell font, box drawing), 1 where none does.
+// `kept` where the new font keeps it in its tail for export and sample.
+struct ChosenSpacing {
+    int columns = 1;
+    bool kept = false;
+    bool chosen = false;
+};
+
+ChosenSpacing choose_spacing(const CellFont& font, const Options& options) {
+    if (options.spacing_given) return {options.spacing, options.spacing != 1, false};
+    if (font.spacing >= 0) return {font.spacing, font.spacing_kept, false};
+    int spacing = font.last_column_inked ? 0 : 1;
+    return {spacing, spacing != 1, true};
+}
+
+// The spacing chosen, where it is not the blank column sample and export add by default.
+void note_the_spacing(const char* source, const CellFont& font, const ChosenSpacing& spacing) {
+    if (!spacing.chosen || spacing.columns == 1) return;
+    int inked = 0;
+    int touching = 0;
+    for (const CellGlyph& glyph : font.glyphs) {
+        inked += glyph.inked ? 1 : 0;
+        touching += glyph.last_column_inked ? 1 : 0;
+    }
+    char what[320];
+    std::snprintf(what, sizeof what, "spacing %d: %d of its %d inked glyphs ink the last column of their advance, so "
+                  "each width is its advance, and the font keeps that spacing for export and sample", spacing.columns,
+                  touching, inked);
+    note(source, 0, what);
+}
+
+// The glyph's width: its advance less the spacing, as far as the cell's 8
+// columns go; 0 for a glyph the source has not.
+int width_of(const CellGlyph& glyph, int spacing) {
+    if (glyph.advance == kNoAdvance) return numbers_from_drawing(glyph.rows).values[kRecordWidth];
+    return glyph.present ? shown_width(glyph.advance - spacing) : 0;
+}
+
+// Each glyph that moved alone said, and those whose ink goes past their
+// width: the first few named, the rest counted.
+void note_the_moves(const char* source, const CellFont& font, const Options& options, const CharacterMap& map,
+                    int spacing) {
+    constexpr int kNamed = 8;
+    char glyph[64];
+    char what[320];
+    int bearings_dropped = 0;
+    int past_width = 0;
+    for (int index = 0; index < kGlyphCount; ++index) {
+        const CellGlyph& cell = font.glyphs[index];
+        if (!cell.inked || cell.cut) continue;
+        if (cell.moved < 0 && !options.align_ink) ++bearings_dropped;
+        if (cell.moved > 0 && !options.align_ink) {
+            describe(index, cell, options, map, glyph);
+            std::snprintf(what, sizeof what, "%s: its ink begins %d column%s left of its origin: moved right alone",
+                          glyph, cell.moved, cell.moved == 1 ? "" : "s");
+            note(source, 0, what);
+        }
+        // Its own ink against its width: the whole font's shift aside.
+        int width = width_of(cell, spacing);
+        int ink_right = cell.ink_right - options.shift_x;
+        if (ink_right + 1 <= width || ++past_width > kNamed) continue;
+        describe(index, cell, options, map, glyph);
+        std::snprintf(what, sizeof what, "%s: its ink reaches column %d, past its width of %d (its advance %d less the "
+                      "spacing %d): the ink is kept", glyph, ink_right, width, cell.advance, spacing);
+        note(source, 0, what);
+    }
+    if (past_width > kNamed) {
+        std::snprintf(what, sizeof what, "and %d other glyphs' ink goes past their width: the ink is kept",
+                      past_width - kNamed);
+        note(source, 0, what);
+    }
+    if (bearings_dropped == 0) return;
+    std::snprintf(what, sizeof what, "%d glyph%s stand%s nearer the cell's left edge than %s left bearing: the cell "
+                  "has no room for %s ink beside it", bearings_dropped, bearings_dropped == 1 ? "" : "s",
+                  bearings_dropped == 1 ? "s" : "", bearings_dropped == 1 ? "its" : "their",
+                  bearings_dropped == 1 ? "its" : "their");
+    note(source, 0, what);
 }
 
 void name_the_font(const char* source_name, const char* font_name, const Options& options, const CellFont& font,
@@ -166,23 +281,85 @@ void name_the_font(const char* source_name, const char* font_name, const Options
 
 // Each glyph's drawing and the numbers it gives, but for its width: its
 // advance less the spacing, so that the glyphs set one after the other stand
-// where the source sets them, as far as the cell (and the ink) allows.
+// where the source sets them, as far as the cell allows (ink past it kept).
 void fill_records(const CellFont& font, int spacing, unsigned char (&bytes)[kFullFontSize]) {
     for (int index = 0; index < kGlyphCount; ++index) {
         const CellGlyph& glyph = font.glyphs[index];
         unsigned char* record = record_of(bytes, index);
         std::memcpy(record + kRecordRows, glyph.rows, kRowCount);
         GlyphNumbers numbers = numbers_from_drawing(glyph.rows);
-        int& width = numbers.values[kRecordWidth];
-        if (glyph.present && glyph.advance - spacing > width) width = shown_width(glyph.advance - spacing);
+        if (glyph.present) numbers.values[kRecordWidth] = width_of(glyph, spacing);
         for (int i = 0; i < 3; ++i) record[kRecordNumbers[i]] = static_cast<unsigned char>(numbers.values[i]);
+        if (glyph.present && glyph.numbered)
+            for (int i = 0; i < 3; ++i) record[kRecordNumbers[i]] = glyph.numbers[i];
     }
+}
+
+// The font a sheet is imported onto, read whole (it may be the output
+// itself): its bytes, the tail's first MiB, and how many there are.
+struct SheetBase {
+    unsigned char bytes[kFullFontSize + (1UL << 20)] = {};
+    std::size_t size = 0;
+};
+
+bool read_sheet_base(const char* name, SheetBase& base, Failure& failure) {
+    failure.file = name;
+    InputFile input;
+    if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
+    const unsigned char* start = nullptr;
+    std::size_t ahead = input.peek(&start);
+    Refusal not_font = why_not(kind_of(start, ahead), Reads::font);
+    std::memset(base.bytes, 0, kFullFontSize);
+    base.size = input.read(base.bytes, sizeof base.bytes);
+    bool larger = input.peek(&start) > 0;
+    input.close();
+    if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
+    if (not_font.refuses()) return fail(failure, 0, not_font.text);
+    if (larger) return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
+    failure.file = nullptr;
+    return true;
+}
+
+// A sheet's drawings over the font it was drawn from: the base's header, names
+// and tail, and each glyph whose drawing is unchanged the base's whole; one
+// drawn anew takes its drawing's numbers, but for a width the base pinned
+// apart from its drawing (the space's). --name still names it.
+void put_onto_base(const SheetBase& base, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
+    static unsigned char sheet[kFullFontSize];
+    std::memcpy(sheet, bytes, sizeof sheet);
+    std::memcpy(bytes, base.bytes, kRecordsOffset);
+    for (int index = 0; index < kGlyphCount; ++index) {
+        unsigned char* record = record_of(bytes, index);
+        const unsigned char* drawn = record_of(sheet, index);
+        const unsigned char* was = record_of(base.bytes, index);
+        std::memcpy(record, drawn, kRecordLength);
+        if (std::memcmp(drawn + kRecordRows, was + kRecordRows, kRowCount) == 0) {
+            std::memcpy(record, was, kRecordLength);
+        } else if (was[kRecordWidth] != numbers_from_drawing(was + kRecordRows).values[kRecordWidth]) {
+            record[kRecordWidth] = was[kRecordWidth];
+        }
+    }
+    if (options.name == nullptr) return;
+    CalculatorName names = {"main", ""};
+    split_calculator_name(options.name, names);
+    store_name(bytes + kFolderOffset, names.folder);
+    store_name(bytes + kNameOffset, names.name);
+}
+
+// A glyph of the set's last code, which the 255 have no place for, said.
+void note_the_last_code(const char* source_name, const SourceFont& source, const CharacterMap& map) {
+    if (source.past_the_last < 0) return;
+    char what[160];
+    std::snprintf(what, sizeof what, "its glyph of U+%04lX, code %d of %s, is left out: the font's glyphs end at %d",
+                  source.past_the_last, kCodeCount - 1, map.shown, kGlyphCount - 1);
+    note(shown_input(source_name), 0, what);
 }
 
 // What the import says of the source, before anything else.
 void note_the_source(const char* source_name, const SourceFont& source, const CharacterMap& map) {
     const char* source_shown = shown_input(source_name);
     if (source.by_position) note(source_shown, 0, "tells no characters of its glyphs: read by position");
+
     if (source.left_out == 0) return;
     char what[320];
     std::size_t name = std::strcspn(source.other_charset, " ");  // "latin2", of "latin2 (ISO 8859-2)"
@@ -198,6 +375,9 @@ void note_the_source(const char* source_name, const SourceFont& source, const Ch
 int refuse_the_source(FileKind kind, const char* source_name, const Options& options) {
     if (Refusal refusal = why_not(kind, Reads::foreign_font); refusal.refuses())
         return say(shown_input(source_name), 0, refusal.text);
+    if (options.onto != nullptr && kind.kind != Kind::png_picture)
+        return say(shown_input(source_name), 0,
+                   "--onto puts a PNG sheet's drawings over the font it was drawn from: this source is no sheet", 2);
     if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
     return say(shown_input(source_name), 0,
                kind.kind == Kind::psf_font
@@ -278,18 +458,36 @@ int run_import(const Operands& operands, const Options& options) {
     input.close();
     if (refused != 0) return refused;
     Destination out;
+    static SheetBase base;
+    if (options.onto != nullptr && !read_sheet_base(options.onto, base, failure))
+        return report(failure, source_name, font_name, out);
     note_the_source(source_name, glyphs, map);
     if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);
-    place_font(glyphs, Placement{options.baseline, options.shift_x, options.shift_y}, font);
-    if (!fits_the_cell(shown_input(source_name), font, options, map)) return 1;
-    note_the_cuts(shown_input(source_name), font, options, map);
+    note_the_last_code(source_name, glyphs, map);
+    // Only the glyphs --glyphs names are taken, and they alone decide the fit.
+    for (int index = 0; index < kGlyphCount; ++index)
+        if (!options.glyphs.contains(index)) glyphs.glyphs[index].present = false;
+    place_font(glyphs, Placement{options.baseline, options.shift_x, options.shift_y, options.align_ink}, font);
+    const char* shown = shown_input(source_name);
+    if (!fits_the_cell(shown, font, options, map)) return 1;
+    note_the_cuts(shown, font, options, map);
+    ChosenSpacing spacing = choose_spacing(font, options);
+    note_the_spacing(shown, font, spacing);
+    note_the_moves(shown, font, options, map, spacing.columns);
     std::memset(bytes, 0, sizeof bytes);
     name_the_font(source_name, font_name, options, font, bytes);
-    int spacing = options.spacing_given ? options.spacing : font.spacing >= 0 ? font.spacing : options.spacing;
-    fill_records(font, spacing, bytes);
+    fill_records(font, spacing.columns, bytes);
+    if (options.onto != nullptr) put_onto_base(base, options, bytes);
     if (!out.open(font_name, OutputKind::binary, Content::known, failure))
         return report(failure, source_name, font_name, out);
-    out.put(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    // A font's own length, a short one's, is its base's.
+    std::size_t length = options.onto != nullptr && base.size < sizeof bytes ? base.size : sizeof bytes;
+    out.put(reinterpret_cast<const char*>(bytes), length);
+    unsigned char tail[kSpacingTailLength];
+    spacing_tail(spacing.columns, tail);
+    if (spacing.kept && options.onto == nullptr) out.put(reinterpret_cast<const char*>(tail), sizeof tail);
+    if (options.onto != nullptr && base.size > sizeof bytes)
+        out.put(reinterpret_cast<const char*>(base.bytes + sizeof bytes), base.size - sizeof bytes);
     int status = finish(out, font_name);
     DeclaredNameNote what;
     if (status == 0 && !header_compiles(bytes, sizeof bytes, Renaming::import_option, what))

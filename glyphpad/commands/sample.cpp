@@ -2,6 +2,7 @@
 // for a name that ends in .png).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/destination.h"
 #include "base/digits.h"
@@ -9,6 +10,7 @@
 #include "commands/charset.h"
 #include "commands/commands.h"
 #include "files/files.h"
+#include "font/glyph_ink.h"
 #include "console_output.h"
 #include "raster/png_picture.h"
 #include "pictures/sample.h"
@@ -36,10 +38,39 @@ int terminal_width(const Options& options) {
     return 80;
 }
 
+// The characters of the text whose glyphs are blank and of no width (a space
+// of any kind has one), each once, by its code: a note, so that a sample of
+// nothing shown says why.
+void note_blank_glyphs(const char* font_name, const WalkedFont& glyphs, const Sample& sample, const CharacterMap& map) {
+    constexpr int kNamed = 8;
+    bool seen[kGlyphCount] = {};
+    char names[kNamed * 10] = "";
+    int count = 0;
+    for (int at = 0; at < sample.count; ++at) {
+        int glyph = sample.glyphs[at];
+        const GlyphRecord& record = glyphs.glyphs[glyph];
+        if (sample.line_end[at] || seen[glyph] || ink_of(record.rows).any() || shown_width(record.width) > 0) continue;
+        seen[glyph] = true;
+        if (++count > kNamed) continue;
+        std::size_t length = std::strlen(names);
+        std::snprintf(names + length, sizeof names - length, "%sU+%04lX", count == 1 ? "" : ", ", map.codes[glyph]);
+    }
+    if (count == 0) return;
+    char what[160];
+    std::snprintf(what, sizeof what, "has blank glyphs for %d character%s of the text: %s%s", count,
+                  count == 1 ? "" : "s", names, count > kNamed ? ", ..." : "");
+    note(shown_input(font_name), 0, what);
+}
+
+// The spacing given, or the one the font keeps.
+int spacing_of(const WalkedFont& glyphs, const Options& options) {
+    return options.spacing_given || glyphs.spacing < 0 ? options.spacing : glyphs.spacing;
+}
+
 int put_on_the_terminal(const WalkedFont& glyphs, const Options& options, Sample& sample) {
     bool compact = !options.wide && console_shows_half_blocks();
     int width = terminal_width(options);
-    lay_out_sample(glyphs, options.spacing, compact ? width : width / 2, sample);
+    lay_out_sample(glyphs, spacing_of(glyphs, options), compact ? width : width / 2, sample);
     put_sample(glyphs, sample, compact, stdout);
     return finish_standard_output();
 }
@@ -62,8 +93,9 @@ int run_sample(const Operands& operands, const Options& options) {
     if (int status = walk_input(operands.names[0], picture_name != nullptr ? picture_name : "-", writes, glyphs);
         status != 0)
         return status;
+    note_blank_glyphs(operands.names[0], glyphs, sample, map);
     if (picture_name == nullptr) return put_on_the_terminal(glyphs, options, sample);
-    lay_out_sample(glyphs, options.spacing, options.width, sample);
+    lay_out_sample(glyphs, spacing_of(glyphs, options), options.width, sample);
     Destination picture;
     Failure failure;
     if (!open_picture(picture_name, png, picture, failure)) return report(failure, operands.names[0], picture_name, picture);

@@ -48,6 +48,11 @@ void new_font(EditedFont& font, const char* folder, const char* name) {
     font.length = kFullFontSize;
     store_name(font.bytes + kFolderOffset, folder);
     store_name(font.bytes + kNameOffset, name);
+    // The space, blank, would be 0 wide and run words together: half the
+    // cell, pinned, until the user gives it another.
+    constexpr int kSpace = ' ';
+    record_in(font, kSpace)[kRecordWidth] = kColumnCount / 2;
+    font.pins[kSpace] = pin_of(kRecordWidth);
 }
 
 void cover(EditedFont& font, long end) {

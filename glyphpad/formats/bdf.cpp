@@ -214,6 +214,21 @@ struct BdfReading {
     bool has_bitmap = false;
 };
 
+// A glyph's numbers as export carries them apart from its drawing.
+void take_numbers(BdfLines& lines, SourceFont& font) {
+    if (lines.length <= sizeof kNumbersProperty || std::memcmp(lines.text, kNumbersProperty, sizeof kNumbersProperty - 1) != 0)
+        return;
+    lines.split();
+    int index = numbered_glyph(lines.words[0].text, lines.words[0].length);
+    char value[32];
+    int numbers[3];
+    if (index < 0) return;
+    property_value(lines, value, sizeof value);
+    if (!read_export_numbers(value, numbers)) return;
+    font.numbered[index] = true;
+    for (int i = 0; i < 3; ++i) font.numbers[index][i] = static_cast<unsigned char>(numbers[i]);
+}
+
 bool read_properties(BdfLines& lines, BdfReading& reading, SourceFont& font) {
     while (lines.next() && !lines.is("ENDPROPERTIES")) {
         if (lines.is("CHARSET_REGISTRY")) property_value(lines, reading.registry, sizeof reading.registry);
@@ -234,6 +249,10 @@ bool read_properties(BdfLines& lines, BdfReading& reading, SourceFont& font) {
         if (lines.is(kSpacingProperty) && lines.count == 2 &&
             read_number(lines.words[1], kColumnCount, spacing) == Number::read && spacing >= 0)
             font.spacing = static_cast<int>(spacing);
+        take_numbers(lines, font);
+        if (lines.is(kSpacingKeptProperty)) lines.split();
+        if (lines.is(kSpacingKeptProperty) && lines.count == 2 && lines.words[1].is("1"))
+            font.spacing_kept = true;
     }
     return lines.is("ENDPROPERTIES") || lines.fail("a BDF font cut short in its properties");
 }
@@ -297,13 +316,14 @@ void choose_codes(BdfReading& reading, const Selection& selection, SourceFont& f
 }
 
 // Which of the 255 the glyph being read is, or -1.
-int glyph_of_encoding(BdfReading& reading, const Selection& selection) {
+int glyph_of_encoding(BdfReading& reading, const Selection& selection, SourceFont& font) {
     long encoding = reading.glyph_encoding;
     if (encoding == -1) {
-        // A glyph of no code stands for a glyph of no character, by its index.
+        // A glyph of no code stands for a glyph of no character (or of one an
+        // earlier glyph stands for: code page 850's second § and ¶), by its index.
         long index = reading.glyph_index;
         if (index < 0 || index >= kGlyphCount) return -1;
-        long character = selection.map->codes[index];
+        long character = character_of(*selection.map, static_cast<int>(index));
         bool free = reading.codes == BdfReading::Codes::index || character < 0 || is_control_code(character);
         return free ? static_cast<int>(index) : -1;
     }
@@ -311,6 +331,7 @@ int glyph_of_encoding(BdfReading& reading, const Selection& selection) {
     switch (reading.codes) {
         case BdfReading::Codes::unicode:
             if (reading.latin1 && encoding < kCodeCount) reading.seen[encoding] = true;
+            if (encoding == selection.map->codes[kCodeCount - 1]) font.past_the_last = encoding;
             return glyph_of(*selection.map, encoding);
         case BdfReading::Codes::own:
             if (encoding >= kCodeCount) return -1;
@@ -341,7 +362,7 @@ bool read_bitmap(BdfLines& lines, BdfReading& reading, const Selection& selectio
     reading.has_bitmap = true;
     ++font.source_glyphs;
     if (reading.glyph_encoding >= 0) font.count_code(reading.glyph_encoding);
-    int index = glyph_of_encoding(reading, selection);
+    int index = glyph_of_encoding(reading, selection, font);
     unsigned char* rows = nullptr;
     if (index >= 0 && !font.glyphs[index].present) {
         const long* box = reading.glyph_box;

@@ -29,6 +29,7 @@ struct BdfExport {
     const CharacterMap* map = nullptr;
     int baseline = 0;
     int spacing = 1;
+    bool spacing_kept = false;  // the font keeps that spacing in its file
 };
 
 // The row the font's letters stand on: just below the bottom row that most

@@ -12,7 +12,19 @@ namespace {
 
 constexpr long kNone = -999999;  // no more numbers on a line
 
-bool is_written(const GlyphRecord& glyph) { return ink_of(glyph.rows).any() || shown_width(glyph.width) > 0; }
+// A glyph whose numbers its drawing and advance would not give back: a Y
+// offset or height other than its ink's, a width past the cell's. Numbers
+// past the end of the file are none to carry.
+bool numbers_apart(const GlyphRecord& glyph) {
+    if (glyph.y_offset < 0 || glyph.width < 0 || glyph.height < 0) return false;
+    GlyphNumbers drawn = numbers_from_drawing(glyph.rows);
+    return glyph.y_offset != drawn.values[kRecordYOffset] || glyph.height != drawn.values[kRecordHeight] ||
+           glyph.width != shown_width(glyph.width);
+}
+
+bool is_written(const GlyphRecord& glyph) {
+    return ink_of(glyph.rows).any() || shown_width(glyph.width) > 0 || numbers_apart(glyph);
+}
 
 // The glyph's code in the BDF: its character, or its index under Codes::index
 // (or without a map, which Latin-1 would give); -1 for a glyph of no
@@ -116,7 +128,9 @@ void put_font_name(Destination& out, const char* family, const BdfExport& how, c
 void put_properties(Destination& out, const WalkedFont& font, const BdfExport& how, const Summary& summary,
                     const char* family, int average_width) {
     constexpr int kProperties = 20;
-    put_line(out, "STARTPROPERTIES", kProperties);
+    int numbered = 0;
+    for (const GlyphRecord& glyph : font.glyphs) numbered += numbers_apart(glyph) ? 1 : 0;
+    put_line(out, "STARTPROPERTIES", kProperties + (how.spacing_kept ? 1 : 0) + numbered);
     put_string_property(out, "FOUNDRY", "glyphpad");
     put_string_property(out, "FAMILY_NAME", family);
     put_string_property(out, "WEIGHT_NAME", "Medium");
@@ -137,6 +151,15 @@ void put_properties(Destination& out, const WalkedFont& font, const BdfExport& h
     put_name_property(out, kFolderProperty, font.folder);
     put_name_property(out, kNameProperty, font.name);
     put_line(out, kSpacingProperty, how.spacing);
+    if (how.spacing_kept) put_line(out, kSpacingKeptProperty, 1);
+    for (int index = 0; index < kGlyphCount; ++index) {
+        const GlyphRecord& glyph = font.glyphs[index];
+        if (!numbers_apart(glyph)) continue;
+        char line[64];
+        std::snprintf(line, sizeof line, "%s%d \"%d %d %d\"\n", kNumbersProperty, index, glyph.y_offset, glyph.width,
+                      glyph.height);
+        out.put(line);
+    }
     out.put("ENDPROPERTIES\n");
 }
 

@@ -1,6 +1,7 @@
 // A font of another format on its way into the calculator format's cell: first
-// each glyph as its source draws it (SourceFont), then the whole font placed in
-// the cell as one piece (CellFont), which import checks and writes.
+// each glyph as its source draws it (SourceFont), then each glyph placed in the
+// cell by itself on the font's one baseline (CellFont), which import checks and
+// writes.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +30,12 @@ struct SourceGlyph {
     int top = 0;
     int width = 0;
     int height = 0;
-    int advance = 0;                // to the next glyph's origin: BDF's DWIDTH, a PSF glyph's width
+    int advance = 0;                // to the next glyph's origin: BDF's DWIDTH, a PSF glyph's width; or kNoAdvance
     unsigned char* rows = nullptr;  // (width + 7) / 8 bytes a row, top row first, bit 7 the leftmost
 };
+
+// The advance of a glyph whose source tells none (a sheet's): its width is its drawing's.
+constexpr int kNoAdvance = -1;
 
 // The largest glyph a source may give for one of the 255: far beyond any that
 // could be placed in the cell, even cut.
@@ -46,6 +50,11 @@ struct SourceFont {
     char folder[kNameLength + 1] = "";
     char name[kNameLength + 1] = "";
     int spacing = -1;
+    bool spacing_kept = false;  // and the calculator font kept that spacing in its file
+    // Glyphs whose numbers the export carried apart from the drawing, by index:
+    // their Y offset, width and height.
+    bool numbered[kGlyphCount] = {};
+    unsigned char numbers[kGlyphCount][3] = {};
     int cell_ascent = 0;
     // The source told no characters of its glyphs: they were taken by position.
     bool by_position = false;
@@ -53,6 +62,9 @@ struct SourceFont {
     // there: that set's name ("latin2 (ISO 8859-2)"), for a note.
     char other_charset[64] = "";
     int left_out = 0;  // of its characters
+    // A character the source has a glyph for at the set's last code, 255,
+    // which the calculator font has no glyph for (Latin-1's ÿ); -1 for none.
+    long past_the_last = -1;
     // A font FreeType rendered from outlines: a smaller --size makes its glyphs smaller.
     bool scalable = false;
     std::size_t rows_used = 0;
@@ -77,21 +89,47 @@ struct SourceFont {
 unsigned char* begin_glyph(SourceFont& font, int index, int left, int top, int width, int height, int advance,
                            Failure& failure);
 
-// Where the font is placed in the cell: the top-left corner of the box of its
-// glyphs (of those among the 255 only) at the cell's, or its baseline under
-// row `baseline` - 1; then moved `shift_x` columns right, `shift_y` rows down.
-// A font of export's stands where its cell was.
+// Where the glyphs are placed in the cell. Up and down by the font's baseline:
+// the top of the box of its glyphs (of those among the 255 only) at the cell's
+// top, or the baseline under row `baseline` - 1. Across, each glyph by itself:
+// its origin at the cell's left edge, its left bearing kept as far as the cell
+// has room for its ink (a glyph left of its origin moved right, one too wide
+// for its bearing moved left, each alone); or, `align_ink`, its ink at the
+// left edge, its origin moved with it. Then the whole font moved `shift_x`
+// columns right, `shift_y` rows down. A font of export's stands where its cell
+// was.
 struct Placement {
     int baseline = 0;
     int shift_x = 0;
     int shift_y = 0;
+    bool align_ink = false;
+};
+
+// The pixels --clip cuts off one glyph, on each side of the cell.
+struct CutPixels {
+    int above = 0;
+    int below = 0;
+    int left = 0;
+    int right = 0;
 };
 
 struct CellGlyph {
     bool present = false;                // the source has a glyph for this code
     unsigned char rows[kRowCount] = {};  // its ink within the cell
     bool cut = false;                    // some of its ink fell outside the cell
-    int advance = 0;
+    CutPixels lost;                      // how many of its pixels
+    int advance = 0;       // from where it stands in the cell (its origin, or its ink under align_ink)
+    int moved = 0;         // columns it stands right of its origin's place (left, below 0), the font's shift aside
+    // Where its ink lies in the cell's columns and rows, beyond the cell for
+    // what does not fit; `inked` false without ink.
+    bool inked = false;
+    int ink_left = 0;
+    int ink_right = -1;
+    int ink_top = 0;
+    int ink_bottom = 0;
+    bool last_column_inked = false;  // its ink reaches its advance's last column (or beyond), in the source
+    bool numbered = false;           // its numbers are these, an export's, not its drawing's
+    unsigned char numbers[3] = {};
     int source_width = 0;  // its bitmap's size, for a message
     int source_height = 0;
 };
@@ -102,7 +140,12 @@ struct CellFont {
     char folder[kNameLength + 1] = "";
     char name[kNameLength + 1] = "";
     int spacing = -1;
+    bool spacing_kept = false;
     bool scalable = false;
+    // Some glyph's ink reaches its advance's last column: set one after the
+    // other with a blank column between, the glyphs would stand apart from
+    // where the source sets them.
+    bool last_column_inked = false;
     // Where the ink of all the glyphs lies, in the cell's columns and rows (0
     // to 7, 0 to 11), beyond the cell for what does not fit; `inked` false when
     // no glyph has any.

@@ -74,7 +74,7 @@ bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& fo
     // advance, so that its width is its drawing's.
     font.cell_ascent = kRowCount;
     for (int index = 0; index < kGlyphCount; ++index) {
-        unsigned char* rows = begin_glyph(font, index, 0, kRowCount, kColumnCount, kRowCount, 0, failure);
+        unsigned char* rows = begin_glyph(font, index, 0, kRowCount, kColumnCount, kRowCount, kNoAdvance, failure);
         if (rows == nullptr) return false;
         for (int row = 0; row < kRowCount; ++row)
             for (int column = 0; column < kColumnCount; ++column)

@@ -122,6 +122,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
             if (unlisted[glyph]) font.count_code(code);
             unlisted[glyph] = false;
             int slot = glyph_of(map, code);
+            if (code == map.codes[kCodeCount - 1]) font.past_the_last = code;
             if (slot >= 0 && glyph_of_slot[slot] < 0) glyph_of_slot[slot] = static_cast<long>(glyph);
         }
     }
@@ -162,10 +163,11 @@ bool read_psf(const unsigned char* bytes, std::size_t size, const Selection& sel
         return false;
     for (int index = 0; index < kGlyphCount; ++index) {
         long glyph = by_table ? glyph_of_slot[index] : index;
-        // A glyph that stands for no character, or for a control, which no
-        // table lists: the font's glyph at its place, if the table gives that
-        // one no character either.
-        long character = selection.map != nullptr ? selection.map->codes[index] : -1;
+        // A glyph that stands for no character, for a control, which no
+        // table lists, or for one an earlier glyph stands for (code page 850's
+        // second § and ¶): the font's glyph at its place, if the table gives
+        // that one no character either.
+        long character = selection.map != nullptr ? character_of(*selection.map, index) : -1;
         if (by_table && glyph < 0 && (character < 0 || is_control_code(character)) &&
             static_cast<std::size_t>(index) < layout.count && unlisted[index])
             glyph = index;

@@ -50,7 +50,7 @@ bool allows(const char* allowed, const char* option, std::size_t length) {
 constexpr const char* kOptionNames[] = {"--glyphs",  "--onto",  "--name",  "--codes", "--baseline",
                                         "--spacing", "--clip",  "--scale", "--width", "--wide",
                                         "--charset", "--shift", "--size",  "--c-name", "--packed",
-                                        "--format"};
+                                        "--format",  "--align"};
 
 // Whether the `length` first bytes of `option` are `name`.
 bool option_is(const char* option, std::size_t length, const char* name) {
@@ -109,6 +109,11 @@ bool take_value(const char* option, std::size_t length, const char* value, Optio
     if (is("--size")) {
         words.problem = "--size takes a size in pixels from 1 to 100, not";
         return parse_count(value, 1, kLargestSize, options.size);
+    }
+    if (is("--align")) {
+        words.problem = "--align takes origin or ink, not";
+        options.align_ink = std::strcmp(value, "ink") == 0;
+        return options.align_ink || std::strcmp(value, "origin") == 0;
     }
     if (is("--name")) {
         words.problem = "--name takes FOLDER/NAME, each of at most 7 characters of printable ASCII, not";

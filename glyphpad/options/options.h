@@ -30,6 +30,7 @@ struct Options {
     const char* c_name = nullptr;  // --c-name ID: a C export's name
     bool packed = false;           // --packed: a C export's glyphs cropped and bit-packed
     bool gfx = false;              // --format gfx: a C export in the GFXfont layout
+    bool align_ink = false;  // --align ink: each imported glyph's ink at the cell's left edge (origin: its bearing kept)
     unsigned given = 0;  // a bit for each option taken, which may not be given again
 };
 

@@ -57,13 +57,47 @@ RenderedFont render_with_freetype(const std::string& path, int size) {
     return font;
 }
 
+namespace {
+
+// The columns of a bitmap that hold ink: [first, last]; first > last for none.
+std::pair<int, int> inked_columns(const Bitmap& bitmap) {
+    int first = bitmap.width();
+    int last = -1;
+    for (const std::string& row : bitmap.rows)
+        for (int x = 0; x < static_cast<int>(row.size()); ++x)
+            if (row[static_cast<std::size_t>(x)] == '#') {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+int column_in_cell(const RenderedGlyph& glyph) {
+    auto [first, last] = inked_columns(glyph.bitmap);
+    if (first > last) return glyph.left;
+    int ink_first = glyph.left + first;
+    int ink_end = glyph.left + last + 1;
+    if (ink_first < 0) return glyph.left - ink_first;          // right of its origin, alone
+    if (ink_end > 8) return glyph.left - std::min(ink_end - 8, ink_first);  // left, its ink at most at column 0
+    return glyph.left;
+}
+
+int spacing_of(const RenderedFont& font) {
+    for (const RenderedGlyph& glyph : font.glyphs) {
+        if (!glyph.present || glyph.advance <= 0) continue;
+        auto [first, last] = inked_columns(glyph.bitmap);
+        if (first <= last && glyph.left + last >= glyph.advance - 1) return 0;
+    }
+    return 1;
+}
+
 std::array<ExpectedCell, 255> cells_of(const RenderedFont& font, int spacing) {
     bool any = false;
-    int left = 0;
     int top = 0;
     for (const RenderedGlyph& glyph : font.glyphs) {
         if (!glyph.present || glyph.bitmap.width() == 0 || glyph.bitmap.height() == 0) continue;
-        left = any ? std::min(left, glyph.left) : glyph.left;
         top = any ? std::max(top, glyph.top) : glyph.top;
         any = true;
     }
@@ -71,12 +105,8 @@ std::array<ExpectedCell, 255> cells_of(const RenderedFont& font, int spacing) {
     for (std::size_t code = 0; code < cells.size(); ++code) {
         const RenderedGlyph& glyph = font.glyphs[code];
         if (!glyph.present) continue;
-        cells[code].rows = cell_of(glyph.bitmap, glyph.left - left, top - glyph.top);
-        int ink = 0;
-        for (unsigned char row : cells[code].rows)
-            for (int column = 0; column < 8; ++column)
-                if ((row & (0x80 >> column)) != 0) ink = std::max(ink, column + 1);
-        cells[code].width = std::min(8, std::max(ink, glyph.advance - spacing));
+        cells[code].rows = cell_of(glyph.bitmap, column_in_cell(glyph), top - glyph.top);
+        cells[code].width = std::min(8, std::max(0, glyph.advance - spacing));
     }
     return cells;
 }

@@ -26,11 +26,17 @@ struct RenderedFont {
 // nearest that size.
 RenderedFont render_with_freetype(const std::string& path, int size);
 
-// Where the glyphs stand in the calculator font: the box of those present at
-// the cell's top-left, each cut at the cell's edges; each width the advance
-// less `spacing` unless the ink is wider, at most 8.
+// Where the glyphs stand in the calculator font: each at its origin, its left
+// bearing kept where the cell has room for its ink (moved right where its ink
+// begins left of the origin, left as far as the cell needs but never past its
+// ink), the top of the box of those present at the cell's top, each cut at the
+// cell's edges; each width the advance less `spacing`, at most 8.
 struct ExpectedCell {
     std::array<unsigned char, 12> rows{};
     int width = 0;
 };
 std::array<ExpectedCell, 255> cells_of(const RenderedFont& font, int spacing);
+// The column of the cell a glyph's bitmap begins in, so placed.
+int column_in_cell(const RenderedGlyph& glyph);
+// The spacing import chooses: 0 where some glyph inks its advance's last column, else 1.
+int spacing_of(const RenderedFont& font);

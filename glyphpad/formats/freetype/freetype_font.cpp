@@ -115,6 +115,19 @@ void take_export_properties(const FreeType& ft, FT_Face face, SourceFont& font) 
     if (property(ft, face, kSpacingProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
         value.u.integer >= 0 && value.u.integer <= kColumnCount)
         font.spacing = value.u.integer;
+    for (int index = 0; font.named && index < kGlyphCount; ++index) {
+        char name[sizeof kNumbersProperty + 4];
+        std::snprintf(name, sizeof name, "%s%d", kNumbersProperty, index);
+        int numbers[3];
+        if (!property(ft, face, name, value) || value.type != BDF_PROPERTY_TYPE_ATOM || value.u.atom == nullptr ||
+            !read_export_numbers(value.u.atom, numbers))
+            continue;
+        font.numbered[index] = true;
+        for (int i = 0; i < 3; ++i) font.numbers[index][i] = static_cast<unsigned char>(numbers[i]);
+    }
+    if (property(ft, face, kSpacingKeptProperty, value) && value.type == BDF_PROPERTY_TYPE_INTEGER &&
+        value.u.integer == 1)
+        font.spacing_kept = true;
     if (font.named && property(ft, face, "FONT_ASCENT", value) &&
         (value.type == BDF_PROPERTY_TYPE_INTEGER || value.type == BDF_PROPERTY_TYPE_CARDINAL)) {
         long ascent = value.type == BDF_PROPERTY_TYPE_INTEGER ? value.u.integer : static_cast<long>(value.u.cardinal);
@@ -139,6 +152,8 @@ void find_codes(const FreeType& ft, FT_Face face, const Selection& selection, un
             wanted[index] = code >= 0;
             codes[index] = static_cast<unsigned long>(code >= 0 ? code : 0);
         }
+        long last = selection.map->codes[kCodeCount - 1];
+        if (last >= 0 && ft.get_char_index(face, static_cast<FT_ULong>(last)) != 0) font.past_the_last = last;
         return;
     }
     const char* registry = nullptr;
