@@ -1,6 +1,8 @@
 #include "editor/places.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/recovery.h"
@@ -48,18 +50,19 @@ int hex_digit(char c) {
 
 // The place a line holds, taken where it is sound.
 void take_place(Editor& editor, const char* line) {
-    int glyph = -1;
-    int read = 0;
-    if (std::sscanf(line, "%*16s %d %n", &glyph, &read) < 1 || glyph < 0 || glyph >= kGlyphCount) return;
+    char* end = nullptr;
+    errno = 0;
+    long glyph = std::strtol(line + 17, &end, 10);  // after the hash and its blank
+    if (errno != 0 || end == line + 17 || *end != ' ' || glyph < 0 || glyph >= kGlyphCount) return;
     unsigned char sample[kLongestSampleLine];
     int length = 0;
-    for (const char* at = line + read; length < kLongestSampleLine; at += 2) {
+    for (const char* at = end + 1; length < kLongestSampleLine; at += 2) {
         int high = hex_digit(at[0]);
         int low = high < 0 ? -1 : hex_digit(at[1]);
         if (high < 0 || low < 0) break;
         sample[length++] = static_cast<unsigned char>(high * 16 + low);
     }
-    editor.glyph = glyph;
+    editor.glyph = static_cast<int>(glyph);
     for (int i = 0; i < length; ++i)
         if (sample[i] >= kGlyphCount) return;  // no glyph: the sample stays as it is
     if (length > 0) {
