@@ -4,6 +4,7 @@
 // or brought into the cell as a whole calculator font.
 #include <cstring>
 
+#include "font/kept_spacing.h"
 #include "scratch_dump.h"
 #include "scratch_file.h"
 
@@ -12,7 +13,10 @@ namespace {
 Said said;
 
 // A BDF font of one glyph, imported into the scratch file "back".
-bool import_known_font(std::uint8_t (&bytes)[kFullFontSize + 1], std::size_t& size) {
+// Room for a whole font and the spacing it keeps after it, and one byte more.
+constexpr std::size_t kRoom = kFullFontSize + kSpacingTailLength + 1;
+
+bool import_known_font(std::uint8_t (&bytes)[kRoom], std::size_t& size) {
     static const char kKnown[] =
         "STARTFONT 2.1\nFONTBOUNDINGBOX 2 2 0 0\nCHARS 1\nSTARTCHAR A\nENCODING 65\nDWIDTH 3 0\nBBX 2 2 0 0\n"
         "BITMAP\n80\n40\nENDCHAR\nENDFONT\n";
@@ -26,7 +30,7 @@ bool import_known_font(std::uint8_t (&bytes)[kFullFontSize + 1], std::size_t& si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
-    static std::uint8_t known[kFullFontSize + 1];
+    static std::uint8_t known[kRoom];
     static std::size_t known_size = 0;
     if (known_size == 0 && !import_known_font(known, known_size)) std::abort();
     write_scratch_file("font", data, size);
@@ -47,10 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.shift_y = static_cast<int>(last >> 4 & 3) - 1;
     options.size = static_cast<int>(last >> 6) * 4 + 6;
     int status = run_on_scratch(run_import, "font", "back", said, options);
-    static std::uint8_t back[kFullFontSize + 1];
+    static std::uint8_t back[kRoom];
     std::size_t back_size = 0;
     bool written = read_scratch_file("back", back, sizeof back, back_size);
-    if (status == 0 ? !written || back_size != kFullFontSize : written || said.length == 0) std::abort();
+    // A whole font, and nothing after it but the spacing it was made with.
+    bool whole = back_size == kFullFontSize ||
+                 (back_size == kFullFontSize + kSpacingTailLength &&
+                  spacing_in_tail(back + kFullFontSize, kSpacingTailLength) >= 0);
+    if (status == 0 ? !written || !whole : written || said.length == 0) std::abort();
     // A small font imported after it gives what it gave before any other:
     // nothing of one import is left for the next.
     if (!import_known_font(back, back_size) || std::memcmp(known, back, kFullFontSize) != 0) std::abort();
