@@ -30,17 +30,17 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"dump", "[--glyphs RANGES] FONT [TEXT]", 1, 2, "--glyphs",
+    {"dump", "[--glyphs RANGES] [--force] FONT [TEXT]", 1, 2, "--glyphs --force",
      "Writes the font as an editable text, to TEXT or standard output. With --glyphs\n"
      "(such as 32-126,160-254 or \"'A'-'Z'\"), those glyphs only, blank ones too, to\n"
      "draw on and put back with build --onto.\n",
      run_dump},
-    {"build", "[--onto BASE] TEXT FONT", 2, 2, "--onto",
+    {"build", "[--onto BASE] [--force] TEXT FONT", 2, 2, "--onto --force",
      "Makes the font from such a text: byte for byte the font that dump was given.\n"
      "With --onto, the text's glyphs, names and header bytes over BASE's, the rest of\n"
      "BASE (its length and tail too) kept.\n",
      run_build},
-    {"sheet", "[--glyphs RANGES] [--scale N] FONT PICTURE", 2, 2, "--glyphs --scale",
+    {"sheet", "[--glyphs RANGES] [--scale N] [--force] FONT PICTURE", 2, 2, "--glyphs --scale --force",
      "Draws the glyphs (all 255, or those --glyphs names) in one picture, 16 to a row,\n"
      "each with its width x height box and the guides: the baseline export gives the\n"
      "font, the rows below it shaded, and the cell's rows marked. SVG; or, for a\n"
@@ -49,8 +49,8 @@ constexpr Command kCommands[] = {
      run_sheet},
     {"import",
      "[--name FOLDER/NAME] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
-     "[--spacing N] [--clip] SOURCE FONT",
-     2, 2, "--name --charset --codes --size --baseline --shift --spacing --clip",
+     "[--spacing N] [--clip] [--force] SOURCE FONT",
+     2, 2, "--name --charset --codes --size --baseline --shift --spacing --clip --force",
      "Makes a new font of a PSF (1 or 2), BDF or PCF font, or of an OpenType,\n"
      "TrueType, WOFF or Type 1 font (through FreeType: outlines rendered at PX pixels,\n"
      "--size, 12; for bitmaps the strike nearest), gzip-compressed or not; or of a\n"
@@ -63,15 +63,15 @@ constexpr Command kCommands[] = {
      "--clip. Each glyph's width is its advance less N (--spacing; 1, or what the\n"
      "font's export recorded), or its ink's if wider.\n",
      run_import},
-    {"export", "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] FONT OUTPUT", 2, 2,
-     "--charset --codes --baseline --spacing",
+    {"export", "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--force] FONT OUTPUT", 2, 2,
+     "--charset --codes --baseline --spacing --force",
      "Writes the font as BDF 2.1, each glyph's advance its width and N (--spacing,\n"
      "1), each its character's code in NAME (--charset, latin1), the baseline below\n"
      "the row most capitals and digits stand on unless given; or, for an OUTPUT\n"
      "that ends in .psf, as PSF 2. In .psf.gz and .bdf.gz, gzip-compressed.\n",
      run_export},
-    {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
-     "--charset --spacing --width --wide --scale",
+    {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] [--force] FONT TEXT [PICTURE]", 2, 3,
+     "--charset --spacing --width --wide --scale --force",
      "Sets TEXT (UTF-8, each character the glyph NAME gives it: --charset, latin1;\n"
      "line feeds between lines) in the font, each glyph's first width columns, N\n"
      "blank ones (--spacing, 1) between. On standard output in half blocks, one\n"

@@ -7,21 +7,12 @@
 #include "commands/charset.h"
 #include "commands/commands.h"
 #include "files/files.h"
+#include "files/kind_table.h"
 #include "formats/bdf.h"
 #include "formats/psf.h"
 #include "gzip_output.h"
 
 namespace {
-
-enum class Exported { bdf, gzipped_bdf, psf, gzipped_psf, other_gzip };
-
-Exported exported_as(const char* name) {
-    if (name_ends_in(name, ".psf")) return Exported::psf;
-    if (name_ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
-    if (name_ends_in(name, ".bdf.gz")) return Exported::gzipped_bdf;
-    if (name_ends_in(name, ".gz")) return Exported::other_gzip;
-    return Exported::bdf;
-}
 
 // Bytes gzip-compressed into the output.
 bool put_gzipped(const unsigned char* bytes, std::size_t count, Destination& out) {
@@ -59,15 +50,10 @@ bool put_bdf(const WalkedFont& glyphs, const BdfExport& how, bool gzipped, Desti
 
 int run_export(const Operands& operands, const Options& options) {
     const char* output_name = operands.names[1];
-    Exported format = exported_as(output_name);
-    if (format == Exported::other_gzip) {
-        return say(shown_output(output_name), 0,
-                   "is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a "
-                   ".bdf.gz",
-                   2);
-    }
-    bool psf = format == Exported::psf || format == Exported::gzipped_psf;
-    bool gzipped = format == Exported::gzipped_psf || format == Exported::gzipped_bdf;
+    bool gzipped = false;
+    Writer writer = writer_named(output_name, {Writer::bdf, Writer::psf}, true, gzipped);
+    if (writer == Writer::none) return 2;
+    bool psf = writer == Writer::psf;
     if (psf && (options.baseline > 0 || options.spacing_given)) {
         return say(shown_output(output_name), 0,
                    "a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output", 2);
@@ -76,7 +62,7 @@ int run_export(const Operands& operands, const Options& options) {
     if (int status = take_charset(options, map); status != 0) return status;
     static WalkedFont glyphs;
     FileKind writes = {psf ? Kind::psf_font : Kind::bdf_font, gzipped};
-    if (int status = walk_input(operands.names[0], output_name, writes, glyphs); status != 0) return status;
+    if (int status = walk_input(operands.names[0], output_name, writes, options.force, glyphs); status != 0) return status;
     Destination out;
     Failure failure;
     if (!out.open(output_name, psf || gzipped ? OutputKind::binary : OutputKind::text, Content::known, failure))

@@ -10,6 +10,7 @@
 #include "commands/charset.h"
 #include "commands/commands.h"
 #include "files/files.h"
+#include "files/kind_table.h"
 #include "font/name_warning.h"
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
@@ -264,7 +265,8 @@ struct Source {
     }
     bool read(const Selection& selection, SourceFont& font, Failure& failure) {
         MappedInput mapped;
-        if (plain && is_best_mapped(start, count) && map_input(input.descriptor, kLargestSource, kCutShort, mapped)) {
+        const KindRow* format = plain ? format_of_source(start, count) : nullptr;
+        if (format != nullptr && format->mapped && map_input(input.descriptor, kLargestSource, kCutShort, mapped)) {
             bool read = read_foreign_font(mapped.bytes, mapped.size, selection, font, failure);
             unmap_input(mapped);
             return read;
@@ -294,7 +296,7 @@ int run_import(const Operands& operands, const Options& options) {
     Failure failure;
     bool opened = source.open(failure);
     int refused = opened ? refuse_the_source(source.kind(), source_name, options) : 0;
-    if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font});
+    if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font}, options.force);
     Selection selection{options.codes, &map, options.size};
     bool imported = refused == 0 && opened && source.read(selection, glyphs, failure);
     source.close();
