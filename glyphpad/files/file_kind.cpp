@@ -316,10 +316,39 @@ Evidence is_keepass(const unsigned char* bytes, std::size_t count) {
                ? Evidence::strong
                : Evidence::weak;
 }
-// A DER SEQUENCE of a two-byte length, strong when the length is the file's.
+// A DER element's length at `at` (short, or of one or two bytes after 0x81
+// or 0x82), moving `at` past it; false for none of these.
+bool der_length(const unsigned char* bytes, std::size_t end, std::size_t& at, std::size_t& length) {
+    if (at >= end) return false;
+    unsigned char first = bytes[at++];
+    if (first < 0x80) {
+        length = first;
+        return true;
+    }
+    std::size_t size = first == 0x81 ? 1 : first == 0x82 ? 2 : 0;
+    if (size == 0 || at + size > end) return false;
+    length = big_endian(bytes + at, static_cast<int>(size));
+    at += size;
+    return true;
+}
+
+// A DER SEQUENCE the length of the file whose elements fill it exactly (a key,
+// a certificate); of a two-byte length alone, weak.
 Evidence is_der(const unsigned char* bytes, std::size_t count) {
-    if (count < 4 || bytes[0] != 0x30 || bytes[1] != 0x82) return Evidence::none;
-    return whole(count) && big_endian(bytes + 2, 2) + 4 == count ? Evidence::strong : Evidence::weak;
+    if (count < 2 || bytes[0] != 0x30) return Evidence::none;
+    std::size_t at = 1;
+    std::size_t length = 0;
+    if (!der_length(bytes, count, at, length)) return Evidence::none;
+    bool long_form = bytes[1] == 0x82;
+    if (!whole(count) || at + length != count) return weak_if(long_form);
+    std::size_t elements = 0;
+    while (at < count) {
+        ++at;  // the element's tag
+        if (!der_length(bytes, count, at, length) || at + length > count) return weak_if(long_form);
+        at += length;
+        ++elements;
+    }
+    return strong_if(elements > 0);
 }
 // A capture's magic number and version 2 (classic), or a section's block and byte-order mark (pcapng).
 Evidence is_pcap(const unsigned char* bytes, std::size_t count) {
