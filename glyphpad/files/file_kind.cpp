@@ -369,6 +369,13 @@ Evidence is_llvm_bitcode(const unsigned char* bytes, std::size_t count) {
     return either({signature(bytes, count, 0, "BC\xC0\xDE", 4), signature(bytes, count, 0, "\xDE\xC0\x17\x0B", 4)});
 }
 
+// PPU and the compiler's version in three digits.
+Evidence is_ppu(const unsigned char* bytes, std::size_t count) {
+    if (!holds(bytes, count, 0, "PPU", 3) || count < 6) return Evidence::none;
+    auto digit = [](unsigned char byte) { return byte >= '0' && byte <= '9'; };
+    return digit(bytes[3]) && digit(bytes[4]) && digit(bytes[5]) ? Evidence::strong : Evidence::weak;
+}
+
 // The formats glyphpad reads, as their tellers in formats/ tell them.
 // Version 1's two bytes are followed by a mode of its few bits and a height
 // of 1 to 32, and a whole file has room for its glyphs: a structure that no
@@ -471,6 +478,7 @@ constexpr KindRow kRows[] = {
     {Kind::gpg_keyring, "a", "GnuPG keyring", is_gpg_keyring, nullptr, false, kNone, ".gpg .kbx"},
     {Kind::llvm_bitcode, "an", "LLVM bitcode file", is_llvm_bitcode, nullptr, false, kNone, ".bc"},
     {Kind::swap_area, "a", "swap area", is_swap, nullptr, false, kNone, ""},
+    {Kind::pascal_unit, "a", "Free Pascal unit", is_ppu, nullptr, false, kNone, ".ppu"},
     // The C export writes these: until it does, the names are refused.
     {Kind::c_source, "a", "C source", nullptr, nullptr, false, kNone, ".h .c"},
     {Kind::unknown_file, "a", "file of no kind glyphpad knows, and no font by its records", nullptr,

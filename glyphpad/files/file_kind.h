@@ -87,6 +87,7 @@ enum class Kind {
     gpg_keyring,
     llvm_bitcode,
     swap_area,
+    pascal_unit,
     c_source,      // written by name only (.h, .c), never told by its bytes
     unknown_file,  // none glyphpad names, and no calculator font by its structure
 };
