@@ -30,10 +30,11 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"dump", "[--glyphs RANGES] [--force] FONT [TEXT]", 1, 2, "--glyphs --force",
+    {"dump", "[--glyphs RANGES] [--force] [--textconv] FONT [TEXT]", 1, 2, "--glyphs --force --textconv",
      "Writes the font as an editable text, to TEXT or standard output. With --glyphs\n"
      "(such as 32-126,160-254 or \"'A'-'Z'\"), those glyphs only, blank ones too, to\n"
-     "draw on and put back with build --onto.\n",
+     "draw on and put back with build --onto. With --textconv (git's diff), a file\n"
+     "of another kind is one line that names its kind, and no failure.\n",
      run_dump},
     {"build", "[--onto BASE] [--force] TEXT FONT", 2, 2, "--onto --force",
      "Makes the font from such a text: byte for byte the font that dump was given.\n"

@@ -247,9 +247,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
     };
     const std::string font = full_font();
     const std::string kText = "glyph 1\n";
-    const char* const kUsage = "usage: glyphpad dump [--glyphs RANGES] [--force] FONT [TEXT]\n";
+    const char* const kUsage = "usage: glyphpad dump [--glyphs RANGES] [--force] [--textconv] FONT [TEXT]\n";
     const Case cases[] = {
-        {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump [--glyphs RANGES] [--force] FONT [TEXT]\n"},
+        {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump [--glyphs RANGES] [--force] [--textconv] FONT [TEXT]\n"},
         {{"draw", "a"}, 2, "", "glyphpad: unknown command 'draw'\nusage: "},
         {{"--frobnicate"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
         {{"dump", "--frobnicate", "font.fnt"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},

@@ -231,3 +231,22 @@ TEST(FontStructure, EveryCommandReadsAFontOfAnyHeader) {
         std::filesystem::remove(dir.path / "in.bdf");
     }
 }
+
+// git's textconv runs through a .fnt of another kind (a text another program
+// keeps under that name): one line names it, and the log goes on to the
+// older changes.
+TEST(FontStructure, GitLogRunsThroughAFileOfAnotherKindNamedFnt) {
+    if (!has_tool("git")) GTEST_SKIP() << "needs git";
+    TempDir dir;
+    dir.write("f.fnt", read_file(DEMO_FONT_PATH));
+    const std::string git = "cd '" + dir.path.string() + "' && git -c user.name=a -c user.email=a@b ";
+    const std::string script =
+        git + "init -q && echo '*.fnt diff=glyphpad' > .gitattributes && " + git +
+        "config diff.glyphpad.textconv '" + kGlyphpad + " dump --textconv' && " + git + "add . && " + git +
+        "commit -qm first && printf 'info face=\"x\" size=12\\n' > f.fnt && " + git + "commit -qam second && cp '" +
+        DEMO_FONT_PATH + "' f.fnt && " + git + "commit -qam third && " + git + "log -p > log.txt";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    const std::string log = read_file(dir.path / "log.txt");
+    EXPECT_NE(log.find("-(glyphpad: is a plain text, not a calculator font)\n"), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find("    first"), std::string::npos) << "the log stopped before the oldest change";
+}

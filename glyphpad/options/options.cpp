@@ -48,7 +48,7 @@ bool allows(const char* allowed, const char* option, std::size_t length) {
 // Every option, each with its bit in Options::given.
 constexpr const char* kOptionNames[] = {"--glyphs",  "--onto",  "--name",  "--codes", "--baseline",
                                         "--spacing", "--clip",  "--scale", "--width", "--wide",
-                                        "--charset", "--shift", "--size",  "--force"};
+                                        "--charset", "--shift", "--size",  "--force", "--textconv"};
 
 // Whether the `length` first bytes of `option` are `name`.
 bool option_is(const char* option, std::size_t length, const char* name) {
@@ -134,11 +134,15 @@ bool take_option(OptionWords& words, const char* allowed, Options& options) {
         options.given |= 1U << bit;
     }
     if (option_is(argument, length, "--clip") || option_is(argument, length, "--wide") ||
-        option_is(argument, length, "--force")) {
+        option_is(argument, length, "--force") || option_is(argument, length, "--textconv")) {
         bool clip = option_is(argument, length, "--clip");
         bool force = option_is(argument, length, "--force");
-        (clip ? options.clip : force ? options.force : options.wide) = true;
-        words.problem = clip ? "--clip takes no value:" : force ? "--force takes no value:" : "--wide takes no value:";
+        bool textconv = option_is(argument, length, "--textconv");
+        (clip ? options.clip : force ? options.force : textconv ? options.textconv : options.wide) = true;
+        words.problem = clip       ? "--clip takes no value:"
+                        : force    ? "--force takes no value:"
+                        : textconv ? "--textconv takes no value:"
+                                   : "--wide takes no value:";
         return equals == nullptr;
     }
     const char* value = equals != nullptr ? equals + 1 : words.next;
