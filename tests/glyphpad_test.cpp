@@ -403,9 +403,10 @@ TEST(Glyphpad, ARejectedTextWritesNothingWhereItCan) {
     EXPECT_TRUE(read_file(dir.path / "keep.fnt") == kOldFont);
 }
 
-// A write that fails ends the run with a message: an endless font into a pipe
-// whose reader has gone, a file-size limit on standard output (the message
-// counting what did reach it), the help into a full device.
+// A write that fails ends the run: an endless font into a pipe whose reader
+// has gone quietly, as that ends other programs; with a message, a file-size
+// limit on standard output (the message counting what did reach it), the help
+// into a full device.
 TEST(Glyphpad, AFailedWriteEndsTheRun) {
     TempDir dir;
     PipedOptions closing;
@@ -414,8 +415,8 @@ TEST(Glyphpad, AFailedWriteEndsTheRun) {
         output = -1;
     };
     PipedRun run = run_piped({kGlyphpad, "dump", "/dev/zero"}, dir.path, "", closing);
-    EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors.substr(0, 55), "glyphpad: standard output: cannot be written: Broken pi");
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGPIPE) << run.status;
+    EXPECT_EQ(run.errors, "");
 
     PipedOptions limited;
     limited.file_size_limit = 5000;

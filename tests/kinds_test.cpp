@@ -250,3 +250,34 @@ TEST(FontStructure, GitLogRunsThroughAFileOfAnotherKindNamedFnt) {
     EXPECT_NE(log.find("-(glyphpad: is a plain text, not a calculator font)\n"), std::string::npos) << log.substr(0, 400);
     EXPECT_NE(log.find("    first"), std::string::npos) << "the log stopped before the oldest change";
 }
+
+// A reader that goes away before the end (diff | head) ends the job quietly,
+// as it ends other programs.
+TEST(FontStructure, AReaderThatHasGoneEndsTheJobQuietly) {
+    std::mt19937 random(3);
+    TempDir dir;
+    dir.write("a.fnt", random_bytes(random, 3913));
+    dir.write("b.fnt", random_bytes(random, 3913));
+    for (const char* command : {"diff a.fnt b.fnt", "dump a.fnt", "sheet a.fnt -"}) {
+        SCOPED_TRACE(command);
+        PipedRun run = run_piped({"/bin/sh", "-c", "trap '' PIPE; \"$0\" " + std::string(command) + " | head -c 10 >/dev/null",
+                                  kGlyphpad},
+                                 dir.path, "");
+        EXPECT_EQ(run.errors, "");
+    }
+}
+
+// A TrueType font cut short is refused as such, not read in part.
+TEST(FontStructure, ATrueTypeCutShortIsRefused) {
+    const char* source = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "needs fonts-dejavu-core";
+    TempDir dir;
+    std::string font = read_file(source);
+    dir.write("cut.ttf", font.substr(0, font.size() - font.size() / 25));
+    PipedRun run = glyphpad({"import", "cut.ttf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_NE(run.errors.find("glyphpad: cut.ttf: is an OpenType or TrueType font cut short: its table "),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
+}

@@ -26,7 +26,7 @@ packages=(build-essential cmake g++ gcc make git zlib1g-dev libgtest-dev valgrin
           libpng-dev librsvg2-bin netpbm xfonts-utils pcf2bdf console-setup-linux tmux
           libfreetype-dev xfonts-base xfonts-75dpi fonts-terminus-otb fonts-dejavu-core fontconfig
           dpkg-dev debhelper devscripts python3 file lintian mandoc crossbuild-essential-arm64
-          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64)
+          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64 sqlite3 openssl)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
