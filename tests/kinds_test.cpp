@@ -281,3 +281,27 @@ TEST(FontStructure, ATrueTypeCutShortIsRefused) {
         << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
 }
+
+// A BDF font whose names hold control bytes (raw ESC and BEL) is imported
+// under names that hold none, with a note: glyphpad never makes such a name
+// from what it is given.
+TEST(FontStructure, ABdfsControlBytesMakeNoName) {
+    TempDir dir;
+    dir.write("font.fnt", read_file(DEMO_FONT_PATH));
+    ASSERT_EQ(exit_code(glyphpad({"export", "font.fnt", "font.bdf"}, dir).status), 0);
+    std::string bdf = read_file(dir.path / "font.bdf");
+    auto replace_line = [&bdf](const std::string& key, const std::string& line) {
+        std::size_t at = bdf.find("\n" + key + " ");
+        ASSERT_NE(at, std::string::npos);
+        bdf.replace(at + 1, bdf.find('\n', at + 1) - at - 1, line);
+    };
+    replace_line("CALCULATOR_FOLDER", "CALCULATOR_FOLDER \"ma\x1Bin\"");
+    replace_line("CALCULATOR_NAME", "CALCULATOR_NAME \"de\x07mo\"");
+    dir.write("odd.bdf", bdf);
+    PipedRun run = glyphpad({"import", "odd.bdf", "odd.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(run.errors, "glyphpad: odd.bdf: names the font with control characters: each is taken as '_'\n");
+    std::string font = read_file(dir.path / "odd.fnt");
+    EXPECT_EQ(font.substr(10, 7), std::string("ma_in\0\0", 7));
+    EXPECT_EQ(font.substr(64, 7), std::string("de_mo\0\0", 7));
+}

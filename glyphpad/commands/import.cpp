@@ -182,6 +182,19 @@ void name_the_font(const char* source_name, const char* font_name, const Options
     if (font.named) {
         std::memcpy(names.folder, font.folder, sizeof names.folder);
         std::memcpy(names.name, font.name, sizeof names.name);
+        // No name is made of control bytes from a source (a line feed would shift
+        // the viewer's reading of every record, an escape act on a terminal): each as '_'.
+        bool cleaned = false;
+        for (char* part : {names.folder, names.name}) {
+            for (char* at = part; *at != '\0'; ++at) {
+                unsigned char byte = static_cast<unsigned char>(*at);
+                if (byte < 0x20 || byte == 0x7F) {
+                    *at = '_';
+                    cleaned = true;
+                }
+            }
+        }
+        if (cleaned) note(shown_input(source_name), 0, "names the font with control characters: each is taken as '_'");
     }
     if (options.name != nullptr) split_calculator_name(options.name, names);
     store_name(bytes + kFolderOffset, names.folder);
