@@ -693,7 +693,10 @@ TEST(Glyphpad, ABinaryOutputIsNotSentToATerminal) {
     const Case cases[] = {
         {{"build", "font.txt", "-"}, "glyphpad: standard output" + kRefused},
         {{"build", "font.txt", "/dev/tty"}, "glyphpad: /dev/tty" + kRefused},
-        {{"import", "font.bdf", "/dev/stdout"}, "glyphpad: /dev/stdout" + kRefused},
+        // The BDF's names hold the font's escapes, which import makes no name of.
+        {{"import", "font.bdf", "/dev/stdout"},
+         "glyphpad: font.bdf: names the font with control characters: each is taken as '_'\nglyphpad: /dev/stdout" +
+             kRefused},
         {{"dump", "font.fnt", "-"}, ""},
     };
     for (const Case& c : cases) {
