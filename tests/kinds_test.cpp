@@ -305,3 +305,22 @@ TEST(FontStructure, ABdfsControlBytesMakeNoName) {
     EXPECT_EQ(font.substr(10, 7), std::string("ma_in\0\0", 7));
     EXPECT_EQ(font.substr(64, 7), std::string("de_mo\0\0", 7));
 }
+
+// A Windows bitmap font (fixtures/windows-6x12.fnt: fontforge's .fnt of X11's
+// 6x12) is told as one: not read as a calculator font, nor written over, and
+// git's textconv names it in one line.
+TEST(FontStructure, AWindowsFontIsToldAsOne) {
+    TempDir dir;
+    const std::string windows = read_file(FIXTURES "/windows-6x12.fnt");
+    dir.write("win.fnt", windows);
+    dir.write("glyph.txt", "glyph 65\n");
+    PipedRun run = glyphpad({"dump", "win.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: win.fnt: is a Windows bitmap font, not a calculator font\n");
+    run = glyphpad({"dump", "--textconv", "win.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.output, "(glyphpad: is a Windows bitmap font, not a calculator font)\n");
+    run = glyphpad({"build", "glyph.txt", "win.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_TRUE(read_file(dir.path / "win.fnt") == windows);
+}

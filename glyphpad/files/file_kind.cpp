@@ -389,6 +389,25 @@ Evidence is_woff_font(const unsigned char* bytes, std::size_t count) { return st
 Evidence is_type1_font(const unsigned char* bytes, std::size_t count) { return strong_if(is_type1(bytes, count)); }
 Evidence is_bdf_font(const unsigned char* bytes, std::size_t count) { return strong_if(is_bdf(bytes, count)); }
 
+// A Windows bitmap font: a .fnt's version (2 or 3), its size (the file's),
+// a copyright of text padded with zeros and a type of raster or vector; or a
+// .fon, a 16-bit program (MZ, then NE where its header says) that holds them.
+Evidence is_windows_font(const unsigned char* bytes, std::size_t count) {
+    if (count >= 118 && bytes[0] == 0 && (bytes[1] == 2 || bytes[1] == 3)) {
+        unsigned long size = little_endian(bytes + 2, 4);
+        bool padded = true;
+        for (std::size_t i = 6, end = 0; i < 66; ++i) {
+            if (bytes[i] == 0 && end == 0) end = i;
+            bool text = bytes[i] >= 0x20 && bytes[i] < 0x7F;
+            padded = padded && (end == 0 ? text || bytes[i] == 0 : bytes[i] == 0);
+        }
+        bool raster = bytes[66] <= 1 && bytes[67] == 0;
+        return strong_if(padded && raster && (whole(count) ? size == count : size >= count));
+    }
+    if (!holds(bytes, count, 0, "MZ", 2) || count < 64) return Evidence::none;
+    return strong_if(holds(bytes, count, little_endian(bytes + 60, 4), "NE", 2));
+}
+
 // Import's readers, in one shape.
 bool psf_reader(const unsigned char* bytes, std::size_t size, const char*, const Selection& selection,
                 SourceFont& font, Failure& failure) {
@@ -415,6 +434,8 @@ constexpr KindRow kRows[] = {
     {Kind::opentype_font, "an", "OpenType or TrueType font", is_opentype_font, read_sfnt, true, kNone, ".otf .ttf .ttc .otb"},
     {Kind::woff_font, "a", "WOFF font", is_woff_font, kFreeType, true, kNone, ".woff .woff2"},
     {Kind::type1_font, "a", "Type 1 font", is_type1_font, kFreeType, true, kNone, ".pfa .pfb"},
+    // Told, not yet read: FreeType gives such a font no Unicode map, only its Windows code page.
+    {Kind::windows_font, "a", "Windows bitmap font", is_windows_font, nullptr, false, kNone, ".fon"},
     {Kind::png_picture, "a", "PNG picture", is_png_bytes, png_reader, false, Writer::png, ".png"},
     {Kind::calculator_font, "a", "calculator font", nullptr, nullptr, false, Writer::calculator_font, ""},
     {Kind::empty, "an", "empty file", nullptr, nullptr, false, kNone, ""},

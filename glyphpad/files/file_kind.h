@@ -88,6 +88,7 @@ enum class Kind {
     llvm_bitcode,
     swap_area,
     pascal_unit,
+    windows_font,
     c_source,      // written by name only (.h, .c), never told by its bytes
     unknown_file,  // none glyphpad names, and no calculator font by its structure
 };
