@@ -324,3 +324,31 @@ TEST(FontStructure, AWindowsFontIsToldAsOne) {
     EXPECT_EQ(exit_code(run.status), 1);
     EXPECT_TRUE(read_file(dir.path / "win.fnt") == windows);
 }
+
+// A font with a line feed in its folder is read one way, at the fixed places,
+// by every command: export's glyphs are dump's (the viewer would draw glyph 65
+// from the bytes after it), each command says once that the viewer reads it
+// otherwise, and dump then build gives it back byte for byte.
+TEST(FontStructure, ALineFeedInANameReadsOneWayEverywhere) {
+    TempDir dir;
+    std::string font = read_file(DEMO_FONT_PATH);
+    font.replace(10, 7, std::string("ma\nin\0\0", 7));
+    dir.write("lf.fnt", font);
+    const std::string note = "glyphpad: lf.fnt: holds a line feed in its folder or name: the viewer and brimlet read "
+                             "every record after it shifted, glyphpad reads each at its place\n";
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"dump", "lf.fnt", "lf.txt"}, {"sheet", "lf.fnt", "lf.svg"}, {"export", "lf.fnt", "lf.bdf"},
+             {"sample", "lf.fnt", "A", "lf-a.svg"}, {"diff", "lf.fnt", "lf.fnt"}}) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        PipedRun run = glyphpad(arguments, dir);
+        EXPECT_EQ(exit_code(run.status), 0);
+        EXPECT_EQ(run.errors, arguments[0] == "diff" ? note + note : note);
+    }
+    ASSERT_EQ(exit_code(glyphpad({"build", "lf.txt", "back.fnt"}, dir).status), 0);
+    EXPECT_TRUE(read_file(dir.path / "back.fnt") == font);
+    // Export's glyph 65 is the record at its place: imported back, it draws the same rows.
+    ASSERT_EQ(exit_code(glyphpad({"import", "--spacing", "0", "lf.bdf", "again.fnt"}, dir).status), 0);
+    std::string again = read_file(dir.path / "again.fnt");
+    const std::size_t record = 88 + 65 * 15;
+    EXPECT_EQ(again.substr(record + 3, 12), font.substr(record + 3, 12));
+}

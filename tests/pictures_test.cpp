@@ -727,7 +727,11 @@ TEST(Diff, ListsThePartsThatDifferAndDrawsTheGlyphs) {
         dir.write("b.fnt", c.b);
         PipedRun run = glyphpad({"diff", "a.fnt", "b.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), c.status);
-        EXPECT_EQ(run.errors, "");
+        // A line feed in the new name, which the viewer would read the records after shifted, is said once.
+        EXPECT_EQ(run.errors, std::string(c.what) != "the name"
+                                  ? ""
+                                  : "glyphpad: b.fnt: holds a line feed in its folder or name: the viewer and brimlet "
+                                    "read every record after it shifted, glyphpad reads each at its place\n");
         if (!c.output.empty() || c.status == 0) {
             EXPECT_TRUE(same_text(run.output, c.output));
         }

@@ -10,8 +10,9 @@
 
 namespace {
 
-bool dump(InputFile& font, const char* /*font_name*/, const char* text_name, const Options& options, Destination& text,
+bool dump(InputFile& font, const char* font_name, const char* text_name, const Options& options, Destination& text,
           Failure& failure) {
+    note_a_shifted_reading(font, font_name);
     return dump_font(font, text_name, options.glyphs, text, failure);
 }
 

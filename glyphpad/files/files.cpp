@@ -116,11 +116,21 @@ bool kind_of_existing(const char* name, FileKind& kind) {
     return true;
 }
 
+void note_a_shifted_reading(InputFile& input, const char* name) {
+    const unsigned char* start = nullptr;
+    std::size_t count = input.peek(&start);
+    if (viewer_reads_shifted(start, count))
+        note(shown_input(name), 0,
+             "holds a line feed in its folder or name: the viewer and brimlet read every record after it shifted, "
+             "glyphpad reads each at its place");
+}
+
 int walk_input(const char* font_name, const char* output_name, FileKind writes, bool force, WalkedFont& glyphs) {
     FontFile font;
     if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
     int refused = refuse_the_input(font.input, font_name, Reads::font);
     if (refused == 0) refused = refuse_the_output(font.input, output_name, writes, force);
+    if (refused == 0) note_a_shifted_reading(font.input, font_name);
     if (refused == 0) walk_font(font, glyphs);
     font.close();
     if (refused != 0) return refused;

@@ -50,7 +50,11 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
 // (kind_of_output); false, with errno set, when it cannot be opened or read.
 bool kind_of_existing(const char* name, FileKind& kind);
 
-// A font as the viewer reads it, whole, the slips refused first; `output_name`
+// Says once, for a font whose folder or name holds a line feed, that the viewer
+// and brimlet read its records shifted, glyphpad at their places.
+void note_a_shifted_reading(InputFile& input, const char* name);
+
+// A font as glyphpad reads it, whole (font/walked_font.h), the slips refused first; `output_name`
 // ("-" for standard output) may not be the font itself, nor a file of another
 // kind than `writes`.
 int walk_input(const char* font_name, const char* output_name, FileKind writes, bool force, WalkedFont& glyphs);
