@@ -838,7 +838,11 @@ TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
-        dir.write("font.txt", std::string(c.names) + "glyph 65\n#.......\n");
+        // A name with a line feed builds only from a dump of a font that holds one.
+        const std::string from_a_dump = std::string(c.names).find("\\x0a") != std::string::npos
+                                            ? "# A calculator font as text: edit it, then make the font with\n"
+                                            : "";
+        dir.write("font.txt", from_a_dump + c.names + "glyph 65\n#.......\n");
         run = glyphpad({"build", "font.txt", "font.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), 0);
         EXPECT_EQ(run.errors, c.declared == nullptr ? "" : "glyphpad: font.fnt" + kNoCompiler + c.declared + kWould);

@@ -346,6 +346,13 @@ TEST(FontStructure, ALineFeedInANameReadsOneWayEverywhere) {
     }
     ASSERT_EQ(exit_code(glyphpad({"build", "lf.txt", "back.fnt"}, dir).status), 0);
     EXPECT_TRUE(read_file(dir.path / "back.fnt") == font);
+    // Written by hand, such a name is refused: glyphpad makes none of what a user gives.
+    dir.write("hand.txt", "folder ma\\x0ain\nglyph 65\n");
+    PipedRun hand = glyphpad({"build", "hand.txt", "hand.fnt"}, dir);
+    EXPECT_EQ(exit_code(hand.status), 1);
+    EXPECT_EQ(hand.errors, "glyphpad: hand.txt:1: a line feed (\\x0a) in a name would have the viewer and brimlet read "
+                           "every record after it shifted: only a dump of a font that holds one builds it back\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "hand.fnt"));
     // Export's glyph 65 is the record at its place: imported back, it draws the same rows.
     ASSERT_EQ(exit_code(glyphpad({"import", "--spacing", "0", "lf.bdf", "again.fnt"}, dir).status), 0);
     std::string again = read_file(dir.path / "again.fnt");
