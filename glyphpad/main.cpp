@@ -31,17 +31,18 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"dump", "[--glyphs RANGES] FONT [TEXT]", 1, 2, "--glyphs",
+    {"dump", "[--glyphs RANGES] [--force] [--textconv] FONT [TEXT]", 1, 2, "--glyphs --force --textconv",
      "Writes the font as an editable text, to TEXT or standard output. With --glyphs\n"
      "(such as 32-126,160-254 or \"'A'-'Z'\"), those glyphs only, blank ones too, to\n"
-     "draw on and put back with build --onto.\n",
+     "draw on and put back with build --onto. With --textconv (git's diff), a file\n"
+     "of another kind is one line that names its kind, and no failure.\n",
      run_dump},
-    {"build", "[--onto BASE] TEXT FONT", 2, 2, "--onto",
+    {"build", "[--onto BASE] [--force] TEXT FONT", 2, 2, "--onto --force",
      "Makes the font from such a text: byte for byte the font that dump was given.\n"
      "With --onto, the text's glyphs, names and header bytes over BASE's, the rest of\n"
      "BASE (its length and tail too) kept.\n",
      run_build},
-    {"sheet", "[--glyphs RANGES] [--scale N] FONT PICTURE", 2, 2, "--glyphs --scale",
+    {"sheet", "[--glyphs RANGES] [--scale N] [--force] FONT PICTURE", 2, 2, "--glyphs --scale --force",
      "Draws the glyphs (all 255, or those --glyphs names) in one picture, 16 to a row,\n"
      "each with its width x height box and the guides: the baseline export gives the\n"
      "font, the rows below it shaded, and the cell's rows marked. SVG; or, for a\n"
@@ -50,8 +51,8 @@ constexpr Command kCommands[] = {
      run_sheet},
     {"import",
      "[--name FOLDER/NAME] [--glyphs RANGES] [--onto BASE] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
-     "[--align origin|ink] [--spacing N] [--clip] SOURCE FONT",
-     2, 2, "--name --glyphs --onto --charset --codes --size --baseline --shift --align --spacing --clip",
+     "[--align origin|ink] [--spacing N] [--clip] [--force] SOURCE FONT",
+     2, 2, "--name --glyphs --onto --charset --codes --size --baseline --shift --align --spacing --clip --force",
      "Makes a new font of a PSF (1 or 2), BDF or PCF font, or of an OpenType,\n"
      "TrueType, WOFF or Type 1 font (through FreeType: outlines rendered at PX pixels,\n"
      "--size, 12; for bitmaps the strike nearest), gzip-compressed or not; or of a\n"
@@ -69,8 +70,8 @@ constexpr Command kCommands[] = {
      run_import},
     {"export",
      "[--charset NAME] [--codes unicode|index] [--baseline ROW] [--spacing N] [--glyphs RANGES] [--c-name ID] "
-     "[--packed] [--format tables|gfx] FONT OUTPUT",
-     2, 2, "--charset --codes --baseline --spacing --glyphs --c-name --packed --format",
+     "[--packed] [--format tables|gfx] [--force] FONT OUTPUT",
+     2, 2, "--charset --codes --baseline --spacing --glyphs --c-name --packed --format --force",
      "Writes the font as BDF 2.1, each glyph's advance its width and N (--spacing,\n"
      "1), each its character's code in NAME (--charset, latin1), the baseline below\n"
      "the row most capitals and digits stand on unless given; or, for an OUTPUT\n"
@@ -80,8 +81,8 @@ constexpr Command kCommands[] = {
      ".h beside it that declares them. --packed crops each glyph to its ink and\n"
      "packs its bits, for firmware; --format gfx writes the GFXfont layout.\n",
      run_export},
-    {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]", 2, 3,
-     "--charset --spacing --width --wide --scale",
+    {"sample", "[--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] [--force] FONT TEXT [PICTURE]", 2, 3,
+     "--charset --spacing --width --wide --scale --force",
      "Sets TEXT (UTF-8, each character the glyph NAME gives it: --charset, latin1;\n"
      "line feeds between lines) in the font, each glyph's first width columns, N\n"
      "blank ones (--spacing, 1) between. On standard output in half blocks, one\n"

@@ -33,6 +33,10 @@ struct OutputFile {
 // A write that cannot be done (a pipe with no reader, a file-size limit) comes
 // back as an error to report, rather than ending the program.
 void make_write_failures_errors();
+// A write that failed for a pipe whose reader has gone (EPIPE) ends the
+// program as the signal of that ends other programs, quietly; where there is
+// no such signal, it returns.
+void end_for_a_reader_gone();
 
 // A standard descriptor the program started without (as after ">&-") is taken
 // by one that refuses its use: no file the program opens lands on it, and a

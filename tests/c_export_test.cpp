@@ -419,14 +419,16 @@ TEST(CExport, NamesTheTablesSoThatAnyFontsNameCompiles) {
         {"name PORTB\n", "font_PORTB"},  // an AVR's register, a macro there
         {"name __AVR__\n", "font___AVR__"},
         {"name _x\n", "font__x"},
-        {"name a\\x0ab\n", "a_"},  // the line feed ends it
+        {"name a\\x0ab\n", "a_b"},  // read at its fixed place, the line feed one of its bytes
         {"name caf\\xc3\\xa9\n", "caf__"},
         {"name a*/b\n", "a__b"},  // and a comment's end is none in the comments
         {"name ?\?/\n", "font____"},  // no trigraph in a comment either
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name_line);
-        dir.write("font.txt", std::string(c.name_line) + "glyph 65\n#.......\n");
+        // A dump's first line: only a dump builds a name with a line feed back.
+        dir.write("font.txt", "# A calculator font as text: edit it, then make the font with\n" + std::string(c.name_line) +
+                                  "glyph 65\n#.......\n");
         ASSERT_EQ(exit_code(glyphpad({"build", "font.txt", "font.fnt"}, dir).status), 0);
         for (const FormCase& form : kForms) {
             SCOPED_TRACE(form.what);

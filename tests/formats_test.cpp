@@ -20,6 +20,26 @@
 
 namespace {
 
+// An sfnt's table directory of `tables` records, each table 4 zero bytes after
+// it, and nothing a reader could make a font of: with its binary search's hints
+// (16 times the largest power of 2 not above the count, and so on), or zeros.
+std::string sfnt_directory(int tables, bool hints) {
+    auto be16 = [](unsigned value) { return std::string{static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)}; };
+    auto be32 = [&](unsigned long value) { return be16(static_cast<unsigned>(value >> 16)) + be16(value & 0xFFFF); };
+    unsigned range = 16;
+    unsigned selector = 0;
+    while (range * 2 <= static_cast<unsigned>(tables) * 16) {
+        range *= 2;
+        ++selector;
+    }
+    std::string font = std::string("\0\1\0\0", 4) + be16(static_cast<unsigned>(tables));
+    font += hints ? be16(range) + be16(selector) + be16(static_cast<unsigned>(tables) * 16 - range) : std::string(6, '\0');
+    const char* const tags[] = {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "OS/2"};
+    unsigned long offset = 12 + 16UL * static_cast<unsigned long>(tables);
+    for (int i = 0; i < tables; ++i) font += std::string(tags[i % 10]) + be32(0) + be32(offset + 4UL * static_cast<unsigned long>(i)) + be32(4);
+    return font + std::string(4 * static_cast<std::size_t>(tables), '\0');
+}
+
 const std::string kGlyphpad = GLYPHPAD_PATH;
 
 PipedRun glyphpad(const std::vector<std::string>& arguments, const TempDir& dir, const std::string& input = "") {
@@ -436,7 +456,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":15: DWIDTH takes 1 number\n"},
         // A BDF font's header, whole: the glyphs are read by it.
         {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {},
-         ": is a plain text, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet\n"},
+         ": is a plain text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture)\n"},
         {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
          ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
         {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
@@ -456,9 +476,9 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
         {"a PSF 2 header size below 32", psf2_header_16, {},
          ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
-        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet\n"},
-        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet\n"},
-        {"an empty file", "", {}, ": is an empty file, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet\n"},
+        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture\n"},
+        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture\n"},
+        {"an empty file", "", {}, ": is an empty file, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture)\n"},
         {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
          ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
         {"a BDF font of no glyph", bdf_of({}), {}, ": no glyph of the source lands in the 255: it has no glyph at all\n"},
@@ -631,7 +651,7 @@ TEST(Sample, SetsATextInTheFont) {
         << svg;
 
     const std::string kSampleUsage =
-        "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
+        "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] [--force] FONT TEXT [PICTURE]\n"
         "Try 'glyphpad sample --help'.\n";
     for (const char* text : {"c\xC5\x93ur", "\xFF"}) {
         run = glyphpad({"sample", "hand.fnt", text}, dir);
@@ -785,7 +805,7 @@ TEST(Charsets, NameTheCharacterEachGlyphStandsFor) {
     ASSERT_EQ(exit_code(glyphpad({"build", "euro.txt", "euro.fnt"}, dir).status), 0);
     const std::string euro = "\xE2\x82\xAC";
     const std::string usage =
-        "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
+        "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] [--force] FONT TEXT [PICTURE]\n"
         "Try 'glyphpad sample --help'.\n";
     PipedRun run = glyphpad({"sample", "euro.fnt", euro}, dir);
     EXPECT_EQ(exit_code(run.status), 2);
@@ -1037,7 +1057,7 @@ TEST(Characters, AreReadTheSameStrictWayEverywhere) {
         PipedRun run = glyphpad({"sample", "demo.fnt", c.bytes}, dir);
         EXPECT_EQ(exit_code(run.status), in_font ? 0 : 2);  // a usage error, its usage after it
         const std::string usage =
-            "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] FONT TEXT [PICTURE]\n"
+            "usage: glyphpad sample [--charset NAME] [--spacing N] [--width N] [--wide] [--scale N] [--force] FONT TEXT [PICTURE]\n"
             "Try 'glyphpad sample --help'.\n";
         // A glyph the demo font leaves blank, and of no width, is named.
         bool blank = false;
@@ -1222,11 +1242,11 @@ TEST(BuildOnto, PutsBackTheGlyphsADumpOfSomeTookOut) {
         EXPECT_TRUE(edited.substr(0, record) == demo.substr(0, record));
     }
 
-    dir.write("zip.txt", "header 0 50 4b 03 04\n");
+    dir.write("zip.txt", "header 0 37 7a bc af 27 1c\n");
     run = glyphpad({"build", "--onto", "font.fnt", "zip.txt", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors, "glyphpad: zip.txt:1: the font built would be read as a zip archive, not a font: its first "
-                          "bytes are 50 4b 03 04 00 00 00 00\n");
+    EXPECT_EQ(run.errors, "glyphpad: zip.txt:1: the font built would be read as a 7z archive, not a font: its first "
+                          "bytes are 37 7a bc af 27 1c 00 00\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
     dir.write("more.txt", "length 100\n");
     run = glyphpad({"build", "--onto", "font.fnt", "more.txt", "out.fnt"}, dir);
@@ -1299,7 +1319,9 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
         {"letter.doc", bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'),
          "an OLE document (an older Office file)"},
         {"tagged.mp3", bytes("ID3\x04\0\0\0\0\0\0", 10) + std::string(20, '\0'), "an MP3 or AAC audio file"},
-        {"frames.mp3", bytes("\xFF\xFB\x90\x64\0\0", 6) + std::string(410, '\0'), "an MP3 or AAC audio file"},
+        // Frames of 417 bytes (128 kbit/s at 44.1 kHz), the second where the first's header says.
+        {"frames.mp3", bytes("\xFF\xFB\x90\x64", 4) + std::string(413, '\0') + bytes("\xFF\xFB\x90\x64", 4) +
+                           std::string(413, '\0'), "an MP3 or AAC audio file"},
         {"sound.ogg", bytes("OggS\0\x02\0\0\0\0\0\0\0\0", 14), "an Ogg audio or video file"},
         {"sound.wav", bytes("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0", 22), "a RIFF audio or video file (WAV, AVI)"},
         {"sound.flac", bytes("fLaC\0\0\0\x22\x10\0", 10), "a FLAC audio file"},
@@ -1323,7 +1345,9 @@ std::vector<KindFile> files_of_every_kind(const TempDir& scratch) {
         {"font.psf.gz", psf_gz, "a gzip-compressed PSF font"},
         {"font.bdf.gz", gzipped(scratch, bdf_text(bdf)), "a gzip-compressed BDF font"},
         // The fonts FreeType reads, by their first bytes alone.
-        {"font.ttf", bytes("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(40, '\0'), "an OpenType or TrueType font"},
+        {"font.ttf", sfnt_directory(10, true), "an OpenType or TrueType font"},
+        // Its search hints zero, which readers do without.
+        {"hintless.ttf", sfnt_directory(10, false), "an OpenType or TrueType font"},
         {"font.otf", "OTTO" + std::string(40, '\0'), "an OpenType or TrueType font"},
         {"font.woff", "wOFF" + std::string(40, '\0'), "a WOFF font"},
         {"font.pfb", bytes("\x80\x01\x10\0\0\0%!PS-AdobeFont-1.0: X\n", 28), "a Type 1 font"},
@@ -1382,7 +1406,12 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
     }
     files.push_back({"sheet.svg", read_file(dir.path / "sheet.svg"), "an SVG picture"});
     files.push_back({"exported.bdf", read_file(dir.path / "exported.bdf"), "a BDF font"});
-    for (const KindFile& file : files) dir.write(file.name, file.bytes);
+    // Under a name each picture and export writes too, for what its name does not ask for.
+    for (const KindFile& file : files) {
+        dir.write(file.name, file.bytes);
+        dir.write(file.name + ".as.svg", file.bytes);
+        dir.write(file.name + ".as.bdf", file.bytes);
+    }
     const auto before = contents_of(dir.path);
     // What import reads (a PNG picture as a sheet, which this small one is not).
     auto is_font_of_another_format = [](const std::string& kind) {
@@ -1403,7 +1432,7 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
             {{"build", "--onto", f, "glyph.txt", "out.fnt"}, "not a calculator font"},
         };
         if (!is_font_of_another_format(file.kind) && !refused_without_zlib(file.bytes))
-            refusals.push_back({{"import", f, "out.fnt"}, "not a font glyphpad reads"});
+            refusals.push_back({{"import", f, "out.fnt"}, "not what import reads"});
         // A text of another kind than glyphpad's is left to the text's reading, which names the line at fault.
         if (file.kind != "a plain text" && file.kind != "a glyphpad text")
             refusals.push_back({{"build", f, "out.fnt"}, "not a glyphpad text"});
@@ -1423,21 +1452,40 @@ TEST(FileKinds, NoFileOfAnotherKindIsReadAsAFontOrWrittenOver) {
                                : ends_in(".bdf.gz") ? "a gzip-compressed BDF font"
                                                     : "a BDF font";
         std::string picture = f.size() > 4 && f.substr(f.size() - 4) == ".png" ? "a PNG picture" : "an SVG picture";
+        // A name of an ending the command does not write is refused for that, before its kind is looked at.
+        std::string base = f.substr(f[0] == '.' ? 1 : 0);
+        bool plain = base.find('.') == std::string::npos;
+        bool a_picture = plain || ends_in(".svg") || ends_in(".png");
+        bool an_export = plain || ends_in(".bdf") || ends_in(".psf") || ends_in(".bdf.gz") || ends_in(".psf.gz");
+        const std::string as_svg = a_picture ? f : f + ".as.svg";
+        const std::string as_bdf = an_export ? f : f + ".as.bdf";
+        if (!a_picture) picture = "an SVG picture";
+        if (!an_export) exported = "a BDF font";
         const std::pair<std::vector<std::string>, std::string> writes[] = {
             {{"dump", "font.fnt", f}, "a glyphpad text"},
             {{"build", "glyph.txt", f}, "a calculator font"},
             {{"import", "exported.bdf", f}, "a calculator font"},
-            {{"sheet", "font.fnt", f}, picture},
-            {{"sample", "font.fnt", "Hi", f}, picture},
-            {{"export", "font.fnt", f}, exported},
+            {{"sheet", "font.fnt", as_svg}, picture},
+            {{"sample", "font.fnt", "Hi", as_svg}, picture},
+            {{"export", "font.fnt", as_bdf}, exported},
         };
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"sheet", "font.fnt", f}, {"sample", "font.fnt", "Hi", f}, {"export", "font.fnt", f}}) {
+            if (arguments[0] == "export" ? an_export : a_picture) continue;
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            PipedRun run = glyphpad(arguments, dir);
+            EXPECT_EQ(exit_code(run.status), 2);
+            const std::string message = "glyphpad: " + f + ": is no name glyphpad writes here: it writes ";
+            EXPECT_EQ(run.errors.substr(0, message.size()), message);
+        }
         for (const auto& [arguments, written] : writes) {
             if (written == file.kind || arguments[1] == f) continue;  // written over, or the input itself
+            const std::string& out = arguments.back();
             SCOPED_TRACE(testing::PrintToString(arguments));
             PipedRun run = glyphpad(arguments, dir);
             EXPECT_EQ(exit_code(run.status), 1);
-            EXPECT_EQ(run.errors, "glyphpad: " + f + ": is " + file.kind + ": " + written +
-                                      " would be written over it (remove it first, if that is what you want)\n");
+            EXPECT_EQ(run.errors, "glyphpad: " + out + ": is " + file.kind + ": " + written +
+                                      " would be written over it (--force replaces it)\n");
         }
     }
     EXPECT_TRUE(contents_of(dir.path) == before) << "a file was written or changed";
@@ -1535,7 +1583,7 @@ TEST(FileKinds, AnOutputThatCannotBeReadIsNotWrittenOver) {
     as_its_owner.unprivileged = true;
     PipedRun run = run_piped({kGlyphpad, "dump", "font.fnt", "out.txt"}, dir.path, "", as_its_owner);
     EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors, "glyphpad: out.txt: cannot be read, so its kind cannot be told: Permission denied\n");
+    EXPECT_EQ(run.errors, "glyphpad: out.txt: cannot be read, so its kind cannot be told (--force replaces it): Permission denied\n");
     EXPECT_EQ(read_file(out), "notes that may be read by none\n");
 }
 
@@ -1545,7 +1593,7 @@ TEST(FileKinds, AnOutputThatCannotBeReadIsNotWrittenOver) {
 TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
     TempDir dir;
     // An sfnt header of 10 tables, and none of them.
-    dir.write("broken.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
+    dir.write("broken.ttf", sfnt_directory(10, true));
     dir.write("out.fnt", kOldFont);
     const std::string kind = "glyphpad: broken.ttf: is an OpenType or TrueType font, which glyphpad reads through FreeType: ";
     PipedRun run = glyphpad({"import", "broken.ttf", "out.fnt"}, dir);
@@ -1554,7 +1602,7 @@ TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
         EXPECT_EQ(run.errors, kind + std::string(kWithoutFreetype) + "\n");
         return;
     }
-    EXPECT_EQ(run.errors, "glyphpad: broken.ttf: FreeType cannot read it: invalid stream operation (error 85)\n");
+    EXPECT_EQ(run.errors, "glyphpad: broken.ttf: FreeType cannot read it: unknown file format (error 2)\n");
     PipedOptions traced;
     traced.environment = {"LD_DEBUG=libs"};
     dir.write("font.bdf", bdf_text(BdfFont{{6, 10, 0, -2}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
@@ -1575,7 +1623,7 @@ TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
 TEST(Import, AFontCutShortWhileItIsReadEndsTheImportWithAMessage) {
     if (!kFreetype.found) GTEST_SKIP() << "needs FreeType";
     TempDir dir;
-    dir.write("cut.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
+    dir.write("cut.ttf", sfnt_directory(10, true));
     dir.write("out.fnt", kOldFont);
     PipedOptions cut_short = hiding_library("none");
     cut_short.environment.push_back("CUT_SHORT_AFTER_MAP=" + (dir.path / "cut.ttf").string());

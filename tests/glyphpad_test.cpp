@@ -231,23 +231,18 @@ TEST(Glyphpad, RefusesABadTextWithItsLineAndWritesNothing) {
         {"tail 00\nglyph 1\n", "2: after the tail, only tail lines"},
         {"tail 00 11 22\ntail zz\n", "2: tail, then bytes in hex"},
         {"length 100\ntail 00\n", "2: a file with a length has no tail"},
-        // A font whose header bytes glyphpad would take for another kind of file, which it would not read back.
-        {"header 0 7f 45 4c 46\n", "1: the font built would be read as an ELF program or library, not a font: its first "
-                                   "bytes are 7f 45 4c 46 00 00 00 00"},
-        {"glyph 1\n\nheader 2 03 04\nheader 0 50 4b\n", "4: the font built would be read as a zip archive, not a font: "
-                                                       "its first bytes are 50 4b 03 04 00 00 00 00"},
-        {"header 0 ff d8 ff\n", "1: the font built would be read as a JPEG picture, not a font: its first bytes are "
-                                "ff d8 ff 00 00 00 00 00"},
-        {"header 0 49 49 2a 00\n", "1: the font built would be read as a TIFF picture, not a font: its first bytes are "
-                                   "49 49 2a 00 00 00 00 00"},
+        // A font whose header bytes glyphpad would take for another kind of file, which it would not read back:
+        // a signature of 5 bytes or more, or one whose structure checks out (a few bytes alone are a font's).
+        {"header 0 7f 45 4c 46 02 01 01\n", "1: the font built would be read as an ELF program or library, not a "
+                                            "font: its first bytes are 7f 45 4c 46 02 01 01 00"},
+        {"glyph 1\n\nheader 2 4e 47 0d 0a 1a 0a\nheader 0 89 50\n", "4: the font built would be read as a PNG picture, "
+                                                                   "not a font: its first bytes are 89 50 4e 47 0d 0a 1a 0a"},
         {"header 0 fd 37 7a 58 5a 00\n", "1: the font built would be read as an xz-compressed file, not a font: its "
                                          "first bytes are fd 37 7a 58 5a 00 00 00"},
-        {"header 0 28 b5 2f fd\n", "1: the font built would be read as a zstd-compressed file, not a font: its first "
-                                   "bytes are 28 b5 2f fd 00 00 00 00"},
         {"header 0 3c 3f 78 6d 6c 20\n", "1: the font built would be read as an XML document, not a font: its first "
                                          "bytes are 3c 3f 78 6d 6c 20 00 00"},
-        {"header 0 36 04 00 08\n", "1: the font built would be read as a PSF font, not a font: its first bytes are "
-                                   "36 04 00 08 00 00 00 00"},
+        {"header 0 44 49 52 43 00 00 00 02\n", "1: the font built would be read as a git index, not a font: its first "
+                                               "bytes are 44 49 52 43 00 00 00 02"},
         // Binary bytes: a slip in a text, or no text at all (a font given where a text belongs).
         {std::string("folder ma\0XYZ\n", 14), "1: a zero byte in column 10: a text holds none"},
         {"glyph 'A'\n.#......\n\x1b[2J\n", "3: a control byte (0x1b) in column 1: a text holds none"},
@@ -285,9 +280,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
     };
     const std::string font = full_font();
     const std::string kText = "glyph 1\n";
-    const char* const kUsage = "usage: glyphpad dump [--glyphs RANGES] FONT [TEXT]\n";
+    const char* const kUsage = "usage: glyphpad dump [--glyphs RANGES] [--force] [--textconv] FONT [TEXT]\n";
     const Case cases[] = {
-        {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump [--glyphs RANGES] FONT [TEXT]\n"},
+        {{}, 2, "", "glyphpad: a command is needed\nusage: glyphpad dump [--glyphs RANGES] [--force] [--textconv] FONT [TEXT]\n"},
         {{"draw", "a"}, 2, "", "glyphpad: unknown command 'draw'\nusage: "},
         {{"--frobnicate"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
         {{"dump", "--frobnicate", "font.fnt"}, 2, "", "glyphpad: unknown option '--frobnicate'\nusage: "},
@@ -295,8 +290,8 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"dump", "a", "b", "c"}, 2, "", "glyphpad: too many files for 'dump'\nusage: "},
         {{"--help"}, 0, kUsage, ""},
         {{"-h"}, 0, kUsage, ""},
-        {{"build", "--help"}, 0, "usage: glyphpad build [--onto BASE] TEXT FONT\n", ""},
-        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet [--glyphs RANGES] [--scale N] FONT PICTURE\n", ""},
+        {{"build", "--help"}, 0, "usage: glyphpad build [--onto BASE] [--force] TEXT FONT\n", ""},
+        {{"sheet", "font.fnt", "-h"}, 0, "usage: glyphpad sheet [--glyphs RANGES] [--scale N] [--force] FONT PICTURE\n", ""},
         {{"diff", "--help"}, 0, "usage: glyphpad diff A B\n", ""},
         // Options, each with what it takes.
         {{"dump", "--onto", "x", "font.fnt"}, 2, "", "glyphpad: unknown option '--onto'\n"},
@@ -343,21 +338,36 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"build", "/proc/self/mem", "out.fnt"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
         // Slips that would lose a file.
         {{"build", "font.fnt", "out.fnt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
-        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: text.txt: is a glyphpad text: a calculator font would be written over it (remove it first, if that is what you want)\n"},
+        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: text.txt: is a glyphpad text: a calculator font would be written over it (--force replaces it)\n"},
         {{"build", "/dev/zero", "out.fnt"}, 1, "", "glyphpad: /dev/zero:1: not a glyphpad text"},
         {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a calculator font (did you mean glyphpad build TEXT FONT?)\n"},
         {{"dump", "bom.txt", "font.fnt"}, 1, "", "glyphpad: bom.txt: is a glyphpad text, not a calculator font"},
         {{"build", "/dev/null", "font.fnt"}, 1, "", "glyphpad: /dev/null:1: the text gives nothing to build"},
         {{"dump", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: is a calculator font: a glyphpad text would be "
-                                                  "written over it (remove it first, if that is what you want)\n"},
-        {{"sheet", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: is a calculator font: an SVG picture would "},
+                                                  "written over it (--force replaces it)\n"},
+        {{"sheet", "font.fnt", "copy.svg"}, 1, "", "glyphpad: copy.svg: is a calculator font: an SVG picture would "},
+        // An output's name says what is written: one of no ending a command writes is refused.
+        {{"sheet", "font.fnt", "copy.fnt"}, 2, "", "glyphpad: copy.fnt: is no name glyphpad writes here: it writes an "
+                                                   "SVG picture (.svg) or a PNG picture (.png)\n"},
+        {{"sheet", "font.fnt", "new.JPG"}, 2, "", "glyphpad: new.JPG: is no name glyphpad writes here: it writes an SVG"},
+        {{"sample", "font.fnt", "Hi", "new.txt"}, 2, "", "glyphpad: new.txt: is no name glyphpad writes here: it writes "},
+        {{"export", "font.fnt", "new.pcf"}, 2, "", "glyphpad: new.pcf: is no name glyphpad writes here: it writes a BDF "
+                                                  "font (.bdf) or a PSF font (.psf), gzip-compressed with .gz after, or C "
+                                                  "tables (.h, .c); for PCF, X11's compiled form, write a .bdf and run "
+                                                  "bdftopcf on it\n"},
+        {{"export", "font.fnt", "new.h.gz"}, 2, "", "glyphpad: new.h.gz: is no name export writes: C tables are not "
+                                                    "gzip-compressed\n"},
+        {{"sheet", "font.fnt", "new.h"}, 2, "", "glyphpad: new.h: is no name glyphpad writes here: it writes an SVG "
+                                                "picture (.svg) or a PNG picture (.png); glyphpad export writes a font as "
+                                                "C tables\n"},
+        {{"export", "font.fnt", "new.svg.gz"}, 2, "", "glyphpad: new.svg.gz: is no name glyphpad writes here: "},
         {{"build", "text.txt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a calculator font would be "
-                                                  "written over it (remove it first, if that is what you want)\n"},
-        {{"sheet", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: an SVG picture would be "},
-        {{"export", "font.fnt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a BDF font would be "},
+                                                  "written over it (--force replaces it)\n"},
+        {{"sheet", "font.fnt", "old.svg"}, 1, "", "glyphpad: old.svg: is a glyphpad text: an SVG picture would be "},
+        {{"export", "font.fnt", "old.bdf"}, 1, "", "glyphpad: old.bdf: is a glyphpad text: a BDF font would be "},
         {{"sheet", "-", "out.svg"}, 1, "", "glyphpad: standard input: is a glyphpad text, not a calculator font", kText},
         {{"dump", "font.fnt", "font.fnt"}, 1, "", "glyphpad: font.fnt: is also the input: the output needs a name of its own\n"},
-        {{"sheet", "font.fnt", "link.fnt"}, 1, "", "glyphpad: link.fnt: is also the input: "},
+        {{"sheet", "font.fnt", "link.svg"}, 1, "", "glyphpad: link.svg: is also the input: "},
         {{"build", "text.txt", "text.txt"}, 1, "", "glyphpad: text.txt: is also the input: "},
         // Standard output sent to the font itself, where a command writes there.
         {{"-c", "exec \"$0\" sample font.fnt A 1<>font.fnt", kGlyphpad}, 1, "", "glyphpad: standard output: is also the input: "},
@@ -374,9 +384,12 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         dir.write("-font.fnt", font);
         dir.write("text.txt", kText);
         dir.write("old.txt", kText);
+        dir.write("old.svg", kText);
+        dir.write("old.bdf", kText);
         dir.write("bom.txt", "\xEF\xBB\xBF" + kText);
         dir.write("copy.fnt", font);
-        std::filesystem::create_symlink("font.fnt", dir.path / "link.fnt");
+        dir.write("copy.svg", font);
+        std::filesystem::create_symlink("font.fnt", dir.path / "link.svg");
         bool through_a_shell = !c.arguments.empty() && c.arguments.front() == "-c";
         PipedRun run = through_a_shell ? run_piped(with_arguments("/bin/sh", c.arguments), dir.path, c.input)
                                        : glyphpad(c.arguments, dir, c.input);
@@ -390,7 +403,7 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         EXPECT_TRUE(read_file(dir.path / "copy.fnt") == font);
         EXPECT_EQ(read_file(dir.path / "text.txt"), kText);
         EXPECT_EQ(read_file(dir.path / "old.txt"), kText);
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.fnt"));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "link.svg"));
     }
 }
 
@@ -426,9 +439,10 @@ TEST(Glyphpad, ARejectedTextWritesNothingWhereItCan) {
     EXPECT_TRUE(read_file(dir.path / "keep.fnt") == kOldFont);
 }
 
-// A write that fails ends the run with a message: an endless font into a pipe
-// whose reader has gone, a file-size limit on standard output (the message
-// counting what did reach it), the help into a full device.
+// A write that fails ends the run: an endless font into a pipe whose reader
+// has gone quietly, as that ends other programs; with a message, a file-size
+// limit on standard output (the message counting what did reach it), the help
+// into a full device.
 TEST(Glyphpad, AFailedWriteEndsTheRun) {
     TempDir dir;
     PipedOptions closing;
@@ -437,8 +451,8 @@ TEST(Glyphpad, AFailedWriteEndsTheRun) {
         output = -1;
     };
     PipedRun run = run_piped({kGlyphpad, "dump", "/dev/zero"}, dir.path, "", closing);
-    EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors.substr(0, 55), "glyphpad: standard output: cannot be written: Broken pi");
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGPIPE) << run.status;
+    EXPECT_EQ(run.errors, "");
 
     PipedOptions limited;
     limited.file_size_limit = 5000;
@@ -578,7 +592,7 @@ TEST(Glyphpad, WritesInPlaceWhereTheFileCannotBeReplaced) {
         {{"build", "text.txt", "out"}, 0, "out", false},
         {{"dump", "font.fnt", "out"}, 0, "out", true},  // a file of another user's in a sticky folder
         {{"dump", "font.fnt", "font.fnt"}, 1, "", false},
-        {{"sheet", "font.fnt", "font.fnt"}, 1, "", false},
+        {{"sheet", "font.fnt", "font.fnt"}, 2, "", false},  // of no ending sheet writes, before the rest
         {{"build", "text.txt", "text.txt"}, 1, "", false},
     };
     for (const Case& c : cases) {
@@ -715,7 +729,10 @@ TEST(Glyphpad, ABinaryOutputIsNotSentToATerminal) {
     const Case cases[] = {
         {{"build", "font.txt", "-"}, "glyphpad: standard output" + kRefused},
         {{"build", "font.txt", "/dev/tty"}, "glyphpad: /dev/tty" + kRefused},
-        {{"import", "font.bdf", "/dev/stdout"}, "glyphpad: /dev/stdout" + kRefused},
+        // The BDF's names hold the font's escapes, which import makes no name of.
+        {{"import", "font.bdf", "/dev/stdout"},
+         "glyphpad: font.bdf: names the font with control characters: each is taken as '_'\nglyphpad: /dev/stdout" +
+             kRefused},
         {{"dump", "font.fnt", "-"}, ""},
     };
     for (const Case& c : cases) {
@@ -797,7 +814,8 @@ TEST(Glyphpad, AUsageErrorIsStatusTwoWithItsCommandsUsage) {
         {{"sample", "", "A"}, "an empty file name for 'sample'"},
         {{"build", "--onto", "", "a.txt", "out.fnt"}, "--onto takes the name of a font, not ''"},
         {{"export", "font.fnt", "font.gz"},
-         "font.gz: is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a .bdf.gz"},
+         "font.gz: is no name glyphpad writes here: it writes a BDF font (.bdf) or a PSF font (.psf), gzip-compressed with "
+         ".gz after, or C tables (.h, .c)"},
     };
     // What a gzip stream holds is told only with zlib.
     if (kZlib.found) cases.push_back({{"import", "--baseline=9", "font.psf.gz", "out.fnt"}, "font.psf.gz: " + kPsfBaseline});
@@ -861,7 +879,11 @@ TEST(Glyphpad, NotesWhatTheOtherProgramsWillNotTakeAsGiven) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names);
-        dir.write("font.txt", std::string(c.names) + "glyph 65\n#.......\n");
+        // A name with a line feed builds only from a dump of a font that holds one.
+        const std::string from_a_dump = std::string(c.names).find("\\x0a") != std::string::npos
+                                            ? "# A calculator font as text: edit it, then make the font with\n"
+                                            : "";
+        dir.write("font.txt", from_a_dump + c.names + "glyph 65\n#.......\n");
         run = glyphpad({"build", "font.txt", "font.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), 0);
         EXPECT_EQ(run.errors, c.declared == nullptr ? ""

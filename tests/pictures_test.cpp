@@ -407,7 +407,7 @@ TEST(PngSheet, ReplacesOnlyAPictureOfItsKind) {
     scratch.write("font.fnt", font);
     ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "old.png"}, scratch).status), 0);
     const std::string png = read_file(scratch.path / "old.png");
-    const std::string kRemove = " (remove it first, if that is what you want)\n";
+    const std::string kRemove = " (--force replaces it)\n";
     const Case cases[] = {
         {"no file", {"sheet", "font.fnt", "out.png"}, "none", ""},
         {"an empty file", {"sheet", "font.fnt", "out.png"}, "", ""},
@@ -469,7 +469,7 @@ TEST(PngSheet, LibpngIsLoadedForAPictureOnly) {
         {{"sample", "font.fnt", "Ab", "new.png"}, "glyphpad: new.png" + kMissing},
         {{"import", "sheet.png", "new.fnt"}, "glyphpad: sheet.png" + kMissing},
         {{"sheet", "font.fnt", "new.svg"}, ""},
-        {{"import", "font.txt", "new.fnt"}, "glyphpad: font.txt: is a glyphpad text, not a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet (did you mean glyphpad build TEXT FONT?)\n"},
+        {{"import", "font.txt", "new.fnt"}, "glyphpad: font.txt: is a glyphpad text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture) (did you mean glyphpad build TEXT FONT?)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -777,7 +777,11 @@ TEST(Diff, ListsThePartsThatDifferAndDrawsTheGlyphs) {
         dir.write("b.fnt", c.b);
         PipedRun run = glyphpad({"diff", "a.fnt", "b.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), c.status);
-        EXPECT_EQ(run.errors, "");
+        // A line feed in the new name, which the viewer would read the records after shifted, is said once.
+        EXPECT_EQ(run.errors, std::string(c.what) != "the name"
+                                  ? ""
+                                  : "glyphpad: b.fnt: holds a line feed in its folder or name: the viewer and brimlet "
+                                    "read every record after it shifted, glyphpad reads each at its place\n");
         if (!c.output.empty() || c.status == 0) {
             EXPECT_TRUE(same_text(run.output, c.output));
         }

@@ -27,7 +27,7 @@ packages=(build-essential cmake g++ gcc make git zlib1g-dev libgtest-dev valgrin
           libpng-dev librsvg2-bin netpbm python3-pil xfonts-utils pcf2bdf console-setup-linux tmux
           libfreetype-dev xfonts-base xfonts-75dpi fonts-terminus-otb fonts-dejavu-core fontconfig
           dpkg-dev debhelper devscripts python3 file lintian mandoc crossbuild-essential-arm64
-          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64 xz-utils
+          g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64 xz-utils sqlite3 openssl
           gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi sdcc sdcc-ucsim)
 missing=()
 for package in "${packages[@]}"; do

@@ -417,8 +417,15 @@ TEST(FileKinds, FontsImportReads) {
         std::string bytes;
         Kind kind;
     };
-    std::string sfnt = "\x00\x01\x00\x00\x00\x0a\x00\x80"s + zeros(8);  // 10 tables: 16 times 8
-    std::string sfnt_bad_range = "\x00\x01\x00\x00\x00\x0a\x00\xa0"s + zeros(8);
+    // An sfnt's directory: its version, one table (the search hints, 16, 0, 0),
+    // and that table's record (a tag, a checksum, its offset and length) with
+    // the table after it.
+    auto sfnt_of = [](const std::string& version, const std::string& hints) {
+        return version + "\x00\x01"s + hints + "head"s + zeros(4) + "\x00\x00\x00\x1c\x00\x00\x00\x04"s + zeros(4);
+    };
+    std::string sfnt = sfnt_of("\x00\x01\x00\x00"s, "\x00\x10\x00\x00\x00\x00"s);
+    std::string sfnt_no_hints = sfnt_of("\x00\x01\x00\x00"s, zeros(6));  // hints for a search, not the format's
+    std::string otto = sfnt_of("OTTO"s, "\x00\x10\x00\x00\x00\x00"s);
     const Case cases[] = {
         {"PSF 2", "\x72\xb5\x4a\x86"s + zeros(28), Kind::psf_font},
         {"PSF 1, whole", psf1_font(16, 256 * 16), Kind::psf_font},
@@ -428,9 +435,10 @@ TEST(FileKinds, FontsImportReads) {
         {"BDF's keyword alone", "STARTFONT", Kind::bdf_font},
         {"a longer word", "STARTFONTS 2.1\n", Kind::plain_text},
         {"PCF", "\x01" "fcp"s + zeros(12), Kind::pcf_font},
-        {"OpenType", "OTTO"s + zeros(12), Kind::opentype_font},
+        {"OpenType", otto, Kind::opentype_font},
         {"TrueType", sfnt, Kind::opentype_font},
-        {"TrueType's version with a wrong search range", sfnt_bad_range, Kind::calculator_font},
+        {"TrueType with its search hints zero", sfnt_no_hints, Kind::opentype_font},
+        {"TrueType's version and no table", "\x00\x01\x00\x00"s + zeros(12), Kind::calculator_font},
         {"WOFF", "wOFF"s + zeros(40), Kind::woff_font},
         {"WOFF 2", "wOF2"s + zeros(40), Kind::woff_font},
         {"Type 1", "%!PS-AdobeFont-1.0: Test 001\n", Kind::type1_font},

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "output_file.h"
 
 namespace {
 
@@ -89,6 +90,11 @@ void put_after_message(const char* text) { std::fputs(text, messages()); }
 
 int report(const Failure& failure, const char* input, const char* output, const Destination& out) {
     if (failure.said) return 1;
+    // A reader that has gone (diff | head) is the end of the job, not a failure to tell.
+    if (failure.of_output && failure.error == EPIPE) {
+        end_for_a_reader_gone();
+        return 1;
+    }
     const char* file = failure.file != nullptr ? shown_input(failure.file)
                        : failure.of_output     ? shown_output(output)
                                                : shown_input(input);
@@ -111,5 +117,9 @@ int finish(Destination& out, const char* output) {
 int finish_standard_output() {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
     if (errno == 0) errno = EIO;
+    if (errno == EPIPE) {
+        end_for_a_reader_gone();
+        return 1;
+    }
     return cannot(kStandardOutput, "cannot be written");
 }

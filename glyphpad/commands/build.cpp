@@ -82,6 +82,17 @@ bool build(InputFile& text, const char* text_name, const char* font_name, const 
                       failure);
 }
 
+// Whether the font built is written over the font it is built onto: a font
+// that was read as one, whatever its structure.
+bool over_its_base(const char* onto, const char* font_name) {
+    if (onto == nullptr || std::strcmp(onto, "-") == 0 || std::strcmp(font_name, "-") == 0) return false;
+    InputFile base;
+    if (!base.open_if_regular(onto)) return false;
+    bool same = is_same_file(font_name, base.descriptor);
+    base.close();
+    return same;
+}
+
 }  // namespace
 
 int run_build(const Operands& operands, const Options& options) {
@@ -89,5 +100,7 @@ int run_build(const Operands& operands, const Options& options) {
     if (options.onto != nullptr && std::strcmp(options.onto, "-") == 0 && std::strcmp(text_name, "-") == 0) {
         return say(kStandardInput, 0, "is given as both BASE and TEXT, but can be read as one of them only", 2);
     }
-    return convert(text_name, Reads::text, operands.names[1], {Kind::calculator_font}, options, build);
+    Options taken = options;
+    taken.force = options.force || over_its_base(options.onto, operands.names[1]);
+    return convert(text_name, Reads::text, operands.names[1], {Kind::calculator_font}, taken, build);
 }

@@ -29,7 +29,8 @@ struct Compared {
 int open_font(const char* name, InputFile& input, unsigned char (&bytes)[kFullFontSize], std::size_t& size) {
     if (!open_input(input, name)) return cannot(name, "cannot be opened"), kTrouble;
     // Standard output sent to one of the fonts (">> a.fnt") would add to it.
-    if (refuse_the_input(input, name, Reads::font) != 0 || refuse_the_output(input, "-", {}) != 0) return kTrouble;
+    if (refuse_the_input(input, name, Reads::font) != 0 || refuse_the_output(input, "-", {}, false) != 0) return kTrouble;
+    note_a_shifted_reading(input, name);
     size = input.read(bytes, sizeof bytes);
     return 0;
 }

@@ -10,24 +10,13 @@
 #include "commands/charset.h"
 #include "commands/commands.h"
 #include "files/files.h"
+#include "files/kind_table.h"
 #include "formats/bdf.h"
 #include "formats/c_source.h"
 #include "formats/psf.h"
 #include "gzip_output.h"
 
 namespace {
-
-enum class Exported { bdf, gzipped_bdf, psf, gzipped_psf, other_gzip, c_header, c_file };
-
-Exported exported_as(const char* name) {
-    if (name_ends_in(name, ".h")) return Exported::c_header;
-    if (name_ends_in(name, ".c")) return Exported::c_file;
-    if (name_ends_in(name, ".psf")) return Exported::psf;
-    if (name_ends_in(name, ".psf.gz")) return Exported::gzipped_psf;
-    if (name_ends_in(name, ".bdf.gz")) return Exported::gzipped_bdf;
-    if (name_ends_in(name, ".gz")) return Exported::other_gzip;
-    return Exported::bdf;
-}
 
 // Bytes gzip-compressed into the output.
 bool put_gzipped(const unsigned char* bytes, std::size_t count, Destination& out) {
@@ -134,8 +123,8 @@ int export_c(const char* font_name, const char* output_name, bool with_header, c
     FontFile font;
     if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
     int refused = refuse_the_input(font.input, font_name, Reads::font);
-    if (refused == 0) refused = refuse_the_output(font.input, output_name, {Kind::c_source});
-    if (refused == 0 && with_header) refused = refuse_the_output(font.input, header, {Kind::c_source});
+    if (refused == 0) refused = refuse_the_output(font.input, output_name, {Kind::c_source}, options.force);
+    if (refused == 0 && with_header) refused = refuse_the_output(font.input, header, {Kind::c_source}, options.force);
     if (refused == 0) walk_font(font, glyphs);
     font.close();
     if (refused != 0) return refused;
@@ -176,21 +165,18 @@ int export_c(const char* font_name, const char* output_name, bool with_header, c
 
 int run_export(const Operands& operands, const Options& options) {
     const char* output_name = operands.names[1];
-    Exported format = exported_as(output_name);
-    if (format == Exported::c_header || format == Exported::c_file)
-        return export_c(operands.names[0], output_name, format == Exported::c_file, options);
+    bool gzipped = false;
+    Writer writer = writer_named(output_name, {Writer::bdf, Writer::psf, Writer::c_source}, true, gzipped);
+    if (writer == Writer::none) return 2;
+    if (writer == Writer::c_source && gzipped)
+        return say(shown_output(output_name), 0, "is no name export writes: C tables are not gzip-compressed", 2);
+    if (writer == Writer::c_source)
+        return export_c(operands.names[0], output_name, name_ends_in(output_name, ".c"), options);
     if (!options.glyphs.all || options.c_name != nullptr || options.packed || options.gfx) {
         return say(shown_output(output_name), 0,
-            "--glyphs, --c-name, --packed and --format are for a C output: a name that ends in .h or .c", 2);
+                   "--glyphs, --c-name, --packed and --format are for a C output: a name that ends in .h or .c", 2);
     }
-    if (format == Exported::other_gzip) {
-        return say(shown_output(output_name), 0,
-                   "is no name export writes: gzip-compressed, it writes a PSF font to a .psf.gz, a BDF font to a "
-                   ".bdf.gz",
-                   2);
-    }
-    bool psf = format == Exported::psf || format == Exported::gzipped_psf;
-    bool gzipped = format == Exported::gzipped_psf || format == Exported::gzipped_bdf;
+    bool psf = writer == Writer::psf;
     if (psf && (options.baseline > 0 || options.spacing_given)) {
         return say(shown_output(output_name), 0,
                    "a PSF font has neither a baseline nor spacing: --baseline and --spacing are for a BDF output", 2);
@@ -199,7 +185,7 @@ int run_export(const Operands& operands, const Options& options) {
     if (int status = take_charset(options, map); status != 0) return status;
     static WalkedFont glyphs;
     FileKind writes = {psf ? Kind::psf_font : Kind::bdf_font, gzipped};
-    if (int status = walk_input(operands.names[0], output_name, writes, glyphs); status != 0) return status;
+    if (int status = walk_input(operands.names[0], output_name, writes, options.force, glyphs); status != 0) return status;
     Destination out;
     Failure failure;
     if (!out.open(output_name, psf || gzipped ? OutputKind::binary : OutputKind::text, Content::known, failure))

@@ -11,6 +11,7 @@
 #include "commands/charset.h"
 #include "commands/commands.h"
 #include "files/files.h"
+#include "files/kind_table.h"
 #include "font/name_warning.h"
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
@@ -273,6 +274,19 @@ void name_the_font(const char* source_name, const char* font_name, const Options
     if (font.named) {
         std::memcpy(names.folder, font.folder, sizeof names.folder);
         std::memcpy(names.name, font.name, sizeof names.name);
+        // No name is made of control bytes from a source (a line feed would shift
+        // the viewer's reading of every record, an escape act on a terminal): each as '_'.
+        bool cleaned = false;
+        for (char* part : {names.folder, names.name}) {
+            for (char* at = part; *at != '\0'; ++at) {
+                unsigned char byte = static_cast<unsigned char>(*at);
+                if (byte < 0x20 || byte == 0x7F) {
+                    *at = '_';
+                    cleaned = true;
+                }
+            }
+        }
+        if (cleaned) note(shown_input(source_name), 0, "names the font with control characters: each is taken as '_'");
     }
     if (options.name != nullptr) split_calculator_name(options.name, names);
     store_name(bytes + kFolderOffset, names.folder);
@@ -421,7 +435,8 @@ struct Source {
     }
     bool read(const Selection& selection, SourceFont& font, Failure& failure) {
         MappedInput mapped;
-        if (plain && is_best_mapped(start, count) && map_input(input.descriptor, kLargestSource, kCutShort, mapped)) {
+        const KindRow* format = plain ? format_of_source(start, count) : nullptr;
+        if (format != nullptr && format->mapped && map_input(input.descriptor, kLargestSource, kCutShort, mapped)) {
             bool read = read_foreign_font(mapped.bytes, mapped.size, selection, font, failure);
             unmap_input(mapped);
             return read;
@@ -451,7 +466,7 @@ int run_import(const Operands& operands, const Options& options) {
     Failure failure;
     bool opened = source.open(failure);
     int refused = opened ? refuse_the_source(source.kind(), source_name, options) : 0;
-    if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font});
+    if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font}, options.force);
     Selection selection{options.codes, &map, options.size};
     bool imported = refused == 0 && opened && source.read(selection, glyphs, failure);
     source.close();

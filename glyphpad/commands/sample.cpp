@@ -11,6 +11,7 @@
 #include "commands/commands.h"
 #include "files/files.h"
 #include "font/glyph_ink.h"
+#include "files/kind_table.h"
 #include "console_output.h"
 #include "raster/png_picture.h"
 #include "pictures/sample.h"
@@ -80,7 +81,11 @@ int put_on_the_terminal(const WalkedFont& glyphs, const Options& options, Sample
 int run_sample(const Operands& operands, const Options& options) {
     const char* text = operands.names[1];
     const char* picture_name = operands.count == 3 ? operands.names[2] : nullptr;
-    bool png = picture_name != nullptr && name_ends_in(picture_name, ".png");
+    bool gzipped = false;
+    Writer writer = picture_name != nullptr ? writer_named(picture_name, {Writer::svg, Writer::png}, false, gzipped)
+                                            : Writer::svg;
+    if (writer == Writer::none) return 2;
+    bool png = writer == Writer::png;
     if (int status = refuse_the_options(picture_name, png, options); status != 0) return status;
     static CharacterMap map;
     if (int status = take_charset(options, map); status != 0) return status;
@@ -90,7 +95,7 @@ int run_sample(const Operands& operands, const Options& options) {
     static WalkedFont glyphs;
     FileKind writes = {png ? Kind::png_picture : Kind::svg_picture};
     // On the terminal, standard output may still be the font itself (">> font.fnt").
-    if (int status = walk_input(operands.names[0], picture_name != nullptr ? picture_name : "-", writes, glyphs);
+    if (int status = walk_input(operands.names[0], picture_name != nullptr ? picture_name : "-", writes, options.force, glyphs);
         status != 0)
         return status;
     note_blank_glyphs(operands.names[0], glyphs, sample, map);

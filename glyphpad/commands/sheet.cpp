@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "commands/commands.h"
 #include "files/files.h"
+#include "files/kind_table.h"
 #include "formats/bdf.h"
 #include "raster/png_picture.h"
 
@@ -24,11 +25,14 @@ int refuse_the_options(const char* picture_name, bool png, const Options& option
 
 int run_sheet(const Operands& operands, const Options& options) {
     const char* picture_name = operands.names[1];
-    bool png = name_ends_in(picture_name, ".png");
+    bool gzipped = false;
+    Writer writer = writer_named(picture_name, {Writer::svg, Writer::png}, false, gzipped);
+    if (writer == Writer::none) return 2;
+    bool png = writer == Writer::png;
     if (int status = refuse_the_options(picture_name, png, options); status != 0) return status;
     static WalkedFont glyphs;
     FileKind writes = {png ? Kind::png_picture : Kind::svg_picture};
-    if (int status = walk_input(operands.names[0], picture_name, writes, glyphs); status != 0) return status;
+    if (int status = walk_input(operands.names[0], picture_name, writes, options.force, glyphs); status != 0) return status;
     Destination picture;
     Failure failure;
     if (!open_picture(picture_name, png, picture, failure)) return report(failure, operands.names[0], picture_name, picture);

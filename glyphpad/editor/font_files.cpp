@@ -35,15 +35,17 @@ bool hash_on_disk(const char* name, unsigned long long& hash) {
 
 // Why what the name holds now may not be written over with a font, as for
 // any output (files/files.h): nullptr when it may (nothing there, an empty
-// file, a font, or no regular file at all).
-const char* reason_to_keep(const char* name, const char* since, char (&why)[160]) {
-    InputFile existing;
-    if (!existing.open_if_regular(name)) {
+// file, a calculator font by its structure, the very font the edit read
+// whatever it holds, or no regular file at all).
+const char* reason_to_keep(const Editor& editor, const char* name, const char* since, char (&why)[160]) {
+    unsigned long long hash = 0;
+    if (name == editor.font_name && !editor.font_is_new && hash_on_disk(name, hash) && hash == editor.disk_hash)
+        return nullptr;
+    FileKind kind{};
+    if (!kind_of_existing(name, kind)) {
         if (!names_a_regular_file(name)) return nullptr;
         return "cannot be read, so its kind cannot be told";
     }
-    FileKind kind = kind_of_input(existing);
-    existing.close();
     if (kind == FileKind{Kind::empty} || kind == FileKind{Kind::calculator_font}) return nullptr;
     std::snprintf(why, sizeof why, "is %s%s: no font is written over it", kind_name(kind).text, since);
     return why;
@@ -120,7 +122,7 @@ namespace {
 // nothing may be), by the safe replace; false after a message.
 bool write_font(Editor& editor, const char* name, std::size_t& size) {
     char why[160];
-    if (const char* reason = reason_to_keep(name, name == editor.font_name ? " now" : "", why); reason != nullptr) {
+    if (const char* reason = reason_to_keep(editor, name, name == editor.font_name ? " now" : "", why); reason != nullptr) {
         show_failure(editor, name, reason, 0, "");
         return false;
     }

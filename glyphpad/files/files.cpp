@@ -1,4 +1,5 @@
 #include "files/files.h"
+#include "files/kind_table.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -74,12 +75,12 @@ Refusal why_not(FileKind kind, Reads reads) {
         may_be = may_be || kind == FileKind{Kind::glyphpad_text} || kind == FileKind{Kind::plain_text};
     } else if (reads == Reads::foreign_font) {
         if (kind == FileKind{Kind::calculator_font}) {
-            std::snprintf(refusal.text, sizeof refusal.text, "%s",
-                          "is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG "
-                          "sheet");
+            std::snprintf(refusal.text, sizeof refusal.text, "is no font glyphpad reads: it reads %s", formats_read());
             return refusal;
         }
-        wanted = "a font glyphpad reads (PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1) or a PNG sheet";
+        static char reads_text[160];
+        std::snprintf(reads_text, sizeof reads_text, "what import reads (%.120s)", formats_read());
+        wanted = reads_text;
         // A gzip stream that shows nothing of what it holds is left to zlib to tell why.
         may_be = is_foreign_font(kind) || kind == FileKind{Kind::gzip};
     }
@@ -93,35 +94,64 @@ int refuse_the_input(InputFile& input, const char* name, Reads reads) {
     return refusal.refuses() ? say(shown_input(name), 0, refusal.text) : 0;
 }
 
-int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes) {
+int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes, bool force) {
     bool standard = std::strcmp(output_name, "-") == 0;
     bool same = standard ? is_same_file(1, input.descriptor) : is_same_file(output_name, input.descriptor);
     if (same) {
         return say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
     }
     if (standard || names_a_descriptor(output_name)) return 0;
-    InputFile existing;
-    if (!existing.open_if_regular(output_name)) {
+    if (force) return 0;
+    FileKind kind{};
+    if (!kind_of_existing(output_name, kind)) {
         // A file whose kind cannot be told may be of any.
         int unread = errno;
         if (!names_a_regular_file(output_name)) return 0;
         errno = unread;
-        return cannot(output_name, "cannot be read, so its kind cannot be told");
+        return cannot(output_name, "cannot be read, so its kind cannot be told (--force replaces it)");
     }
-    FileKind kind = kind_of_input(existing);
-    existing.close();
     if (kind == FileKind{Kind::empty} || kind == writes) return 0;
     char what[2 * sizeof(KindName::text) + 80];
-    std::snprintf(what, sizeof what, "is %s: %s would be written over it (remove it first, if that is what you want)",
-                  kind_name(kind).text, kind_name(writes).text);
+    std::snprintf(what, sizeof what, "is %s: %s would be written over it (--force replaces it)", kind_name(kind).text,
+                  kind_name(writes).text);
     return say(output_name, 0, what);
 }
 
-int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs) {
+bool kind_of_existing(const char* name, FileKind& kind) {
+    InputFile existing;
+    if (!existing.open_if_regular(name)) return false;
+    static unsigned char start[kOutputWindow];
+    std::size_t count = 0;
+    while (count < sizeof start) {
+        std::size_t got = existing.read(start + count, sizeof start - count);
+        if (got == 0) break;
+        count += got;
+    }
+    int error = existing.error;
+    existing.close();
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    kind = kind_of_output(start, count);
+    return true;
+}
+
+void note_a_shifted_reading(InputFile& input, const char* name) {
+    const unsigned char* start = nullptr;
+    std::size_t count = input.peek(&start);
+    if (viewer_reads_shifted(start, count))
+        note(shown_input(name), 0,
+             "holds a line feed in its folder or name: the viewer and brimlet read every record after it shifted, "
+             "glyphpad reads each at its place");
+}
+
+int walk_input(const char* font_name, const char* output_name, FileKind writes, bool force, WalkedFont& glyphs) {
     FontFile font;
     if (!open_input(font.input, font_name)) return cannot(font_name, "cannot be opened");
     int refused = refuse_the_input(font.input, font_name, Reads::font);
-    if (refused == 0) refused = refuse_the_output(font.input, output_name, writes);
+    if (refused == 0) refused = refuse_the_output(font.input, output_name, writes, force);
+    if (refused == 0) note_a_shifted_reading(font.input, font_name);
     if (refused == 0) walk_font(font, glyphs);
     font.close();
     if (refused != 0) return refused;

@@ -31,7 +31,7 @@ FileKind kind_of_input(InputFile& input);
 // left to the text's own reading, which names the line at fault.
 // Each call gives a refusal of its own, empty for a file that may be read.
 struct Refusal {
-    char text[192];
+    char text[384];
     bool refuses() const { return text[0] != '\0'; }
 };
 Refusal why_not(FileKind kind, Reads reads);
@@ -41,14 +41,23 @@ int refuse_the_input(InputFile& input, const char* name, Reads reads);
 // 0, or the status after a message: the output names the input itself, or an
 // existing file of another kind than is written (or of a kind that cannot be
 // told: one that cannot be read). A file is written over only when it is empty
-// or of the kind `writes`; standard output, a descriptor's name, a device and
-// a pipe are written as they stand.
-int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes);
+// or of the kind `writes` (a calculator font by its structure, for a font:
+// file_kind.h), or with `force` (--force); standard output, a descriptor's
+// name, a device and a pipe are written as they stand.
+int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes, bool force);
 
-// A font as the viewer reads it, whole, the slips refused first; `output_name`
+// The kind of the regular file `name` as an output would replace it
+// (kind_of_output); false, with errno set, when it cannot be opened or read.
+bool kind_of_existing(const char* name, FileKind& kind);
+
+// Says once, for a font whose folder or name holds a line feed, that the viewer
+// and brimlet read its records shifted, glyphpad at their places.
+void note_a_shifted_reading(InputFile& input, const char* name);
+
+// A font as glyphpad reads it, whole (font/walked_font.h), the slips refused first; `output_name`
 // ("-" for standard output) may not be the font itself, nor a file of another
 // kind than `writes`.
-int walk_input(const char* font_name, const char* output_name, FileKind writes, WalkedFont& glyphs);
+int walk_input(const char* font_name, const char* output_name, FileKind writes, bool force, WalkedFont& glyphs);
 
 // A sheet's or a sample's picture opened to be written whole, PNG (libpng
 // loaded first) or SVG; false with `failure` set.

@@ -1,8 +1,10 @@
-// A font as the viewer reads it, whole: its names from the header walk, then
-// its 255 records (-1 for a number past the end of the file, 255 for a row),
-// and the spacing its tail keeps.
-// What sheet, sample and export show of a font.
+// A font as glyphpad reads it, whole: its names and its 255 records at their
+// fixed places (-1 for a number past the end of the file, 255 for a row), as
+// dump, diff and the editor read them, and the spacing its tail keeps. What
+// sheet, sample and export show of a font.
 #pragma once
+
+#include <cstddef>
 
 #include "fontfile.h"
 
@@ -16,3 +18,8 @@ struct WalkedFont {
 };
 
 void walk_font(FontFile& font, WalkedFont& into);
+
+// Whether the viewer and brimlet, which read a font forward and end a name at
+// a line feed, read the font that begins with `bytes` otherwise than glyphpad:
+// a line feed in its folder or name shifts every record after it.
+bool viewer_reads_shifted(const unsigned char* bytes, std::size_t count);

@@ -1,5 +1,6 @@
 #include "formats/foreign_font.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/missing_libraries.h"
@@ -51,74 +52,43 @@ bool read_source(GzipInput& source, const unsigned char*& bytes, std::size_t& si
 
 namespace {
 
-// Readers of one shape: `kind` is the format's, for a message.
-using Reader = bool (*)(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
-                        SourceFont& font, Failure& failure);
-bool psf_reader(const unsigned char* bytes, std::size_t size, const char*, const Selection& selection,
-                SourceFont& font, Failure& failure) {
-    return read_psf(bytes, size, selection, font, failure);
-}
-bool bdf_reader(const unsigned char* bytes, std::size_t size, const char*, const Selection& selection,
-                SourceFont& font, Failure& failure) {
-    return read_bdf(bytes, size, selection, font, failure);
-}
-bool png_reader(const unsigned char* bytes, std::size_t size, const char*, const Selection&, SourceFont& font,
-                Failure& failure) {
-    return read_png_sheet(bytes, size, font, failure);
-}
-
-// Each format import reads: how it is told, and what reads it; a font that
-// FreeType reads may be large and is read in part: best mapped than read.
-struct SourceFormat {
-    const char* kind;  // as FreeType's reader names it in a message
-    bool (*is)(const unsigned char* bytes, std::size_t size);
-    Reader read;
-    bool mapped;
-};
-
-constexpr SourceFormat kFormats[] = {
-    {"a PSF font", is_psf, psf_reader, false},
-    {"a BDF font", is_bdf, bdf_reader, false},
-    {"a PCF font", is_pcf, read_freetype_font, true},
-    {"an OpenType or TrueType font", is_opentype, read_freetype_font, true},
-    {"a WOFF font", is_woff, read_freetype_font, true},
-    {"a Type 1 font", is_type1, read_freetype_font, true},
-    {"a PNG sheet", is_png, png_reader, false},
-};
-
 bool begins_with(const unsigned char* bytes, std::size_t size, const char* magic, std::size_t length) {
     return size >= length && std::memcmp(bytes, magic, length) == 0;
 }
 
 unsigned big_endian16(const unsigned char* bytes) { return static_cast<unsigned>(bytes[0] << 8 | bytes[1]); }
 
-const SourceFormat* format_of(const unsigned char* bytes, std::size_t size) {
-    for (const SourceFormat& format : kFormats)
-        if (format.is(bytes, size)) return &format;
-    return nullptr;
-}
-
 }  // namespace
-
-bool is_best_mapped(const unsigned char* bytes, std::size_t count) {
-    const SourceFormat* format = format_of(bytes, count);
-    return format != nullptr && format->mapped;
-}
 
 bool is_pcf(const unsigned char* bytes, std::size_t size) { return begins_with(bytes, size, "\1fcp", 4); }
 
-// An sfnt's version, then its tables' count and the search range that count
-// gives (16 times the largest power of 2 not above it): the version 0x00010000
-// of TrueType alone is too short to tell a file by.
+unsigned long big_endian32(const unsigned char* bytes) {
+    return static_cast<unsigned long>(big_endian16(bytes)) << 16 | big_endian16(bytes + 2);
+}
+
+// An sfnt's version, then a plausible count of tables and table records that
+// fit: each a tag of printable ASCII and a place after the directory (a font
+// cut short is still one, which its reading refuses as such). The version 0x00010000 of
+// TrueType alone is too short to tell a file by; the search range, entry
+// selector and range shift after the count are hints for a binary search,
+// which readers do without, so they are not asked for.
 bool is_opentype(const unsigned char* bytes, std::size_t size) {
     if (begins_with(bytes, size, "OTTO", 4) || begins_with(bytes, size, "true", 4) ||
         begins_with(bytes, size, "ttcf", 4))
         return true;
     if (!begins_with(bytes, size, "\0\1\0\0", 4) || size < 12) return false;
     unsigned tables = big_endian16(bytes + 4);
-    unsigned range = 16;
-    while (range * 2 <= tables * 16) range *= 2;
-    return tables > 0 && big_endian16(bytes + 6) == range;
+    std::size_t directory = 12 + 16 * static_cast<std::size_t>(tables);
+    if (tables == 0 || tables > 100 || directory > size) return false;
+    for (unsigned i = 0; i < tables; ++i) {
+        const unsigned char* record = bytes + 12 + 16 * static_cast<std::size_t>(i);
+        for (int c = 0; c < 4; ++c)
+            if (record[c] < 0x20 || record[c] > 0x7E) return false;
+        unsigned long offset = big_endian32(record + 8);
+        unsigned long length = big_endian32(record + 12);
+        if (offset < directory || offset > kLargestSource || length > kLargestSource) return false;
+    }
+    return true;
 }
 
 bool is_woff(const unsigned char* bytes, std::size_t size) {
@@ -131,12 +101,54 @@ bool is_type1(const unsigned char* bytes, std::size_t size) {
            (begins_with(bytes, size, "\x80\x01", 2) && size >= 8 && begins_with(bytes + 6, size - 6, "%!", 2));
 }
 
-bool read_foreign_font(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,
-                       Failure& failure) {
-    const SourceFormat* format = format_of(bytes, size);
-    if (format == nullptr) {
-        return fail(failure, 0,
-                    "is no font glyphpad reads: PSF, BDF, PCF, OpenType, TrueType, WOFF or Type 1, nor a PNG sheet");
+
+namespace {
+
+// "is a TrueType font cut short: its table 'glyf' ends at byte 343140, the file at 330000".
+bool cut_short(Failure& failure, const char* kind, const char* table, unsigned long end, std::size_t size) {
+    char what[sizeof Failure::what];
+    std::snprintf(what, sizeof what, "is %s cut short: its table %s ends at byte %lu, the file at %zu", kind, table, end,
+                  size);
+    return fail(failure, 0, what);
+}
+
+}  // namespace
+
+bool read_sfnt(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+               SourceFont& font, Failure& failure) {
+    bool single = begins_with(bytes, size, "\0\1\0\0", 4) || begins_with(bytes, size, "OTTO", 4) ||
+                  begins_with(bytes, size, "true", 4);
+    if (single && size >= 12) {
+        unsigned tables = big_endian16(bytes + 4);
+        for (unsigned i = 0; i < tables && 12 + 16 * static_cast<std::size_t>(i + 1) <= size; ++i) {
+            const unsigned char* record = bytes + 12 + 16 * static_cast<std::size_t>(i);
+            unsigned long end = big_endian32(record + 8) + big_endian32(record + 12);
+            char tag[8];
+            std::snprintf(tag, sizeof tag, "'%c%c%c%c'", record[0], record[1], record[2], record[3]);
+            if (end > size) return cut_short(failure, kind, tag, end, size);
+        }
     }
-    return format->read(bytes, size, format->kind, selection, font, failure);
+    return read_freetype_font(bytes, size, kind, selection, font, failure);
+}
+
+bool read_pcf(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+              SourceFont& font, Failure& failure) {
+    // "\1fcp", the count of tables, then each table's type, format, size and offset, little-endian.
+    auto little32 = [](const unsigned char* at) {
+        return static_cast<unsigned long>(at[0]) | static_cast<unsigned long>(at[1]) << 8 |
+               static_cast<unsigned long>(at[2]) << 16 | static_cast<unsigned long>(at[3]) << 24;
+    };
+    // Its tables may be padded past the end: told so only when FreeType cannot read it.
+    if (read_freetype_font(bytes, size, kind, selection, font, failure)) return true;
+    if (size >= 8) {
+        unsigned long tables = little32(bytes + 4);
+        for (unsigned long i = 0; i < tables && 8 + 16 * (i + 1) <= size; ++i) {
+            const unsigned char* entry = bytes + 8 + 16 * i;
+            unsigned long end = little32(entry + 12) + little32(entry + 8);
+            char type[32];
+            std::snprintf(type, sizeof type, "%lu of %lu", i + 1, tables);
+            if (end > size) return cut_short(failure, kind, type, end, size);
+        }
+    }
+    return false;
 }

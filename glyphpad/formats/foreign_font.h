@@ -1,6 +1,5 @@
-// A font of another format (PSF, BDF, or one FreeType reads), gzip-compressed
-// or not, or a PNG sheet, read whole and told by its content, each glyph as it
-// draws it.
+// The tellers of the formats FreeType reads, and a source read whole, as it
+// is or inflated (the table of formats, files/kind_table.h, picks the reader).
 #pragma once
 
 #include <cstddef>
@@ -23,15 +22,14 @@ bool is_opentype(const unsigned char* bytes, std::size_t size);
 bool is_woff(const unsigned char* bytes, std::size_t size);
 bool is_type1(const unsigned char* bytes, std::size_t size);
 
-// Whether a source that begins so is best mapped into memory (mapped_input.h)
-// than read: a font FreeType reads, which may be large and is read in part.
-bool is_best_mapped(const unsigned char* bytes, std::size_t count);
+// FreeType's reading of an sfnt (OpenType, TrueType) or a PCF font, after a
+// look at its table directory: a font whose tables run past its end is
+// refused as cut short, which FreeType tells only as a broken stream.
+bool read_sfnt(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+               SourceFont& font, Failure& failure);
+bool read_pcf(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+              SourceFont& font, Failure& failure);
 
 // The whole source, as it is or inflated by zlib, in a buffer of the import's own.
 bool read_source(InputFile& source, const unsigned char*& bytes, std::size_t& size, Failure& failure);
 bool read_source(GzipInput& source, const unsigned char*& bytes, std::size_t& size, Failure& failure);
-
-// Tells the source's format by its content, and takes the glyphs the selection
-// names into `font`.
-bool read_foreign_font(const unsigned char* bytes, std::size_t size, const Selection& selection, SourceFont& font,
-                       Failure& failure);

@@ -50,7 +50,7 @@ bool allows(const char* allowed, const char* option, std::size_t length) {
 constexpr const char* kOptionNames[] = {"--glyphs",  "--onto",  "--name",  "--codes", "--baseline",
                                         "--spacing", "--clip",  "--scale", "--width", "--wide",
                                         "--charset", "--shift", "--size",  "--c-name", "--packed",
-                                        "--format",  "--align"};
+                                        "--format",  "--align", "--force", "--textconv"};
 
 // Whether the `length` first bytes of `option` are `name`.
 bool option_is(const char* option, std::size_t length, const char* name) {
@@ -150,10 +150,16 @@ bool take_option(OptionWords& words, const char* allowed, Options& options) {
         if ((options.given & 1U << bit) != 0) return false;
         options.given |= 1U << bit;
     }
-    if (option_is(argument, length, "--clip") || option_is(argument, length, "--wide")) {
+    if (option_is(argument, length, "--clip") || option_is(argument, length, "--wide") ||
+        option_is(argument, length, "--force") || option_is(argument, length, "--textconv")) {
         bool clip = option_is(argument, length, "--clip");
-        (clip ? options.clip : options.wide) = true;
-        words.problem = clip ? "--clip takes no value:" : "--wide takes no value:";
+        bool force = option_is(argument, length, "--force");
+        bool textconv = option_is(argument, length, "--textconv");
+        (clip ? options.clip : force ? options.force : textconv ? options.textconv : options.wide) = true;
+        words.problem = clip       ? "--clip takes no value:"
+                        : force    ? "--force takes no value:"
+                        : textconv ? "--textconv takes no value:"
+                                   : "--wide takes no value:";
         return equals == nullptr;
     }
     if (option_is(argument, length, "--packed")) {

@@ -19,6 +19,8 @@ struct Options {
     int spacing = 1;               // --spacing N
     bool spacing_given = false;
     bool clip = false;  // --clip
+    bool force = false;  // --force: an output of another kind is replaced
+    bool textconv = false;  // --textconv: dump for git's diff, a file of another kind one line
     int scale = 1;      // --scale N: a PNG picture's pixels for one of the font's
     bool scale_given = false;
     int width = 0;      // --width N: the sample's columns, 0 for the terminal's

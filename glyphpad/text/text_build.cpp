@@ -31,6 +31,7 @@ struct Build {
     long length = -1;  // of a file shorter than a whole font
     long length_line = 0;
     bool any_item = false;  // a line other than a blank or a comment has been read
+    bool from_dump = false;  // its first line is one dump writes
     // The widths given wider than the cell: the first's line and width, and how many.
     long wide_line = 0;
     long wide_width = 0;
@@ -124,8 +125,16 @@ bool read_name_line(Build& build, int which, const char* rest) {
             which == 0 ? "the folder is given twice: first at line %ld" : "the name is given twice: first at line %ld",
             build.name_line[which]);
     build.name_line[which] = build.lines.number;
-    if (!parse_name(rest, build.bytes + (which == 0 ? kFolderOffset : kNameOffset)))
+    unsigned char* field = build.bytes + (which == 0 ? kFolderOffset : kNameOffset);
+    if (!parse_name(rest, field))
         return fail(build, "a name of at most %ld bytes: printable ASCII, \\\\ or \\xNN", kNameLength);
+    // A line feed that ends a name early has the viewer read every record after it shifted: glyphpad
+    // makes no such name of what a user writes, and builds one back only from a dump of a font that holds it.
+    for (int i = 0; i + 1 < kNameLength; ++i) {
+        if (field[i] == '\n' && !build.from_dump)
+            return fail(build, "a line feed (\\x0a) in a name would have the viewer and brimlet read every record "
+                               "after it shifted: only a dump of a font that holds one builds it back");
+    }
     return true;
 }
 
@@ -269,6 +278,10 @@ bool read_until_tail(Build& build, bool& at_tail) {
     TextLines& lines = build.lines;
     while (lines.next()) {
         if (!check_line(build)) return false;
+        if (lines.number == 1) {
+            const char* first = std::strncmp(lines.line, kByteOrderMark, 3) == 0 ? lines.line + 3 : lines.line;
+            for (const char* opening : kDumpOpenings) build.from_dump = build.from_dump || std::strcmp(first, opening) == 0;
+        }
         char* line = lines.line + (skip_blanks(lines.line) - lines.line);
         if (*line == '\0' || is_comment(line)) continue;
         cut_comment(line);

@@ -79,6 +79,11 @@ void make_write_failures_errors() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+void end_for_a_reader_gone() {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::raise(SIGPIPE);
+}
+
 void hold_ending_signals() {
     if (holds++ > 0) return;
     sigset_t ending = ending_signals();

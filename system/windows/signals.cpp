@@ -3,6 +3,7 @@
 #include "output_file.h"
 
 void make_write_failures_errors() {}
+void end_for_a_reader_gone() {}
 void hold_ending_signals() {}
 void release_ending_signals() {}
 void remove_on_ending_signals(const char* /*path*/) {}
