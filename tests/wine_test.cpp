@@ -363,7 +363,11 @@ TEST_F(WindowsGlyphpad, PicturesFreeTypeFontsAndUnicodeArgumentsAsOnLinux) {
         PipedRun on_linux = run_piped(linux_command, linux_dir.path, "");
         PipedRun on_windows = run_piped(windows_command, windows_dir.path, "");
         EXPECT_EQ(exit_code(on_windows.status), exit_code(on_linux.status)) << on_windows.errors;
-        EXPECT_EQ(without_wines_notes(on_windows.errors), crlf(on_linux.errors));
+        // A message names Debian's fonts as each was given them.
+        std::string linux_errors = crlf(on_linux.errors);
+        for (std::size_t at = 0; (at = linux_errors.find("glyphpad: /", at)) != std::string::npos; at += 12)
+            linux_errors.replace(at, 11, "glyphpad: Z:/");
+        EXPECT_EQ(without_wines_notes(on_windows.errors), linux_errors);
         std::string expected = c.text ? crlf(on_linux.output) : on_linux.output;
         for (const auto& [utf8, code] : {std::pair<const char*, const char*>{"\xE2\x96\x88", "\xDB"},
                                          {"\xE2\x96\x84", "\xDC"},
