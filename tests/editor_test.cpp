@@ -655,6 +655,72 @@ TEST(Editor, APixelToggledWritesAFewDozenBytes) {
     EXPECT_FALSE(std::filesystem::exists(run.recovery()));
 }
 
+// Waits until row `number` (from 0) holds `text`.
+bool row_holds(EditorRun& run, int number, const std::string& text) {
+    bool shown = run.session->wait_until(
+        [&](const std::string& output) {
+            run.screen.take(output);
+            return run.screen.row(number).find(text) != std::string::npos;
+        },
+        "row " + std::to_string(number) + " holding " + testing::PrintToString(text));
+    if (!shown) ADD_FAILURE() << "the screen:\n" << run.screen.picture();
+    return shown;
+}
+
+// The baseline the drawing shades below is export's: the rows above it are
+// the BDF's FONT_ASCENT. The x-height and the cap height are the tops of 'x'
+// and 'H', marked beside their rows; each follows the drawing, or a pin.
+TEST(Editor, TheGuidesStandOnTheRowsExportUses) {
+    EditorRun run;
+    run.dir.write("font.fnt", build_font(run.dir, "glyph 72\n........\n........\n#...#...\n#...#...\n#...#...\n#####...\n"
+                                                  "#...#...\n#...#...\n#...#...\n#...#...\n"
+                                                  "glyph 69\n........\n........\n#####...\n#.......\n#.......\n####....\n"
+                                                  "#.......\n#.......\n#.......\n#####...\n"
+                                                  "glyph 120\n........\n........\n........\n........\n........\n#...#...\n"
+                                                  ".#.#....\n..#.....\n.#.#....\n#...#...\n"
+                                                  "glyph 112\n........\n........\n........\n........\n........\n####....\n"
+                                                  "#...#...\n#...#...\n####....\n#.......\n#.......\n#.......\n"));
+    PipedRun exported = run_piped({GLYPHPAD_PATH, "export", "font.fnt", "font.bdf"}, run.dir.path, "");
+    ASSERT_EQ(exit_code(exported.status), 0) << exported.errors;
+    std::string bdf = read_file(run.dir.path / "font.bdf");
+    std::size_t at = bdf.find("\nFONT_ASCENT ");
+    ASSERT_NE(at, std::string::npos) << bdf;
+    int ascent = std::atoi(bdf.c_str() + at + 13);
+    ASSERT_GT(ascent, 2);
+    ASSERT_LT(ascent, 12);
+    const std::string shaded = "\xE2\x96\x91\xE2\x96\x91";  // a blank below the baseline
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("fH");
+    run.shows("glyph 72 'H'");
+    std::string baseline = std::to_string(ascent);
+    run.shows("baseline   " + std::string(baseline.size() < 2 ? " " : "") + baseline + "  auto");
+    row_holds(run, 2 + ascent, shaded);
+    EXPECT_EQ(run.screen.row(1 + ascent).find(shaded), std::string::npos) << "the row the letters stand on";
+    run.shows("x-height    " + std::to_string(ascent - 5) + "  auto");
+    run.shows("cap height  " + std::to_string(ascent - 2) + "  auto");
+    EXPECT_EQ(run.screen.row(2 + 5).substr(run.screen.row(2 + 5).find("\xE2\x94\x82", 3) + 3, 1), "x");
+    EXPECT_EQ(run.screen.row(2 + 2).substr(run.screen.row(2 + 2).find("\xE2\x94\x82", 3) + 3, 1), "H");
+    // Pinned, the shade moves; auto gives it back to the letters.
+    run.type(":baseline 6\r");
+    run.shows("baseline    6  pinned");
+    row_holds(run, 2 + 6, shaded);
+    EXPECT_EQ(run.screen.row(2 + 5).find(shaded), std::string::npos);
+    run.type(":baseline auto\r");
+    run.shows("baseline   " + std::string(baseline.size() < 2 ? " " : "") + baseline + "  auto");
+    run.type(":xheight 9\r");
+    run.shows("x-height    9  pinned");
+    run.type(":capheight 13\r");
+    run.shows("capheight takes a number of rows from 0 to 12");
+    // 'x' cleared, no lowercase letter gives an x-height; H's top rows cleared, the cap height follows.
+    run.type(":xheight auto\r" "fxX");
+    run.shows("x-height    -  none");
+    run.type("fHjj" "e7l" "j7h\x1b");
+    run.shows("cap height  " + std::to_string(ascent - 4) + "  auto");
+    run.type(":q!\ry");
+    run.finish();
+}
+
 TEST(Editor, DrawsWithAsciiWhereTheLocaleIsNotUtf8) {
     EditorRun run;
     run.dir.write("font.fnt", edited_font());
@@ -1590,18 +1656,18 @@ TEST_F(EditorInTmux, ShowsTheGlyphItsNumbersTheGlyphsAroundItAndTheSample) {
     const std::string expected =
         " glyphpad edit  abc.fnt   main/abc\n"
         "┌────────────────┐  glyph 65 'A'\n"
-        "│[]· · · · · · · │  Y offset    2   from the drawing\n"
-        "│· · · · · · · · │  width       6   from the drawing\n"
-        "│· · ██████· · · │  height      7   from the drawing\n"
+        "│[]· · · · · · · │  Y offset    2   from the drawing   baseline    9  auto\n"
+        "│· · · · · · · · │  width       6   from the drawing   x-height    -  none\n"
+        "│· · ██████· · · │H height      7   from the drawing   cap height  7  auto\n"
         "│· ██· · · ██· · │  row 1, column 1\n"
         "│· ██· · · ██· · │  pen up\n"
         "│· ██████████· · │  63 '?'    64 '@'    65 'A'    66 'B'    67 'C'    68 'D'\n"
         "│· ██· · · ██· · │\n"
         "│· ██· · · ██· · │                       ▄▀▀▀▄     █▀▀▀▄     ▄▀▀▀▄\n"
         "│· ██· · · ██· · │                       █▄▄▄█     █▄▄▄▀     █\n"
-        "│· · · · · · · · │                       █   █     █   █     █   ▄\n"
-        "│· · · · · · · · │                       ▀   ▀     ▀▀▀▀       ▀▀▀\n"
-        "│· · · · · · · · │\n"
+        "│░░░░░░░░░░░░░░░░│                       █   █     █   █     █   ▄\n"
+        "│░░░░░░░░░░░░░░░░│                       ▀   ▀     ▀▀▀▀       ▀▀▀\n"
+        "│░░░░░░░░░░░░░░░░│\n"
         "└────────────────┘\n"
         "sample (t types another):\n"
         "\n"

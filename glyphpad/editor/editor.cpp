@@ -369,6 +369,25 @@ void pin(Editor& editor, int number, const char* value) {
     change_glyph(editor, false, [&] { pin_number(editor.font, editor.glyph, number, pinned); });
 }
 
+// :baseline N, :xheight N, :capheight N (or auto): a guide the drawing shows,
+// for this session; the font holds none.
+void pin_guide(Editor& editor, Guide guide, const char* value) {
+    static const char* const kNames[] = {"baseline", "xheight", "capheight"};
+    int& pin = editor.guide_pins[static_cast<int>(guide)];
+    if (std::strcmp(value, "auto") == 0) {
+        pin = -1;
+        return show_message(editor, false, "%s: from the font's letters", kNames[static_cast<int>(guide)]);
+    }
+    char* end = nullptr;
+    long given = std::strtol(value, &end, 10);
+    if (*value < '0' || *value > '9' || *end != '\0' || given > kRowCount) {
+        show_message(editor, true, "%s takes a number of rows from 0 to %d, or auto to follow the font",
+                     kNames[static_cast<int>(guide)], kRowCount);
+        return;
+    }
+    pin = static_cast<int>(given);
+}
+
 // The words of a command line: the first, and the rest after the blanks that follow it.
 bool command_is(const char* line, const char* word, const char** rest) {
     std::size_t length = std::strlen(word);
@@ -406,6 +425,9 @@ void run_command(Editor& editor, const char* line) {
     if (command_is(line, "offset", &rest)) return pin(editor, 0, rest);
     if (command_is(line, "width", &rest)) return pin(editor, 1, rest);
     if (command_is(line, "height", &rest)) return pin(editor, 2, rest);
+    if (command_is(line, "baseline", &rest)) return pin_guide(editor, Guide::baseline, rest);
+    if (command_is(line, "xheight", &rest)) return pin_guide(editor, Guide::x_height, rest);
+    if (command_is(line, "capheight", &rest)) return pin_guide(editor, Guide::cap_height, rest);
     if (command_is(line, "help", &rest)) return show_help(editor);
     if (*line != '\0') show_message(editor, true, "not a command: %.60s (? shows them all)", line);
 }
@@ -645,6 +667,7 @@ void start_editor(Editor& editor, bool unicode) {
     editor.row = editor.column = 0;
     editor.pen = Pen::up;
     editor.has_copy = editor.painting = false;
+    for (int& pin : editor.guide_pins) pin = -1;
     editor.mode = Mode::drawing;
     clear_message(editor);
     editor.line.length = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "editor/edited_font.h"
+#include "editor/guides.h"
 #include "editor/history.h"
 #include "editor/keys.h"
 #include "editor/recovery.h"
@@ -64,6 +65,7 @@ struct Editor {
     TargetState copy;
     bool painting;    // the mouse's button is down on the drawing
     bool paint_inks;  // what the drag paints
+    int guide_pins[kGuideCount];  // each guide the user pinned (:baseline N), -1 where the font gives it
     unsigned char sample[kLongestSampleLine];
     int sample_length;
     // The bottom line.
