@@ -179,23 +179,95 @@ void copy_glyph(Editor& editor) {
     Change state = begin_change(editor.font, editor.glyph, 0, 0);
     editor.copy = state.before;
     editor.has_copy = true;
+    editor.copy_is_part = false;
     editor.copied_from = editor.glyph;
     show_message(editor, false, "copied glyph %d", editor.glyph);
 }
 
-// The copy's drawing and pinned numbers; the numbers it did not pin follow the drawing.
-void paste_glyph(Editor& editor) {
+namespace {
+
+// The copied glyph's drawing and pinned numbers; the numbers it did not pin
+// follow the drawing. Merged, its rows laid over the glyph's and its numbers
+// left to the drawing.
+void put_glyph(Editor& editor, bool merged) {
+    unsigned char* record = record_in(editor.font, editor.glyph);
+    if (merged) {
+        for (int row = 0; row < kRowCount; ++row)
+            record[kRecordRows + row] = static_cast<unsigned char>(record[kRecordRows + row] | editor.copy.bytes[kRecordRows + row]);
+    } else {
+        std::memcpy(record, editor.copy.bytes, kRecordLength);
+        editor.font.pins[editor.glyph] = editor.copy.bytes[kRecordLength];
+    }
+    follow_the_drawing(editor.font, editor.glyph);
+}
+
+}  // namespace
+
+void paste_glyph(Editor& editor, bool merged) {
     end_the_stroke(editor);
     if (!editor.has_copy) {
-        show_message(editor, true, "nothing copied yet: y copies a glyph");
+        show_message(editor, true, "nothing copied yet: y copies a glyph, or in a selection (v) a part of one");
         return;
     }
+    if (editor.copy_is_part) {
+        change_glyph(editor, false, [&] { put_part(editor.font, editor.glyph, editor.part, editor.row, editor.column, merged); });
+        show_message(editor, false, "a part of glyph %d put%s at the cursor", editor.copied_from, merged ? " merged" : "");
+        return;
+    }
+    change_glyph(editor, false, [&] { put_glyph(editor, merged); });
+    show_message(editor, false, "glyph %d put %sover glyph %d", editor.copied_from, merged ? "merged " : "", editor.glyph);
+}
+
+void start_selecting(Editor& editor) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    editor.mode = Mode::selecting;
+    editor.select_row = editor.row;
+    editor.select_column = editor.column;
+}
+
+void stop_selecting(Editor& editor) { editor.mode = Mode::drawing; }
+
+Area selected_area(const Editor& editor) {
+    return area_between(editor.select_row, editor.select_column, editor.row, editor.column);
+}
+
+void within_selection(Editor& editor, void (*tool)(EditedFont&, int, const Area&)) {
+    change_glyph(editor, false, [&] { tool(editor.font, editor.glyph, selected_area(editor)); });
+}
+
+void copy_part(Editor& editor) {
+    Area area = selected_area(editor);
+    editor.part = part_of(editor.font, editor.glyph, area);
+    editor.has_copy = editor.copy_is_part = true;
+    editor.copied_from = editor.glyph;
+    editor.mode = Mode::drawing;
+    editor.row = area.top;
+    editor.column = area.left;
+    show_message(editor, false, "copied a part of glyph %d, %dx%d: p or P puts it at the cursor", editor.glyph,
+                 area.width(), area.height());
+}
+
+// The selection moves with its ink, the cursor with it.
+void move_part(Editor& editor, Shift where, int times) {
+    Area area = selected_area(editor);
+    bool moved = true;
     change_glyph(editor, false, [&] {
-        std::memcpy(record_in(editor.font, editor.glyph), editor.copy.bytes, kRecordLength);
-        editor.font.pins[editor.glyph] = editor.copy.bytes[kRecordLength];
-        follow_the_drawing(editor.font, editor.glyph);
+        for (int step = 0; step < times && moved; ++step) moved = move_area(editor.font, editor.glyph, area, where);
     });
-    show_message(editor, false, "glyph %d put over glyph %d", editor.copied_from, editor.glyph);
+    int rows = area.top - selected_area(editor).top;
+    int columns = area.left - selected_area(editor).left;
+    editor.select_row += rows;
+    editor.select_column += columns;
+    editor.row += rows;
+    editor.column += columns;
+    if (!moved) show_message(editor, true, "the selection is at the cell's edge: moved, its ink would be lost");
+}
+
+void draw_line(Editor& editor) {
+    change_glyph(editor, false, [&] {
+        line_between(editor.font, editor.glyph, editor.select_row, editor.select_column, editor.row, editor.column);
+    });
 }
 
 void undo_step(Editor& editor, int times) {
@@ -222,7 +294,7 @@ void start_line(Editor& editor, Mode mode, const char* text) {
 }
 
 void show_help(Editor& editor) {
-    editor.after_help = editor.mode == Mode::map ? Mode::map : Mode::drawing;
+    editor.after_help = editor.mode == Mode::map || editor.mode == Mode::selecting ? editor.mode : Mode::drawing;
     editor.mode = Mode::help;
 }
 
@@ -666,7 +738,7 @@ void start_editor(Editor& editor, bool unicode) {
     editor.glyph = 'A';
     editor.row = editor.column = 0;
     editor.pen = Pen::up;
-    editor.has_copy = editor.painting = false;
+    editor.has_copy = editor.copy_is_part = editor.painting = false;
     for (int& pin : editor.guide_pins) pin = -1;
     editor.mode = Mode::drawing;
     clear_message(editor);
@@ -690,6 +762,7 @@ void handle_key(Editor& editor, const Key& key) {
     if (editor.too_small && !asks(editor.mode)) return small_screen_key(editor, key);
     switch (editor.mode) {
         case Mode::drawing:
+        case Mode::selecting:
         case Mode::map: return drawing_key(editor, key);
         case Mode::command:
         case Mode::sample: return type_in_line(editor, key);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "editor/editing.h"
 #include "editor/key_table.h"
 #include "font/glyph_ink.h"
 #include "utf8_codec.h"
@@ -134,6 +135,8 @@ void draw_drawing(const Editor& editor, const Guides& guides, Screen& screen) {
     draw_frame(s, screen);
     draw_guide_marks(guides, screen);
     Box box = box_of(editor.font, editor.glyph);
+    bool selecting = editor.mode == Mode::selecting;
+    Area area = selecting ? selected_area(editor) : Area{-1, -1, -1, -1};
     unsigned char shown[kRecordLength];
     record_as_shown(editor.font, editor.glyph, shown);
     for (int row = 0; row < kRowCount; ++row) {
@@ -143,7 +146,8 @@ void draw_drawing(const Editor& editor, const Guides& guides, Screen& screen) {
             bool cursor = row == editor.row && column == editor.column && editor.mode != Mode::recovering;
             bool in_box = row >= box.first_row && row < box.end_row && column < box.columns;
             const char32_t* cell = cursor ? (inked ? s.cursor_on_ink : s.cursor_on_blank) : inked ? s.inked : blank;
-            CellStyle style = cursor ? CellStyle::reverse : inked || in_box ? CellStyle::plain : CellStyle::dim;
+            bool selected = row >= area.top && row <= area.bottom && column >= area.left && column <= area.right;
+            CellStyle style = cursor || selected ? CellStyle::reverse : inked || in_box ? CellStyle::plain : CellStyle::dim;
             int at = kDrawingColumn + 2 * column;
             put_cell(screen, kDrawingRow + row, at, cell[0], style);
             put_cell(screen, kDrawingRow + row, at + 1, cell[1], style);
@@ -267,6 +271,8 @@ void draw_bottom(const Editor& editor, Screen& screen) {
         }
     }
     if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
+    if (editor.mode == Mode::selecting)
+        hint = "SELECTING: moves  y copy  x clear  | _ ~  R box  \\ line  HJKL move it  Esc leaves";
     if (editor.mode == Mode::map) hint = "hjkl move  two hex digits choose a glyph (41: 'A')  Enter takes it  Esc goes back";
     put_text(screen, keys_row, 0, hint, hint_style);
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
@@ -307,8 +313,7 @@ constexpr HelpText kHelpFrame[] = {
     {2, 35, "The glyph"},
     {5, 0, "Drawing"},
     {6, 37, ":NUMBER       the glyph of that number"},
-    {1, 0, "Guides  :baseline N, :xheight N, :capheight N pin one; N as auto: from the font"},
-    {14, 0, "Numbers :offset N, :width N, :height N pin one; N as auto: from the drawing"},
+    {14, 0, "Pin     :offset :width :height; guides :baseline :xheight :capheight; N or auto"},
     {15, 0, "Names   :name FOLDER/NAME"},
     {17, 8, ":w FILE  a copy in FILE"},
     {17, 37, ":saveas FILE  save in FILE, then edit it"},
