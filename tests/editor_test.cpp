@@ -349,6 +349,81 @@ TEST(Editor, TheKeysOnAWholeDrawingChangeItAsTheySay) {
     EXPECT_EQ(static_cast<int>(saved[record_at(65) + 1]), 3) << "the width";
 }
 
+// glyph 65's twelve rows in a saved font.
+std::vector<unsigned> rows_of_glyph(const std::string& font, int glyph) {
+    std::vector<unsigned> rows;
+    for (std::size_t row = 0; row < 12; ++row)
+        rows.push_back(static_cast<unsigned char>(font.at(record_at(glyph) + 3 + row)));
+    return rows;
+}
+
+// A selection (v, then moves) and its tools, each on 'A' (rows 2 to 8:
+// 70 88 88 F8 88 88 88): the rows saved, and u taking all of it back in one step.
+TEST(Editor, TheToolsOfASelectionChangeItsPartAndUndoTakesEachBackInAStep) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<unsigned> rows;  // glyph 65's twelve rows afterwards
+        const char* undo = "u";      // the keys that take it all back: a step each move
+    };
+    const Case cases[] = {
+        {"x clears rows 3 to 7, columns 1 and 2", "jjv4jlx", {0, 0, 0x30, 0x08, 0x08, 0x38, 0x08, 0x88, 0x88, 0, 0, 0}},
+        {"| mirrors three columns of three rows", "jjv2j2l|", {0, 0, 0xD0, 0x28, 0x28, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"~ inverts a square of four pixels", "vjl~", {0xC0, 0xC0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"_ turns the top of the A over", "jjv2j4l_", {0, 0, 0x88, 0x88, 0x70, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"L moves the top of the A right", "jjv2j4lL", {0, 0, 0x38, 0x44, 0x44, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"2J moves it two rows down, over the bar", "jjv2j4l2J",
+         {0, 0, 0, 0, 0x70, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"moved on and back, it leaves the ink it passed as it was", "jjv2j4l2JKK",
+         {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}, "3u"},
+        {"Shift-Left at the edge is refused", "jjv2j4l\x1b[1;2DL", {0, 0, 0x38, 0x44, 0x44, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"R outlines a square", "v3j3lR", {0xF0, 0x90, 0xF0, 0xF8, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"\\ draws a line corner to corner", "v3j3l\\", {0x80, 0x40, 0x70, 0x98, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"a line of a shallow slope", "jjjjjjjjjjv7l" "kk\\", {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x8B, 0x3C, 0xC0, 0}},
+        {"y copies the part, P puts it merged at the cursor", "jjv2j4ly" "7jP",
+         {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0x70, 0x88, 0x88}},
+        {"p puts it whole, its blanks too", "jjjjjv4ly" "jjjjp", {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0xF8, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(c.keys);
+        run.shows("[+]");
+        run.type("\x1b:w\r");
+        run.shows("wrote font.fnt");
+        EXPECT_EQ(rows_of_glyph(read_file(run.dir.path / "font.fnt"), 65), c.rows);
+        run.type(std::string(c.undo) + ":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font()) << c.undo << " takes it back";
+    }
+}
+
+// An 'E' copied and put merged over a glyph of an accent alone: 'É', the
+// rows of both, one step.
+TEST(Editor, AGlyphPutMergedLaysItsInkOverTheGlyphs) {
+    EditorRun run;
+    run.dir.write("font.fnt", build_font(run.dir, "glyph 69\n........\n........\n#####...\n#.......\n#.......\n####....\n"
+                                                  "#.......\n#.......\n#####...\n"
+                                                  "glyph 201\n..##....\n.##.....\n"));
+    std::string before = read_file(run.dir.path / "font.fnt");
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("fEy" "f\xC3\x89P");
+    run.shows("glyph 69 put merged over glyph 201");
+    run.type(":w\r");
+    run.shows("wrote font.fnt");
+    std::string saved = read_file(run.dir.path / "font.fnt");
+    EXPECT_EQ(rows_of_glyph(saved, 201), (std::vector<unsigned>{0x30, 0x60, 0xF8, 0x80, 0x80, 0xF0, 0x80, 0x80, 0xF8, 0, 0, 0}));
+    EXPECT_EQ(static_cast<int>(saved[record_at(201)]), 0) << "the Y offset, from the drawing";
+    EXPECT_EQ(static_cast<int>(saved[record_at(201) + 2]), 9) << "the height";
+    run.type("u:wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == before) << "u takes it back in one step";
+}
+
 // An empty file holds no font yet: it is edited as a new one, whole, and
 // --name names it.
 TEST(Editor, AnEmptyFileIsEditedAsANewFont) {

@@ -235,18 +235,6 @@ void line_between(EditedFont& font, int glyph, int row, int column, int other_ro
     follow_the_drawing(font, glyph);
 }
 
-bool move_area(EditedFont& font, int glyph, Area& area, Shift where) {
-    int rows = where == Shift::up ? -1 : where == Shift::down ? 1 : 0;
-    int columns = where == Shift::left ? -1 : where == Shift::right ? 1 : 0;
-    Area moved{area.top + rows, area.left + columns, area.bottom + rows, area.right + columns};
-    if (moved.top < 0 || moved.left < 0 || moved.bottom >= kRowCount || moved.right >= kColumnCount) return false;
-    Part part = part_of(font, glyph, area);
-    clear_area(font, glyph, area);
-    put_part(font, glyph, part, moved.top, moved.left, true);
-    area = moved;
-    return true;
-}
-
 void pin_number(EditedFont& font, int glyph, int number, int value) {
     if (value < 0) {
         font.pins[glyph] = static_cast<unsigned char>(font.pins[glyph] & ~pin_of(number));

@@ -102,9 +102,6 @@ void invert_area(EditedFont& font, int glyph, const Area& area);
 void outline_area(EditedFont& font, int glyph, const Area& area);
 // A straight line inked from one corner to the other.
 void line_between(EditedFont& font, int glyph, int row, int column, int other_row, int other_column);
-// The area's ink a pixel on, laid over what lies there, and the area with it;
-// false, nothing moved, when the area would leave the cell.
-bool move_area(EditedFont& font, int glyph, Area& area, Shift where);
 
 // A pixel set (inked) or cleared; whether it changed.
 bool set_pixel(EditedFont& font, int glyph, int row, int column, bool inked);

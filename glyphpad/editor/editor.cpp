@@ -72,6 +72,7 @@ void show_step(Editor& editor, const Change& where, int steps, const char* what)
 void take_step(Editor& editor, int (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
     end_the_stroke(editor);
     editor.pen = Pen::up;
+    editor.lifted = false;  // the moves go on from the drawing as it is now
     Change where{};
     if (int steps = step(editor.history, editor.font, where); steps > 0)
         show_step(editor, where, steps, done);
@@ -222,6 +223,7 @@ void start_selecting(Editor& editor) {
     end_the_stroke(editor);
     editor.pen = Pen::up;
     editor.mode = Mode::selecting;
+    editor.lifted = false;
     editor.select_row = editor.row;
     editor.select_column = editor.column;
 }
@@ -233,6 +235,7 @@ Area selected_area(const Editor& editor) {
 }
 
 void within_selection(Editor& editor, void (*tool)(EditedFont&, int, const Area&)) {
+    editor.lifted = false;
     change_glyph(editor, false, [&] { tool(editor.font, editor.glyph, selected_area(editor)); });
 }
 
@@ -248,23 +251,48 @@ void copy_part(Editor& editor) {
                  area.width(), area.height());
 }
 
-// The selection moves with its ink, the cursor with it.
-void move_part(Editor& editor, Shift where, int times) {
+namespace {
+
+void lift_part(Editor& editor) {
     Area area = selected_area(editor);
-    bool moved = true;
-    change_glyph(editor, false, [&] {
-        for (int step = 0; step < times && moved; ++step) moved = move_area(editor.font, editor.glyph, area, where);
-    });
-    int rows = area.top - selected_area(editor).top;
-    int columns = area.left - selected_area(editor).left;
-    editor.select_row += rows;
-    editor.select_column += columns;
-    editor.row += rows;
-    editor.column += columns;
-    if (!moved) show_message(editor, true, "the selection is at the cell's edge: moved, its ink would be lost");
+    editor.lifted_part = part_of(editor.font, editor.glyph, area);
+    editor.lifted_from = area;
+    std::memcpy(editor.rows_under, rows_of(editor.font, editor.glyph), kRowCount);
+    editor.lifted = true;
+}
+
+// The lifted part laid over the rows it was lifted from, at `area`.
+void lay_part(Editor& editor, const Area& area) {
+    std::memcpy(rows_of(editor.font, editor.glyph), editor.rows_under, kRowCount);
+    clear_area(editor.font, editor.glyph, editor.lifted_from);
+    put_part(editor.font, editor.glyph, editor.lifted_part, area.top, area.left, true);
+}
+
+}  // namespace
+
+// The selection moves with its ink, the cursor with it; at the cell's edge it stops.
+void move_part(Editor& editor, Shift where, int times) {
+    int rows = where == Shift::up ? -1 : where == Shift::down ? 1 : 0;
+    int columns = where == Shift::left ? -1 : where == Shift::right ? 1 : 0;
+    Area area = selected_area(editor);
+    int steps = 0;
+    for (; steps < times; ++steps) {
+        Area next{area.top + rows, area.left + columns, area.bottom + rows, area.right + columns};
+        if (next.top < 0 || next.left < 0 || next.bottom >= kRowCount || next.right >= kColumnCount) break;
+        area = next;
+    }
+    if (steps < times) show_message(editor, true, "the selection is at the cell's edge: moved, its ink would be lost");
+    if (steps == 0) return;
+    if (!editor.lifted) lift_part(editor);
+    change_glyph(editor, false, [&] { lay_part(editor, area); });
+    editor.select_row += rows * steps;
+    editor.select_column += columns * steps;
+    editor.row += rows * steps;
+    editor.column += columns * steps;
 }
 
 void draw_line(Editor& editor) {
+    editor.lifted = false;
     change_glyph(editor, false, [&] {
         line_between(editor.font, editor.glyph, editor.select_row, editor.select_column, editor.row, editor.column);
     });

@@ -68,6 +68,12 @@ struct Editor {
     Part part;
     int select_row;     // the selection's corner where it began; the cursor is the other
     int select_column;
+    // The part the selection's moves carry: lifted at the first, it lies over
+    // the rows it was lifted from, so that it never picks up the ink it passes.
+    bool lifted;
+    Part lifted_part;
+    Area lifted_from;
+    unsigned char rows_under[kRowCount];
     bool painting;    // the mouse's button is down on the drawing
     bool paint_inks;  // what the drag paints
     int guide_pins[kGuideCount];  // each guide the user pinned (:baseline N), -1 where the font gives it
