@@ -45,7 +45,6 @@ constexpr HelpText kQuitHelp = {18, 0, "Quitting q, Ctrl-X, Ctrl-Q or :q  quit (
 constexpr HelpText kRedrawHelp = {19, 0, "Screen  Ctrl-L  draw it again"};
 constexpr HelpText kSuspendHelp = {19, 33, "Ctrl-Z  suspend (in a shell)"};
 constexpr HelpText kHelpHelp = {19, 65, "? or F1  this"};
-constexpr HelpText kCountHelp = {20, 0, "Counts  a number first: a move, a shift, a glyph step or u that many times (3l, 2H)"};
 constexpr HelpText kFirstLastHelp = {21, 0, "Jumps   gg G  the first, the last glyph (7G: glyph 7)"};
 constexpr HelpText kRunHelp = {21, 55, "w b  the next, last ink"};
 constexpr HelpText kMapHelp = {22, 0,

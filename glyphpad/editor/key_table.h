@@ -12,7 +12,7 @@ bool same_key(const KeyChord& chord, const Key& key);
 constexpr unsigned in_mode(Mode mode) { return 1U << static_cast<unsigned>(mode); }
 
 // What a key does: the key itself (the mouse's says where), and the count
-// typed before it (3l: 3), 0 where none was. kCountHelp tells the keys that
+// typed before it (3l: 3), 0 where none was. The help screen tells the keys that
 // take one; the others do what they do once.
 using KeyAction = void (*)(Editor& editor, const Key& key, int count);
 

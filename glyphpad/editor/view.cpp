@@ -317,6 +317,7 @@ constexpr HelpText kHelpFrame[] = {
     {15, 0, "Names   :name FOLDER/NAME"},
     {17, 8, ":w FILE  a copy in FILE"},
     {17, 37, ":saveas FILE  save in FILE, then edit it"},
+    {20, 0, "Counts  a number first: a move, shift, glyph step or u that many times (3l, 2H)"},
     {23, 0, "Any key goes back."},
 };
 
