@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -422,6 +424,97 @@ TEST(Editor, AGlyphPutMergedLaysItsInkOverTheGlyphs) {
     run.type("u:wq\r");
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == before) << "u takes it back in one step";
+}
+
+// The keys a script types: a character each (an accented one too), Esc and Enter one.
+int keys_in(const std::string& script) {
+    int keys = 0;
+    for (char byte : script) keys += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return keys;
+}
+
+// Keys that draw `rows` pixel by pixel from the cursor at `row`, `column`:
+// h j k l to each inked pixel in turn, a space on it; no count, pen or selection.
+std::string pixel_by_pixel(const std::vector<std::string>& rows, int& row, int& column) {
+    std::string keys;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '#') continue;
+            keys += std::string(static_cast<std::size_t>(std::abs(y - row)), y > row ? 'j' : 'k');
+            keys += std::string(static_cast<std::size_t>(std::abs(x - column)), x > column ? 'l' : 'h');
+            keys += ' ';
+            row = y;
+            column = x;
+        }
+    }
+    return keys;
+}
+
+// Ten glyphs (E F H I L T and E with four accents) drawn twice into a new
+// font: pixel by pixel, and with counts, the pen, the map and a copy put
+// merged. Both give the same glyphs; the second takes at most half the keys.
+TEST(Editor, CountsThePenTheMapAndAMergedCopyDrawTenGlyphsInHalfTheKeys) {
+    const std::vector<std::string> e = {"........", "........", "#####...", "#.......", "#.......", "####....",
+                                        "#.......", "#.......", "#####..."};
+    auto with_top = [&](const char* first, const char* second) {
+        std::vector<std::string> rows = e;
+        rows[0] = first;
+        rows[1] = second;
+        return rows;
+    };
+    std::vector<std::string> f = e;
+    f[8] = "#.......";
+    const std::vector<std::pair<int, std::vector<std::string>>> glyphs = {
+        {69, e},
+        {70, f},
+        {72, {"........", "........", "#...#...", "#...#...", "#...#...", "#####...", "#...#...", "#...#...", "#...#..."}},
+        {73, {"........", "........", "###.....", ".#......", ".#......", ".#......", ".#......", ".#......", "###....."}},
+        {76, {"........", "........", "#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#####..."}},
+        {84, {"........", "........", "#####...", "..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}},
+        {200, with_top(".#......", "..#.....")},
+        {201, with_top("..#.....", ".#......")},
+        {202, with_top("..#.....", ".#.#....")},
+        {203, with_top(".#.#....", "........")},
+    };
+    std::string text = "folder main\nname ten\n";
+    std::string slow;
+    int row = 0;
+    int column = 0;
+    for (const auto& [glyph, rows] : glyphs) {
+        text += "glyph " + std::to_string(glyph) + "\n";
+        for (const std::string& line : rows) text += line + "\n";
+        std::string character = glyph < 0x80 ? std::string(1, static_cast<char>(glyph))
+                                              : std::string{static_cast<char>(0xC0 | (glyph >> 6)),
+                                                            static_cast<char>(0x80 | (glyph & 0x3F))};
+        slow += "f" + character + pixel_by_pixel(rows, row, column);
+    }
+    const std::string fast = "4n" "2jd4l4h6j4l\x1b" "3khd3h\x1b" "y"  // E, copied
+                             "np" "3jle3l\x1b"                           // F: E without its foot
+                             "2n" "d6k\x1b" "4hd6j\x1b" "3kld2l\x1b"     // H
+                             "n" "3khd2h\x1b" "ld6jh2l\x1b"              // I
+                             "3n" "2ld4h6k\x1b"                          // L
+                             "8n" "d4l\x1b" "2hd6j\x1b"                  // T
+                             "mc8\r" "P" "8kh " "jl "                    // the E put merged under each accent
+                             "nP" "h " "kl "
+                             "nP" " " "jh " "2l "
+                             "nP" "k " "2h ";
+    std::string built = build_font(TempDir{}, text);
+    for (const std::string& script : {slow, fast}) {
+        SCOPED_TRACE(script == fast ? "with counts" : "pixel by pixel");
+        EditorRun run;
+        run.start({"--name", "main/ten", "ten.fnt"});
+        run.shows("ten.fnt (new)");
+        run.type(script + ":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string saved = read_file(run.dir.path / "ten.fnt");
+        for (const auto& [glyph, rows] : glyphs)
+            EXPECT_EQ(testing::PrintToString(saved.substr(record_at(glyph), kRecordSize)),
+                      testing::PrintToString(built.substr(record_at(glyph), kRecordSize)))
+                << "glyph " << glyph;
+    }
+    std::printf("ten glyphs: %d keys pixel by pixel, %d with counts, the pen, the map and P\n", keys_in(slow),
+                keys_in(fast));
+    EXPECT_LE(2 * keys_in(fast), keys_in(slow));
 }
 
 // An empty file holds no font yet: it is edited as a new one, whole, and
