@@ -272,7 +272,7 @@ void draw_bottom(const Editor& editor, Screen& screen) {
     }
     if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
     if (editor.mode == Mode::selecting)
-        hint = "SELECTING: moves  y copy  x clear  | _ ~  R box  \\ line  HJKL move it  Esc leaves";
+        hint = "SELECTING: moves  y copy  x clear  | _ ~  R box  \\ line  HJKL move  Esc leaves";
     if (editor.mode == Mode::map) hint = "hjkl move  two hex digits choose a glyph (41: 'A')  Enter takes it  Esc goes back";
     put_text(screen, keys_row, 0, hint, hint_style);
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
