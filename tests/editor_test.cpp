@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -351,6 +353,172 @@ TEST(Editor, TheKeysOnAWholeDrawingChangeItAsTheySay) {
     EXPECT_EQ(static_cast<int>(saved[record_at(65) + 1]), 3) << "the width";
 }
 
+// glyph 65's twelve rows in a saved font.
+std::vector<unsigned> rows_of_glyph(const std::string& font, int glyph) {
+    std::vector<unsigned> rows;
+    for (std::size_t row = 0; row < 12; ++row)
+        rows.push_back(static_cast<unsigned char>(font.at(record_at(glyph) + 3 + row)));
+    return rows;
+}
+
+// A selection (v, then moves) and its tools, each on 'A' (rows 2 to 8:
+// 70 88 88 F8 88 88 88): the rows saved, and u taking all of it back in one step.
+TEST(Editor, TheToolsOfASelectionChangeItsPartAndUndoTakesEachBackInAStep) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<unsigned> rows;  // glyph 65's twelve rows afterwards
+        const char* undo = "u";      // the keys that take it all back: a step each move
+    };
+    const Case cases[] = {
+        {"x clears rows 3 to 7, columns 1 and 2", "jjv4jlx", {0, 0, 0x30, 0x08, 0x08, 0x38, 0x08, 0x88, 0x88, 0, 0, 0}},
+        {"| mirrors three columns of three rows", "jjv2j2l|", {0, 0, 0xD0, 0x28, 0x28, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"~ inverts a square of four pixels", "vjl~", {0xC0, 0xC0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"_ turns the top of the A over", "jjv2j4l_", {0, 0, 0x88, 0x88, 0x70, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"L moves the top of the A right", "jjv2j4lL", {0, 0, 0x38, 0x44, 0x44, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"2J moves it two rows down, over the bar", "jjv2j4l2J",
+         {0, 0, 0, 0, 0x70, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"moved on and back, it leaves the ink it passed as it was", "jjv2j4l2JKK",
+         {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}, "3u"},
+        {"Shift-Left at the edge is refused", "jjv2j4l\x1b[1;2DL", {0, 0, 0x38, 0x44, 0x44, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"R outlines a square", "v3j3lR", {0xF0, 0x90, 0xF0, 0xF8, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"\\ draws a line corner to corner", "v3j3l\\", {0x80, 0x40, 0x70, 0x98, 0x88, 0xF8, 0x88, 0x88, 0x88, 0, 0, 0}},
+        {"a line of a shallow slope", "jjjjjjjjjjv7l" "kk\\", {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x8B, 0x3C, 0xC0, 0}},
+        {"y copies the part, P puts it merged at the cursor", "jjv2j4ly" "7jP",
+         {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0x70, 0x88, 0x88}},
+        {"p puts it whole, its blanks too", "jjjjjv4ly" "jjjjp", {0, 0, 0x70, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x88, 0xF8, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", edited_font());
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(c.keys);
+        run.shows("[+]");
+        run.type("\x1b:w\r");
+        run.shows("wrote font.fnt");
+        EXPECT_EQ(rows_of_glyph(read_file(run.dir.path / "font.fnt"), 65), c.rows);
+        run.type(std::string(c.undo) + ":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font()) << c.undo << " takes it back";
+    }
+}
+
+// An 'E' copied and put merged over a glyph of an accent alone: 'É', the
+// rows of both, one step.
+TEST(Editor, AGlyphPutMergedLaysItsInkOverTheGlyphs) {
+    EditorRun run;
+    run.dir.write("font.fnt", build_font(run.dir, "glyph 69\n........\n........\n#####...\n#.......\n#.......\n####....\n"
+                                                  "#.......\n#.......\n#####...\n"
+                                                  "glyph 201\n..##....\n.##.....\n"));
+    std::string before = read_file(run.dir.path / "font.fnt");
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("fEy" "f\xC3\x89P");
+    run.shows("glyph 69 put merged over glyph 201");
+    run.type(":w\r");
+    run.shows("wrote font.fnt");
+    std::string saved = read_file(run.dir.path / "font.fnt");
+    EXPECT_EQ(rows_of_glyph(saved, 201), (std::vector<unsigned>{0x30, 0x60, 0xF8, 0x80, 0x80, 0xF0, 0x80, 0x80, 0xF8, 0, 0, 0}));
+    EXPECT_EQ(static_cast<int>(saved[record_at(201)]), 0) << "the Y offset, from the drawing";
+    EXPECT_EQ(static_cast<int>(saved[record_at(201) + 2]), 9) << "the height";
+    run.type("u:wq\r");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == before) << "u takes it back in one step";
+}
+
+// The keys a script types: a character each (an accented one too), Esc and Enter one.
+int keys_in(const std::string& script) {
+    int keys = 0;
+    for (char byte : script) keys += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return keys;
+}
+
+// Keys that draw `rows` pixel by pixel from the cursor at `row`, `column`:
+// h j k l to each inked pixel in turn, a space on it; no count, pen or selection.
+std::string pixel_by_pixel(const std::vector<std::string>& rows, int& row, int& column) {
+    std::string keys;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        for (int x = 0; x < 8; ++x) {
+            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '#') continue;
+            keys += std::string(static_cast<std::size_t>(std::abs(y - row)), y > row ? 'j' : 'k');
+            keys += std::string(static_cast<std::size_t>(std::abs(x - column)), x > column ? 'l' : 'h');
+            keys += ' ';
+            row = y;
+            column = x;
+        }
+    }
+    return keys;
+}
+
+// Ten glyphs (E F H I L T and E with four accents) drawn twice into a new
+// font: pixel by pixel, and with counts, the pen, the map and a copy put
+// merged. Both give the same glyphs; the second takes at most half the keys.
+TEST(Editor, CountsThePenTheMapAndAMergedCopyDrawTenGlyphsInHalfTheKeys) {
+    const std::vector<std::string> e = {"........", "........", "#####...", "#.......", "#.......", "####....",
+                                        "#.......", "#.......", "#####..."};
+    auto with_top = [&](const char* first, const char* second) {
+        std::vector<std::string> rows = e;
+        rows[0] = first;
+        rows[1] = second;
+        return rows;
+    };
+    std::vector<std::string> f = e;
+    f[8] = "#.......";
+    const std::vector<std::pair<int, std::vector<std::string>>> glyphs = {
+        {69, e},
+        {70, f},
+        {72, {"........", "........", "#...#...", "#...#...", "#...#...", "#####...", "#...#...", "#...#...", "#...#..."}},
+        {73, {"........", "........", "###.....", ".#......", ".#......", ".#......", ".#......", ".#......", "###....."}},
+        {76, {"........", "........", "#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#####..."}},
+        {84, {"........", "........", "#####...", "..#.....", "..#.....", "..#.....", "..#.....", "..#.....", "..#....."}},
+        {200, with_top(".#......", "..#.....")},
+        {201, with_top("..#.....", ".#......")},
+        {202, with_top("..#.....", ".#.#....")},
+        {203, with_top(".#.#....", "........")},
+    };
+    std::string text = "folder main\nname ten\n";
+    std::string slow;
+    int row = 0;
+    int column = 0;
+    for (const auto& [glyph, rows] : glyphs) {
+        text += "glyph " + std::to_string(glyph) + "\n";
+        for (const std::string& line : rows) text += line + "\n";
+        std::string character = glyph < 0x80 ? std::string(1, static_cast<char>(glyph))
+                                              : std::string{static_cast<char>(0xC0 | (glyph >> 6)),
+                                                            static_cast<char>(0x80 | (glyph & 0x3F))};
+        slow += "f" + character + pixel_by_pixel(rows, row, column);
+    }
+    const std::string fast = "4n" "2jd4l4h6j4l\x1b" "3khd3h\x1b" "y"  // E, copied
+                             "np" "3jle3l\x1b"                           // F: E without its foot
+                             "2n" "d6k\x1b" "4hd6j\x1b" "3kld2l\x1b"     // H
+                             "n" "3khd2h\x1b" "ld6jh2l\x1b"              // I
+                             "3n" "2ld4h6k\x1b"                          // L
+                             "8n" "d4l\x1b" "2hd6j\x1b"                  // T
+                             "mc8\r" "P" "8kh " "jl "                    // the E put merged under each accent
+                             "nP" "h " "kl "
+                             "nP" " " "jh " "2l "
+                             "nP" "k " "2h ";
+    std::string built = build_font(TempDir{}, text);
+    for (const std::string& script : {slow, fast}) {
+        SCOPED_TRACE(script == fast ? "with counts" : "pixel by pixel");
+        EditorRun run;
+        run.start({"--name", "main/ten", "ten.fnt"});
+        run.shows("ten.fnt (new)");
+        run.type(script + ":wq\r");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+        std::string saved = read_file(run.dir.path / "ten.fnt");
+        for (const auto& [glyph, rows] : glyphs)
+            EXPECT_EQ(testing::PrintToString(saved.substr(record_at(glyph), kRecordSize)),
+                      testing::PrintToString(built.substr(record_at(glyph), kRecordSize)))
+                << "glyph " << glyph;
+    }
+    std::printf("ten glyphs: %d keys pixel by pixel, %d with counts, the pen, the map and P\n", keys_in(slow),
+                keys_in(fast));
+    EXPECT_LE(2 * keys_in(fast), keys_in(slow));
+}
+
 // An empty file holds no font yet: it is edited as a new one, whole, and
 // --name names it.
 TEST(Editor, AnEmptyFileIsEditedAsANewFont) {
@@ -655,6 +823,72 @@ TEST(Editor, APixelToggledWritesAFewDozenBytes) {
     EXPECT_EQ(exit_code(run.finish()), 0);
     EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == edited_font()) << ":q! discards";
     EXPECT_FALSE(std::filesystem::exists(run.recovery()));
+}
+
+// Waits until row `number` (from 0) holds `text`.
+bool row_holds(EditorRun& run, int number, const std::string& text) {
+    bool shown = run.session->wait_until(
+        [&](const std::string& output) {
+            run.screen.take(output);
+            return run.screen.row(number).find(text) != std::string::npos;
+        },
+        "row " + std::to_string(number) + " holding " + testing::PrintToString(text));
+    if (!shown) ADD_FAILURE() << "the screen:\n" << run.screen.picture();
+    return shown;
+}
+
+// The baseline the drawing shades below is export's: the rows above it are
+// the BDF's FONT_ASCENT. The x-height and the cap height are the tops of 'x'
+// and 'H', marked beside their rows; each follows the drawing, or a pin.
+TEST(Editor, TheGuidesStandOnTheRowsExportUses) {
+    EditorRun run;
+    run.dir.write("font.fnt", build_font(run.dir, "glyph 72\n........\n........\n#...#...\n#...#...\n#...#...\n#####...\n"
+                                                  "#...#...\n#...#...\n#...#...\n#...#...\n"
+                                                  "glyph 69\n........\n........\n#####...\n#.......\n#.......\n####....\n"
+                                                  "#.......\n#.......\n#.......\n#####...\n"
+                                                  "glyph 120\n........\n........\n........\n........\n........\n#...#...\n"
+                                                  ".#.#....\n..#.....\n.#.#....\n#...#...\n"
+                                                  "glyph 112\n........\n........\n........\n........\n........\n####....\n"
+                                                  "#...#...\n#...#...\n####....\n#.......\n#.......\n#.......\n"));
+    PipedRun exported = run_piped({GLYPHPAD_PATH, "export", "font.fnt", "font.bdf"}, run.dir.path, "");
+    ASSERT_EQ(exit_code(exported.status), 0) << exported.errors;
+    std::string bdf = read_file(run.dir.path / "font.bdf");
+    std::size_t at = bdf.find("\nFONT_ASCENT ");
+    ASSERT_NE(at, std::string::npos) << bdf;
+    int ascent = std::atoi(bdf.c_str() + at + 13);
+    ASSERT_GT(ascent, 2);
+    ASSERT_LT(ascent, 12);
+    const std::string shaded = "\xE2\x96\x91\xE2\x96\x91";  // a blank below the baseline
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    run.type("fH");
+    run.shows("glyph 72 'H'");
+    std::string baseline = std::to_string(ascent);
+    run.shows("baseline   " + std::string(baseline.size() < 2 ? " " : "") + baseline + "  auto");
+    row_holds(run, 2 + ascent, shaded);
+    EXPECT_EQ(run.screen.row(1 + ascent).find(shaded), std::string::npos) << "the row the letters stand on";
+    run.shows("x-height    " + std::to_string(ascent - 5) + "  auto");
+    run.shows("cap height  " + std::to_string(ascent - 2) + "  auto");
+    EXPECT_EQ(run.screen.row(2 + 5).substr(run.screen.row(2 + 5).find("\xE2\x94\x82", 3) + 3, 1), "x");
+    EXPECT_EQ(run.screen.row(2 + 2).substr(run.screen.row(2 + 2).find("\xE2\x94\x82", 3) + 3, 1), "H");
+    // Pinned, the shade moves; auto gives it back to the letters.
+    run.type(":baseline 6\r");
+    run.shows("baseline    6  pinned");
+    row_holds(run, 2 + 6, shaded);
+    EXPECT_EQ(run.screen.row(2 + 5).find(shaded), std::string::npos);
+    run.type(":baseline auto\r");
+    run.shows("baseline   " + std::string(baseline.size() < 2 ? " " : "") + baseline + "  auto");
+    run.type(":xheight 9\r");
+    run.shows("x-height    9  pinned");
+    run.type(":capheight 13\r");
+    run.shows("capheight takes a number of rows from 0 to 12");
+    // 'x' cleared, no lowercase letter gives an x-height; H's top rows cleared, the cap height follows.
+    run.type(":xheight auto\r" "fxX");
+    run.shows("x-height    -  none");
+    run.type("fHjj" "e7l" "j7h\x1b");
+    run.shows("cap height  " + std::to_string(ascent - 4) + "  auto");
+    run.type(":q!\ry");
+    run.finish();
 }
 
 TEST(Editor, DrawsWithAsciiWhereTheLocaleIsNotUtf8) {
@@ -1592,18 +1826,18 @@ TEST_F(EditorInTmux, ShowsTheGlyphItsNumbersTheGlyphsAroundItAndTheSample) {
     const std::string expected =
         " glyphpad edit  abc.fnt   main/abc\n"
         "┌────────────────┐  glyph 65 'A'\n"
-        "│[]· · · · · · · │  Y offset    2   from the drawing\n"
-        "│· · · · · · · · │  width       6   from the drawing\n"
-        "│· · ██████· · · │  height      7   from the drawing\n"
+        "│[]· · · · · · · │  Y offset    2   from the drawing   baseline    9  auto\n"
+        "│· · · · · · · · │  width       6   from the drawing   x-height    -  none\n"
+        "│· · ██████· · · │H height      7   from the drawing   cap height  7  auto\n"
         "│· ██· · · ██· · │  row 1, column 1\n"
         "│· ██· · · ██· · │  pen up\n"
         "│· ██████████· · │  63 '?'    64 '@'    65 'A'    66 'B'    67 'C'    68 'D'\n"
         "│· ██· · · ██· · │\n"
         "│· ██· · · ██· · │                       ▄▀▀▀▄     █▀▀▀▄     ▄▀▀▀▄\n"
         "│· ██· · · ██· · │                       █▄▄▄█     █▄▄▄▀     █\n"
-        "│· · · · · · · · │                       █   █     █   █     █   ▄\n"
-        "│· · · · · · · · │                       ▀   ▀     ▀▀▀▀       ▀▀▀\n"
-        "│· · · · · · · · │\n"
+        "│░░░░░░░░░░░░░░░░│                       █   █     █   █     █   ▄\n"
+        "│░░░░░░░░░░░░░░░░│                       ▀   ▀     ▀▀▀▀       ▀▀▀\n"
+        "│░░░░░░░░░░░░░░░░│\n"
         "└────────────────┘\n"
         "sample (t types another):\n"
         "\n"

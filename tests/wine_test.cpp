@@ -434,7 +434,9 @@ TEST_F(WindowsGlyphpad, NamesAMissingLibraryAndComparesFonts) {
     TempDir dir;
     std::filesystem::copy_file(kWindowsPrograms / "glyphpad.exe", dir.path / "glyphpad.exe");
     dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
-    dir.write("broken.ttf", std::string("\0\1\0\0\0\x0A\0\x80\0\x03\0\x20", 12) + std::string(52, '\0'));
+    // An sfnt's directory of one table, and the table (no font FreeType draws).
+    dir.write("broken.ttf", std::string("\0\1\0\0\0\1\0\x10\0\0\0\0head\0\0\0\0\0\0\0\x1c\0\0\0\4", 28) +
+                                std::string(4, '\0'));
     std::string other = read_file(DEMO_FONT_PATH);
     other[88 + 65 * 15 + 3 + 5] = static_cast<char>(0xFC);
     dir.write("other.fnt", other);

@@ -160,6 +160,86 @@ bool set_pixel(EditedFont& font, int glyph, int row, int column, bool inked) {
     return true;
 }
 
+namespace {
+
+void put_bit(EditedFont& font, int glyph, int row, int column, bool inked) {
+    if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) return;
+    unsigned char& bits = rows_of(font, glyph)[row];
+    bits = static_cast<unsigned char>(inked ? bits | inked_pixel(column) : bits & ~inked_pixel(column));
+}
+
+bool part_pixel(const Part& part, int row, int column) { return is_inked(part.rows[row], column); }
+
+// Each pixel of the area from the part as `from` says: a pixel of it by the
+// area's row and column.
+template <typename From>
+void redraw_area(EditedFont& font, int glyph, const Area& area, From from) {
+    Part part = part_of(font, glyph, area);
+    for (int row = 0; row < area.height(); ++row)
+        for (int column = 0; column < area.width(); ++column)
+            put_bit(font, glyph, area.top + row, area.left + column, from(part, row, column));
+    follow_the_drawing(font, glyph);
+}
+
+}  // namespace
+
+Area area_between(int row, int column, int other_row, int other_column) {
+    return {row < other_row ? row : other_row, column < other_column ? column : other_column,
+            row < other_row ? other_row : row, column < other_column ? other_column : column};
+}
+
+Part part_of(const EditedFont& font, int glyph, const Area& area) {
+    Part part{{}, area.height(), area.width()};
+    for (int row = 0; row < part.height; ++row)
+        for (int column = 0; column < part.width; ++column)
+            if (pixel_at(font, glyph, area.top + row, area.left + column))
+                part.rows[row] = static_cast<unsigned char>(part.rows[row] | inked_pixel(column));
+    return part;
+}
+
+void put_part(EditedFont& font, int glyph, const Part& part, int row, int column, bool merged) {
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            if (!merged || part_pixel(part, y, x)) put_bit(font, glyph, row + y, column + x, part_pixel(part, y, x));
+    follow_the_drawing(font, glyph);
+}
+
+void clear_area(EditedFont& font, int glyph, const Area& area) {
+    redraw_area(font, glyph, area, [](const Part&, int, int) { return false; });
+}
+
+void mirror_area(EditedFont& font, int glyph, const Area& area) {
+    redraw_area(font, glyph, area, [](const Part& p, int row, int column) { return part_pixel(p, row, p.width - 1 - column); });
+}
+
+void flip_area(EditedFont& font, int glyph, const Area& area) {
+    redraw_area(font, glyph, area, [](const Part& p, int row, int column) { return part_pixel(p, p.height - 1 - row, column); });
+}
+
+void invert_area(EditedFont& font, int glyph, const Area& area) {
+    redraw_area(font, glyph, area, [](const Part& p, int row, int column) { return !part_pixel(p, row, column); });
+}
+
+void outline_area(EditedFont& font, int glyph, const Area& area) {
+    redraw_area(font, glyph, area, [&](const Part& p, int row, int column) {
+        return part_pixel(p, row, column) || row == 0 || column == 0 || row == p.height - 1 || column == p.width - 1;
+    });
+}
+
+void line_between(EditedFont& font, int glyph, int row, int column, int other_row, int other_column) {
+    int rows = other_row > row ? other_row - row : row - other_row;
+    int columns = other_column > column ? other_column - column : column - other_column;
+    int steps = rows > columns ? rows : columns;
+    for (int step = 0; step <= steps; ++step) {
+        // The nearest pixel to the line at each step, halves rounded the same way both ends.
+        int y = steps == 0 ? row : row + ((other_row - row) * 2 * step + (other_row > row ? steps : -steps)) / (2 * steps);
+        int x = steps == 0 ? column
+                           : column + ((other_column - column) * 2 * step + (other_column > column ? steps : -steps)) / (2 * steps);
+        put_bit(font, glyph, y, x, true);
+    }
+    follow_the_drawing(font, glyph);
+}
+
 void pin_number(EditedFont& font, int glyph, int number, int value) {
     if (value < 0) {
         font.pins[glyph] = static_cast<unsigned char>(font.pins[glyph] & ~pin_of(number));

@@ -69,6 +69,40 @@ void mirror_drawing(EditedFont& font, int glyph);
 void flip_drawing(EditedFont& font, int glyph);
 void invert_drawing(EditedFont& font, int glyph);
 void clear_drawing(EditedFont& font, int glyph);
+// A rectangle of the cell, its rows and columns from `top` to `bottom` and
+// `left` to `right`, each within it.
+struct Area {
+    int top;
+    int left;
+    int bottom;
+    int right;
+    int height() const { return bottom - top + 1; }
+    int width() const { return right - left + 1; }
+};
+// The rectangle two corners give, either way round.
+Area area_between(int row, int column, int other_row, int other_column);
+
+// A part of a glyph's drawing: its rows from the area's top, each from its
+// left column (at bit 7).
+struct Part {
+    unsigned char rows[kRowCount];
+    int height;
+    int width;
+};
+Part part_of(const EditedFont& font, int glyph, const Area& area);
+// A part put with its top left at `row`, `column` (what lies past the cell
+// left out): its blanks kept blank, or (merged) left as they were, ink over ink.
+void put_part(EditedFont& font, int glyph, const Part& part, int row, int column, bool merged);
+// Each as its whole-glyph tool does, within the area.
+void clear_area(EditedFont& font, int glyph, const Area& area);
+void mirror_area(EditedFont& font, int glyph, const Area& area);
+void flip_area(EditedFont& font, int glyph, const Area& area);
+void invert_area(EditedFont& font, int glyph, const Area& area);
+// The area's edge inked.
+void outline_area(EditedFont& font, int glyph, const Area& area);
+// A straight line inked from one corner to the other.
+void line_between(EditedFont& font, int glyph, int row, int column, int other_row, int other_column);
+
 // A pixel set (inked) or cleared; whether it changed.
 bool set_pixel(EditedFont& font, int glyph, int row, int column, bool inked);
 bool pixel_at(const EditedFont& font, int glyph, int row, int column);

@@ -20,7 +20,20 @@ void go_to_ink(Editor& editor, bool forward, int times);
 // A tool over the whole glyph (mirror, flip, invert, clear): one step.
 void whole_glyph(Editor& editor, void (*tool)(EditedFont&, int));
 void copy_glyph(Editor& editor);
-void paste_glyph(Editor& editor);
+// The copy put: a glyph over the whole glyph, a part at the cursor; merged, its
+// ink laid over the drawing (an accent over a letter), its blanks leaving it be.
+void paste_glyph(Editor& editor, bool merged = false);
+// The selection: begun at the cursor, left; its area (from where it began to
+// the cursor).
+void start_selecting(Editor& editor);
+void stop_selecting(Editor& editor);
+Area selected_area(const Editor& editor);
+// A tool over the selection (clear, mirror, flip, invert, outline): one step.
+void within_selection(Editor& editor, void (*tool)(EditedFont&, int, const Area&));
+void copy_part(Editor& editor);
+void move_part(Editor& editor, Shift where, int times = 1);
+// A line from the corner the selection began at to the cursor.
+void draw_line(Editor& editor);
 void undo_step(Editor& editor, int times = 1);
 void redo_step(Editor& editor, int times = 1);
 // Any number: the glyphs wrap around (after 254 comes 0).

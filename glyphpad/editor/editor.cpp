@@ -72,6 +72,7 @@ void show_step(Editor& editor, const Change& where, int steps, const char* what)
 void take_step(Editor& editor, int (*step)(History&, EditedFont&, Change&), const char* done, const char* none) {
     end_the_stroke(editor);
     editor.pen = Pen::up;
+    editor.lifted = false;  // the moves go on from the drawing as it is now
     Change where{};
     if (int steps = step(editor.history, editor.font, where); steps > 0)
         show_step(editor, where, steps, done);
@@ -179,23 +180,122 @@ void copy_glyph(Editor& editor) {
     Change state = begin_change(editor.font, editor.glyph, 0, 0);
     editor.copy = state.before;
     editor.has_copy = true;
+    editor.copy_is_part = false;
     editor.copied_from = editor.glyph;
     show_message(editor, false, "copied glyph %d", editor.glyph);
 }
 
-// The copy's drawing and pinned numbers; the numbers it did not pin follow the drawing.
-void paste_glyph(Editor& editor) {
+namespace {
+
+// The copied glyph's drawing and pinned numbers; the numbers it did not pin
+// follow the drawing. Merged, its rows laid over the glyph's and its numbers
+// left to the drawing.
+void put_glyph(Editor& editor, bool merged) {
+    unsigned char* record = record_in(editor.font, editor.glyph);
+    if (merged) {
+        for (int row = 0; row < kRowCount; ++row)
+            record[kRecordRows + row] = static_cast<unsigned char>(record[kRecordRows + row] | editor.copy.bytes[kRecordRows + row]);
+    } else {
+        std::memcpy(record, editor.copy.bytes, kRecordLength);
+        editor.font.pins[editor.glyph] = editor.copy.bytes[kRecordLength];
+    }
+    follow_the_drawing(editor.font, editor.glyph);
+}
+
+}  // namespace
+
+void paste_glyph(Editor& editor, bool merged) {
     end_the_stroke(editor);
     if (!editor.has_copy) {
-        show_message(editor, true, "nothing copied yet: y copies a glyph");
+        show_message(editor, true, "nothing copied yet: y copies a glyph, or in a selection (v) a part of one");
         return;
     }
+    if (editor.copy_is_part) {
+        change_glyph(editor, false, [&] { put_part(editor.font, editor.glyph, editor.part, editor.row, editor.column, merged); });
+        show_message(editor, false, "a part of glyph %d put%s at the cursor", editor.copied_from, merged ? " merged" : "");
+        return;
+    }
+    change_glyph(editor, false, [&] { put_glyph(editor, merged); });
+    show_message(editor, false, "glyph %d put %sover glyph %d", editor.copied_from, merged ? "merged " : "", editor.glyph);
+}
+
+void start_selecting(Editor& editor) {
+    end_the_stroke(editor);
+    editor.pen = Pen::up;
+    editor.mode = Mode::selecting;
+    editor.lifted = false;
+    editor.select_row = editor.row;
+    editor.select_column = editor.column;
+}
+
+void stop_selecting(Editor& editor) { editor.mode = Mode::drawing; }
+
+Area selected_area(const Editor& editor) {
+    return area_between(editor.select_row, editor.select_column, editor.row, editor.column);
+}
+
+void within_selection(Editor& editor, void (*tool)(EditedFont&, int, const Area&)) {
+    editor.lifted = false;
+    change_glyph(editor, false, [&] { tool(editor.font, editor.glyph, selected_area(editor)); });
+}
+
+void copy_part(Editor& editor) {
+    Area area = selected_area(editor);
+    editor.part = part_of(editor.font, editor.glyph, area);
+    editor.has_copy = editor.copy_is_part = true;
+    editor.copied_from = editor.glyph;
+    editor.mode = Mode::drawing;
+    editor.row = area.top;
+    editor.column = area.left;
+    show_message(editor, false, "copied a part of glyph %d, %dx%d: p or P puts it at the cursor", editor.glyph,
+                 area.width(), area.height());
+}
+
+namespace {
+
+void lift_part(Editor& editor) {
+    Area area = selected_area(editor);
+    editor.lifted_part = part_of(editor.font, editor.glyph, area);
+    editor.lifted_from = area;
+    std::memcpy(editor.rows_under, rows_of(editor.font, editor.glyph), kRowCount);
+    editor.lifted = true;
+}
+
+// The lifted part laid over the rows it was lifted from, at `area`.
+void lay_part(Editor& editor, const Area& area) {
+    std::memcpy(rows_of(editor.font, editor.glyph), editor.rows_under, kRowCount);
+    clear_area(editor.font, editor.glyph, editor.lifted_from);
+    put_part(editor.font, editor.glyph, editor.lifted_part, area.top, area.left, true);
+}
+
+}  // namespace
+
+// The selection moves with its ink, the cursor with it; at the cell's edge it stops.
+void move_part(Editor& editor, Shift where, int times) {
+    int rows = where == Shift::up ? -1 : where == Shift::down ? 1 : 0;
+    int columns = where == Shift::left ? -1 : where == Shift::right ? 1 : 0;
+    Area area = selected_area(editor);
+    int steps = 0;
+    for (; steps < times; ++steps) {
+        Area next{area.top + rows, area.left + columns, area.bottom + rows, area.right + columns};
+        if (next.top < 0 || next.left < 0 || next.bottom >= kRowCount || next.right >= kColumnCount) break;
+        area = next;
+    }
+    if (steps < times) show_message(editor, true, "the selection is at the cell's edge: moved, its ink would be lost");
+    if (steps == 0) return;
+    if (!editor.lifted) lift_part(editor);
+    change_glyph(editor, false, [&] { lay_part(editor, area); });
+    editor.select_row += rows * steps;
+    editor.select_column += columns * steps;
+    editor.row += rows * steps;
+    editor.column += columns * steps;
+}
+
+void draw_line(Editor& editor) {
+    editor.lifted = false;
     change_glyph(editor, false, [&] {
-        std::memcpy(record_in(editor.font, editor.glyph), editor.copy.bytes, kRecordLength);
-        editor.font.pins[editor.glyph] = editor.copy.bytes[kRecordLength];
-        follow_the_drawing(editor.font, editor.glyph);
+        line_between(editor.font, editor.glyph, editor.select_row, editor.select_column, editor.row, editor.column);
     });
-    show_message(editor, false, "glyph %d put over glyph %d", editor.copied_from, editor.glyph);
 }
 
 void undo_step(Editor& editor, int times) {
@@ -222,7 +322,7 @@ void start_line(Editor& editor, Mode mode, const char* text) {
 }
 
 void show_help(Editor& editor) {
-    editor.after_help = editor.mode == Mode::map ? Mode::map : Mode::drawing;
+    editor.after_help = editor.mode == Mode::map || editor.mode == Mode::selecting ? editor.mode : Mode::drawing;
     editor.mode = Mode::help;
 }
 
@@ -369,6 +469,25 @@ void pin(Editor& editor, int number, const char* value) {
     change_glyph(editor, false, [&] { pin_number(editor.font, editor.glyph, number, pinned); });
 }
 
+// :baseline N, :xheight N, :capheight N (or auto): a guide the drawing shows,
+// for this session; the font holds none.
+void pin_guide(Editor& editor, Guide guide, const char* value) {
+    static const char* const kNames[] = {"baseline", "xheight", "capheight"};
+    int& pin = editor.guide_pins[static_cast<int>(guide)];
+    if (std::strcmp(value, "auto") == 0) {
+        pin = -1;
+        return show_message(editor, false, "%s: from the font's letters", kNames[static_cast<int>(guide)]);
+    }
+    char* end = nullptr;
+    long given = std::strtol(value, &end, 10);
+    if (*value < '0' || *value > '9' || *end != '\0' || given > kRowCount) {
+        show_message(editor, true, "%s takes a number of rows from 0 to %d, or auto to follow the font",
+                     kNames[static_cast<int>(guide)], kRowCount);
+        return;
+    }
+    pin = static_cast<int>(given);
+}
+
 // The words of a command line: the first, and the rest after the blanks that follow it.
 bool command_is(const char* line, const char* word, const char** rest) {
     std::size_t length = std::strlen(word);
@@ -406,6 +525,9 @@ void run_command(Editor& editor, const char* line) {
     if (command_is(line, "offset", &rest)) return pin(editor, 0, rest);
     if (command_is(line, "width", &rest)) return pin(editor, 1, rest);
     if (command_is(line, "height", &rest)) return pin(editor, 2, rest);
+    if (command_is(line, "baseline", &rest)) return pin_guide(editor, Guide::baseline, rest);
+    if (command_is(line, "xheight", &rest)) return pin_guide(editor, Guide::x_height, rest);
+    if (command_is(line, "capheight", &rest)) return pin_guide(editor, Guide::cap_height, rest);
     if (command_is(line, "help", &rest)) return show_help(editor);
     if (*line != '\0') show_message(editor, true, "not a command: %.60s (? shows them all)", line);
 }
@@ -644,7 +766,8 @@ void start_editor(Editor& editor, bool unicode) {
     editor.glyph = 'A';
     editor.row = editor.column = 0;
     editor.pen = Pen::up;
-    editor.has_copy = editor.painting = false;
+    editor.has_copy = editor.copy_is_part = editor.painting = false;
+    for (int& pin : editor.guide_pins) pin = -1;
     editor.mode = Mode::drawing;
     clear_message(editor);
     editor.line.length = 0;
@@ -667,6 +790,7 @@ void handle_key(Editor& editor, const Key& key) {
     if (editor.too_small && !asks(editor.mode)) return small_screen_key(editor, key);
     switch (editor.mode) {
         case Mode::drawing:
+        case Mode::selecting:
         case Mode::map: return drawing_key(editor, key);
         case Mode::command:
         case Mode::sample: return type_in_line(editor, key);

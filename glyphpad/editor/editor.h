@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "editor/edited_font.h"
+#include "editor/guides.h"
 #include "editor/history.h"
 #include "editor/keys.h"
 #include "editor/recovery.h"
@@ -26,6 +27,7 @@ enum class Mode {
     help,               // every key, until the next key
     recovering,         // asked at the start: recover a kept edit?
     map,                // every glyph at a glance, one to go to chosen
+    selecting,          // 'v': a rectangle from where it began to the cursor, its tools
 };
 
 // The bottom line's message: what a key did, or why it could not (an error,
@@ -62,8 +64,19 @@ struct Editor {
     bool has_copy;
     int copied_from;
     TargetState copy;
+    bool copy_is_part;  // the copy is a part (y in a selection), put at the cursor
+    Part part;
+    int select_row;     // the selection's corner where it began; the cursor is the other
+    int select_column;
+    // The part the selection's moves carry: lifted at the first, it lies over
+    // the rows it was lifted from, so that it never picks up the ink it passes.
+    bool lifted;
+    Part lifted_part;
+    Area lifted_from;
+    unsigned char rows_under[kRowCount];
     bool painting;    // the mouse's button is down on the drawing
     bool paint_inks;  // what the drag paints
+    int guide_pins[kGuideCount];  // each guide the user pinned (:baseline N), -1 where the font gives it
     unsigned char sample[kLongestSampleLine];
     int sample_length;
     // The bottom line.

@@ -13,6 +13,7 @@ constexpr KeyChord named(KeyName name, bool shift = false) { return {name, 0, sh
 
 constexpr unsigned kDrawing = in_mode(Mode::drawing);
 constexpr unsigned kMap = in_mode(Mode::map);
+constexpr unsigned kSelect = in_mode(Mode::selecting);
 
 // A key's count, or once where none was typed.
 constexpr int once(int count) { return count > 0 ? count : 1; }
@@ -31,7 +32,8 @@ constexpr HelpText kMouseHelp = {11, 2, "mouse            a click toggles,\n    
 constexpr HelpText kNextHelp = {3, 37, "n ] PgDn Tab  the next glyph"};
 constexpr HelpText kBeforeHelp = {4, 37, "N [ PgUp      the one before"};
 constexpr HelpText kFindHelp = {5, 37, "f CHARACTER   the glyph of that character"};
-constexpr HelpText kCopyHelp = {7, 37, "y p           copy the glyph, put the copy"};
+constexpr HelpText kCopyHelp = {7, 37, "y p P         copy, put, put merged"};
+constexpr HelpText kSelectHelp = {1, 0, "Parts   v, moves: y copy  x clear  | _ ~ R box  \\ line  H J K L move  Esc"};
 constexpr HelpText kShiftHelp = {8, 37, "H J K L       shift the drawing a pixel\nShift-arrows  (also)"};
 constexpr HelpText kMirrorHelp = {10, 37, "| _           mirror it, turn it over"};
 constexpr HelpText kInvertHelp = {11, 37, "~ X           invert it, clear it\n(within its box: width, height, Y offset)"};
@@ -50,25 +52,25 @@ constexpr HelpText kMapHelp = {22, 0,
 
 constexpr KeyCommand kKeys[] = {
     // Moving
-    {character('h'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, -1, once(n)); }, &kMoveHelp, "h"},
-    {character('j'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 1, 0, once(n)); }, &kMoveHelp, "j"},
-    {character('k'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, -1, 0, once(n)); }, &kMoveHelp, "k"},
-    {character('l'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, 1, once(n)); }, &kMoveHelp, "l"},
-    {named(KeyName::left), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, -1, once(n)); }, &kMoveHelp,
+    {character('h'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, 0, -1, once(n)); }, &kMoveHelp, "h"},
+    {character('j'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, 1, 0, once(n)); }, &kMoveHelp, "j"},
+    {character('k'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, -1, 0, once(n)); }, &kMoveHelp, "k"},
+    {character('l'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, 0, 1, once(n)); }, &kMoveHelp, "l"},
+    {named(KeyName::left), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, 0, -1, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {named(KeyName::down), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 1, 0, once(n)); }, &kMoveHelp,
+    {named(KeyName::down), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, 1, 0, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {named(KeyName::up), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, -1, 0, once(n)); }, &kMoveHelp,
+    {named(KeyName::up), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, -1, 0, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {named(KeyName::right), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { move_cursor(e, 0, 1, once(n)); }, &kMoveHelp,
+    {named(KeyName::right), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { move_cursor(e, 0, 1, once(n)); }, &kMoveHelp,
      "the arrows"},
-    {character('0'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, -e.column); }, &kRowEndsHelp,
+    {character('0'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int) { move_cursor(e, 0, -e.column); }, &kRowEndsHelp,
      "0"},
-    {named(KeyName::home), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, -e.column); },
+    {named(KeyName::home), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int) { move_cursor(e, 0, -e.column); },
      &kRowEndsHelp, "Home"},
-    {character('$'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { move_cursor(e, 0, kColumnCount - 1 - e.column); },
+    {character('$'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int) { move_cursor(e, 0, kColumnCount - 1 - e.column); },
      &kRowEndsHelp, "$"},
-    {named(KeyName::end), kNoKey, kDrawing,
+    {named(KeyName::end), kNoKey, kDrawing | kSelect,
      [](Editor& e, const Key&, int) { move_cursor(e, 0, kColumnCount - 1 - e.column); }, &kRowEndsHelp, "End"},
     // Drawing
     {character(' '), kNoKey, kDrawing, [](Editor& e, const Key&, int) { toggle_pixel(e); }, &kToggleHelp, "Space"},
@@ -149,9 +151,34 @@ constexpr KeyCommand kKeys[] = {
      &kInvertHelp, "~"},
     {character('X'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { whole_glyph(e, clear_drawing); }, &kInvertHelp,
      "X"},
+    {character('P'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { paste_glyph(e, true); }, &kCopyHelp, "P"},
+    // A part: the selection from where v began to the cursor
+    {character('v'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_selecting(e); }, &kSelectHelp, "v"},
+    {character('v'), kNoKey, kSelect, [](Editor& e, const Key&, int) { stop_selecting(e); }, &kSelectHelp, "v"},
+    {named(KeyName::escape), kNoKey, kSelect, [](Editor& e, const Key&, int) { stop_selecting(e); }, &kSelectHelp, "Esc"},
+    {character('y'), kNoKey, kSelect, [](Editor& e, const Key&, int) { copy_part(e); }, &kSelectHelp, "y"},
+    {character('x'), kNoKey, kSelect, [](Editor& e, const Key&, int) { within_selection(e, clear_area); }, &kSelectHelp, "x"},
+    {character('X'), kNoKey, kSelect, [](Editor& e, const Key&, int) { within_selection(e, clear_area); }, &kSelectHelp, "X"},
+    {character('|'), kNoKey, kSelect, [](Editor& e, const Key&, int) { within_selection(e, mirror_area); }, &kSelectHelp, "|"},
+    {character('_'), kNoKey, kSelect, [](Editor& e, const Key&, int) { within_selection(e, flip_area); }, &kSelectHelp, "_"},
+    {character('~'), kNoKey, kSelect, [](Editor& e, const Key&, int) { within_selection(e, invert_area); }, &kSelectHelp, "~"},
+    {character('R'), kNoKey, kSelect, [](Editor& e, const Key&, int) { within_selection(e, outline_area); }, &kSelectHelp, "R"},
+    {character('\\'), kNoKey, kSelect, [](Editor& e, const Key&, int) { draw_line(e); }, &kSelectHelp, "\\"},
+    {character('H'), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::left, once(n)); }, &kSelectHelp, "H"},
+    {character('J'), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::down, once(n)); }, &kSelectHelp, "J"},
+    {character('K'), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::up, once(n)); }, &kSelectHelp, "K"},
+    {character('L'), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::right, once(n)); }, &kSelectHelp, "L"},
+    {named(KeyName::left, true), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::left, once(n)); },
+     &kSelectHelp, "Shift with an arrow"},
+    {named(KeyName::down, true), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::down, once(n)); },
+     &kSelectHelp, "Shift with an arrow"},
+    {named(KeyName::up, true), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::up, once(n)); },
+     &kSelectHelp, "Shift with an arrow"},
+    {named(KeyName::right, true), kNoKey, kSelect, [](Editor& e, const Key&, int n) { move_part(e, Shift::right, once(n)); },
+     &kSelectHelp, "Shift with an arrow"},
     // Undo, the sample line, saving and quitting, the screen
-    {character('u'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { undo_step(e, once(n)); }, &kUndoHelp, "u"},
-    {control('r'), kNoKey, kDrawing, [](Editor& e, const Key&, int n) { redo_step(e, once(n)); }, &kUndoHelp, "Ctrl-R"},
+    {character('u'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { undo_step(e, once(n)); }, &kUndoHelp, "u"},
+    {control('r'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int n) { redo_step(e, once(n)); }, &kUndoHelp, "Ctrl-R"},
     {character('t'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { start_line(e, Mode::sample, ""); },
      &kSampleHelp, "t"},
     {control('s'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { save(e, false, false); }, &kSaveHelp, "Ctrl-S"},
@@ -163,8 +190,8 @@ constexpr KeyCommand kKeys[] = {
     {control('c'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { ask_to_quit(e); }, nullptr, "Ctrl-C"},
     {control('l'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { draw_all_again(e); }, &kRedrawHelp, "Ctrl-L"},
     {control('z'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { suspend(e); }, &kSuspendHelp, "Ctrl-Z"},
-    {character('?'), kNoKey, kDrawing, [](Editor& e, const Key&, int) { show_help(e); }, &kHelpHelp, "?"},
-    {named(KeyName::f1), kNoKey, kDrawing, [](Editor& e, const Key&, int) { show_help(e); }, &kHelpHelp, "F1"},
+    {character('?'), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int) { show_help(e); }, &kHelpHelp, "?"},
+    {named(KeyName::f1), kNoKey, kDrawing | kSelect, [](Editor& e, const Key&, int) { show_help(e); }, &kHelpHelp, "F1"},
 };
 
 bool same_chord(const KeyChord& a, const KeyChord& b) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/utf8.h"
+#include "editor/editing.h"
 #include "editor/key_table.h"
 #include "font/glyph_ink.h"
 #include "utf8_codec.h"
@@ -29,13 +30,14 @@ struct Symbols {
     char32_t blank[2];
     char32_t cursor_on_blank[2];
     char32_t cursor_on_ink[2];
+    char32_t shaded[2];  // a blank below the baseline
     char32_t top_left, top_right, bottom_left, bottom_right, across, down;
     char32_t upper_half, lower_half, both_halves;
 };
-constexpr Symbols kUnicodeSymbols = {{0x2588, 0x2588}, {0xB7, ' '}, {'[', ']'}, {0x2593, 0x2593},
+constexpr Symbols kUnicodeSymbols = {{0x2588, 0x2588}, {0xB7, ' '}, {'[', ']'}, {0x2593, 0x2593}, {0x2591, 0x2591},
                                      0x250C, 0x2510, 0x2514, 0x2518, 0x2500, 0x2502,
                                      0x2580, 0x2584, 0x2588};
-constexpr Symbols kAsciiSymbols = {{'#', '#'}, {'.', ' '}, {'[', ']'}, {'@', '@'}, '+', '+', '+', '+', '-', '|',
+constexpr Symbols kAsciiSymbols = {{'#', '#'}, {'.', ' '}, {'[', ']'}, {'@', '@'}, {'_', ' '}, '+', '+', '+', '+', '-', '|',
                                    '"', ',', '#'};
 
 const Symbols& symbols(const Editor& editor) { return editor.unicode ? kUnicodeSymbols : kAsciiSymbols; }
@@ -119,20 +121,33 @@ void draw_frame(const Symbols& s, Screen& screen) {
     }
 }
 
-// The glyph enlarged, each pixel two columns; the blanks outside its box dim.
-void draw_drawing(const Editor& editor, Screen& screen) {
+// Beside the drawing, the row each height's letters reach up to: 'x', 'H'.
+void draw_guide_marks(const Guides& guides, Screen& screen) {
+    constexpr int kMarkColumn = kDrawingColumn + 2 * kColumnCount + 1;
+    if (int row = guides.top_row(Guide::x_height); row >= 0) put_cell(screen, kDrawingRow + row, kMarkColumn, 'x', CellStyle::dim);
+    if (int row = guides.top_row(Guide::cap_height); row >= 0) put_cell(screen, kDrawingRow + row, kMarkColumn, 'H', CellStyle::dim);
+}
+
+// The glyph enlarged, each pixel two columns; the blanks outside its box dim,
+// those below the baseline shaded, as the sheet shades them.
+void draw_drawing(const Editor& editor, const Guides& guides, Screen& screen) {
     const Symbols& s = symbols(editor);
     draw_frame(s, screen);
+    draw_guide_marks(guides, screen);
     Box box = box_of(editor.font, editor.glyph);
+    bool selecting = editor.mode == Mode::selecting;
+    Area area = selecting ? selected_area(editor) : Area{-1, -1, -1, -1};
     unsigned char shown[kRecordLength];
     record_as_shown(editor.font, editor.glyph, shown);
     for (int row = 0; row < kRowCount; ++row) {
+        const char32_t* blank = row >= guides.baseline() ? s.shaded : s.blank;
         for (int column = 0; column < kColumnCount; ++column) {
             bool inked = is_inked(shown[kRecordRows + row], column);
             bool cursor = row == editor.row && column == editor.column && editor.mode != Mode::recovering;
             bool in_box = row >= box.first_row && row < box.end_row && column < box.columns;
-            const char32_t* cell = cursor ? (inked ? s.cursor_on_ink : s.cursor_on_blank) : inked ? s.inked : s.blank;
-            CellStyle style = cursor ? CellStyle::reverse : inked || in_box ? CellStyle::plain : CellStyle::dim;
+            const char32_t* cell = cursor ? (inked ? s.cursor_on_ink : s.cursor_on_blank) : inked ? s.inked : blank;
+            bool selected = row >= area.top && row <= area.bottom && column >= area.left && column <= area.right;
+            CellStyle style = cursor || selected ? CellStyle::reverse : inked || in_box ? CellStyle::plain : CellStyle::dim;
             int at = kDrawingColumn + 2 * column;
             put_cell(screen, kDrawingRow + row, at, cell[0], style);
             put_cell(screen, kDrawingRow + row, at + 1, cell[1], style);
@@ -150,7 +165,21 @@ void draw_glyph_name(const Editor& editor, Screen& screen, int row, int column, 
     }
 }
 
-void draw_panel(const Editor& editor, Screen& screen) {
+// The guides, beside the glyph's numbers: each its rows, pinned (:baseline N) or from the font.
+void draw_guide_numbers(const Guides& guides, Screen& screen) {
+    static const char* const kGuideNames[] = {"baseline", "x-height", "cap height"};
+    constexpr int kGuideColumn = kPanelColumn + 35;
+    for (int i = 0; i < kGuideCount; ++i) {
+        const char* source = guides.pinned[i] ? "pinned" : "auto";
+        if (guides.values[i] == 0 && i > 0)
+            put_format(screen, 2 + i, kGuideColumn, CellStyle::dim, "%-10s  -  none", kGuideNames[i]);
+        else
+            put_format(screen, 2 + i, kGuideColumn, CellStyle::dim, "%-10s %2d  %s", kGuideNames[i], guides.values[i], source);
+    }
+}
+
+void draw_panel(const Editor& editor, const Guides& guides, Screen& screen) {
+    draw_guide_numbers(guides, screen);
     static const char* const kNumberNames[] = {"Y offset", "width", "height"};
     const unsigned char* record = record_in(editor.font, editor.glyph);
     int column = put_text(screen, 1, kPanelColumn, "glyph ", CellStyle::bold);
@@ -242,6 +271,8 @@ void draw_bottom(const Editor& editor, Screen& screen) {
         }
     }
     if (editor.mode == Mode::quitting) hint = "y saves and quits, n quits without saving, c (or any other key) goes back";
+    if (editor.mode == Mode::selecting)
+        hint = "SELECTING: moves  y copy  x clear  | _ ~  R box  \\ line  HJKL move  Esc leaves";
     if (editor.mode == Mode::map) hint = "hjkl move  two hex digits choose a glyph (41: 'A')  Enter takes it  Esc goes back";
     put_text(screen, keys_row, 0, hint, hint_style);
     if (editor.mode == Mode::command || editor.mode == Mode::sample) {
@@ -282,11 +313,11 @@ constexpr HelpText kHelpFrame[] = {
     {2, 35, "The glyph"},
     {5, 0, "Drawing"},
     {6, 37, ":NUMBER       the glyph of that number"},
-    {14, 0, "Numbers :offset N, :width N, :height N pin one; N as auto: from the drawing"},
+    {14, 0, "Pin     :offset :width :height; guides :baseline :xheight :capheight; N or auto"},
     {15, 0, "Names   :name FOLDER/NAME"},
     {17, 8, ":w FILE  a copy in FILE"},
     {17, 37, ":saveas FILE  save in FILE, then edit it"},
-    {20, 0, "Counts  a number first: a move, a shift, a glyph step or u that many times (3l, 2H)"},
+    {20, 0, "Counts  a number first: a move, shift, glyph step or u that many times (3l, 2H)"},
     {23, 0, "Any key goes back."},
 };
 
@@ -503,8 +534,9 @@ void draw_editor(const Editor& editor, Screen& screen) {
         draw_map(editor, screen);
         return draw_bottom(editor, screen);
     }
-    draw_drawing(editor, screen);
-    draw_panel(editor, screen);
+    Guides guides = guides_of(editor.font, editor.guide_pins);
+    draw_drawing(editor, guides, screen);
+    draw_panel(editor, guides, screen);
     draw_neighbours(editor, screen);
     draw_sample(editor, screen);
     draw_bottom(editor, screen);
