@@ -311,7 +311,7 @@ TEST(Viewer, KeysTypedBeforeTheQuestionAreNotKeys) {
     TempDir dir;
     dir.write("font.fnt", full_font());
     PtySession session(kViewer, dir.path);
-    session.type("font.fnt\rq\r");  // all of it before the greeting shows
+    session.paste("font.fnt\rq\r");  // all of it at once, before the greeting shows
     session.wait_for("->nom du fichier onCalc: main/grec\r\n\r\n");
     session.type("\r");
     session.wait_for("hauteur:  ");  // still waiting for its first key: "q" was dropped
