@@ -15,21 +15,9 @@ namespace {
 
 // The font a text is built onto, read whole (it may be the output itself).
 bool read_base(const char* name, BaseFont& base, Failure& failure) {
-    static unsigned char bytes[kFullFontSize + kLongestTail];
-    failure.file = name;
-    InputFile input;
-    if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
-    const unsigned char* start = nullptr;
-    std::size_t ahead = input.peek(&start);
-    Refusal not_font = why_not(kind_of(start, ahead), Reads::font);
-    base = {bytes, input.read(bytes, sizeof bytes)};
-    bool larger = input.peek(&start) > 0;
-    input.close();
-    if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
-    if (not_font.refuses()) return fail(failure, 0, not_font.text);
-    if (larger)
-        return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
-    failure.file = nullptr;
+    static BaseBytes read;
+    if (!read_base_font(name, read, failure)) return false;
+    base = {read.bytes, read.size};
     return true;
 }
 

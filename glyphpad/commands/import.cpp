@@ -309,36 +309,11 @@ void fill_records(const CellFont& font, int spacing, unsigned char (&bytes)[kFul
     }
 }
 
-// The font a sheet is imported onto, read whole (it may be the output
-// itself): its bytes, the tail's first MiB, and how many there are.
-struct SheetBase {
-    unsigned char bytes[kFullFontSize + (1UL << 20)] = {};
-    std::size_t size = 0;
-};
-
-bool read_sheet_base(const char* name, SheetBase& base, Failure& failure) {
-    failure.file = name;
-    InputFile input;
-    if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
-    const unsigned char* start = nullptr;
-    std::size_t ahead = input.peek(&start);
-    Refusal not_font = why_not(kind_of(start, ahead), Reads::font);
-    std::memset(base.bytes, 0, kFullFontSize);
-    base.size = input.read(base.bytes, sizeof base.bytes);
-    bool larger = input.peek(&start) > 0;
-    input.close();
-    if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
-    if (not_font.refuses()) return fail(failure, 0, not_font.text);
-    if (larger) return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
-    failure.file = nullptr;
-    return true;
-}
-
 // A sheet's drawings over the font it was drawn from: the base's header, names
 // and tail, and each glyph whose drawing is unchanged the base's whole; one
 // drawn anew takes its drawing's numbers, but for a width the base pinned
 // apart from its drawing (the space's). --name still names it.
-void put_onto_base(const SheetBase& base, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
+void put_onto_base(const BaseBytes& base, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
     static unsigned char sheet[kFullFontSize];
     std::memcpy(sheet, bytes, sizeof sheet);
     std::memcpy(bytes, base.bytes, kRecordsOffset);
@@ -473,8 +448,8 @@ int run_import(const Operands& operands, const Options& options) {
     input.close();
     if (refused != 0) return refused;
     Destination out;
-    static SheetBase base;
-    if (options.onto != nullptr && !read_sheet_base(options.onto, base, failure))
+    static BaseBytes base;
+    if (options.onto != nullptr && !read_base_font(options.onto, base, failure))
         return report(failure, source_name, font_name, out);
     note_the_source(source_name, glyphs, map);
     if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);

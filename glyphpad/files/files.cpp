@@ -60,6 +60,24 @@ void name_from_file(const char* file, char (&name)[kNameLength + 1]) {
     name[length] = '\0';
 }
 
+bool read_base_font(const char* name, BaseBytes& base, Failure& failure) {
+    failure.file = name;
+    InputFile input;
+    if (!open_input(input, name)) return fail(failure, 0, "cannot be opened", errno);
+    const unsigned char* start = nullptr;
+    std::size_t ahead = input.peek(&start);
+    Refusal not_font = why_not(kind_of(start, ahead), Reads::font);
+    std::memset(base.bytes, 0, kFullFontSize);
+    base.size = input.read(base.bytes, sizeof base.bytes);
+    bool larger = input.peek(&start) > 0;
+    input.close();
+    if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
+    if (not_font.refuses()) return fail(failure, 0, not_font.text);
+    if (larger) return fail(failure, 0, "is larger than a font and 1 MiB after it, all that --onto holds");
+    failure.file = nullptr;
+    return true;
+}
+
 bool open_input(InputFile& input, const char* name) {
     if (std::strcmp(name, "-") != 0) return input.open(name);
     input.open_standard_input();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/file_kind.h"
+#include "font/font_layout.h"
 #include "font/walked_font.h"
 #include "input_file.h"
 
@@ -22,6 +23,16 @@ void name_from_file(const char* file, char (&name)[kNameLength + 1]);
 
 // "-" is standard input.
 bool open_input(InputFile& input, const char* name);
+
+// The font --onto names, read whole (it may be the output itself): at most
+// kLongestTail bytes after its records, zeros past a short file's end. False,
+// with `failure` naming the file, for one that cannot be read, is of another
+// kind, or is larger.
+struct BaseBytes {
+    unsigned char bytes[kFullFontSize + kLongestTail];
+    std::size_t size;
+};
+bool read_base_font(const char* name, BaseBytes& base, Failure& failure);
 
 // What the input is, told by what it begins with.
 FileKind kind_of_input(InputFile& input);
