@@ -37,11 +37,11 @@ std::string every_byte() {
 }
 
 // What a run costs is mostly the loading of the libraries a program links:
-// glyphpad and brimlet load the C library alone at start (and glyphpad zlib,
-// when built with it), never the C++ library, which a function-local static
-// whose first value is not a constant would bring in (its guard); libpng and
-// FreeType are loaded by the commands that need them, not linked.
-TEST(Glyphpad, LinksOnlyTheCLibraryAndZlib) {
+// glyphpad and brimlet load the C library alone at start, never the C++
+// library, which a function-local static whose first value is not a constant
+// would bring in (its guard); zlib, libpng and FreeType are loaded by the
+// commands that meet their data, not linked.
+TEST(Glyphpad, LinksOnlyTheCLibrary) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's runtime links more";
 #elif defined(__has_feature)
@@ -62,9 +62,7 @@ TEST(Glyphpad, LinksOnlyTheCLibraryAndZlib) {
             std::string library;
             if (words >> word >> library && word == "NEEDED") needed.push_back(library);
         }
-        std::vector<std::string> expected = {"libc.so.6"};
-        if (kZlib.found && std::string(program) == GLYPHPAD_PATH) expected.insert(expected.begin(), "libz.so.1");
-        EXPECT_EQ(needed, expected);
+        EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
     }
 }
 
