@@ -5,19 +5,17 @@
 
 namespace {
 
-template <typename Function>
-bool take(const SharedLibrary& library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(library_symbol(library, name));
-    return function != nullptr;
-}
-
 bool take_all(const SharedLibrary& library, ZlibCalls& z) {
-    return take(library, "gzdopen", z.dopen) && take(library, "gzread", z.read) && take(library, "gzerror", z.error) &&
-           take(library, "gzdirect", z.direct) && take(library, "gzclose_r", z.close_r) &&
-           take(library, "inflateInit2_", z.inflate_init2) && take(library, "inflate", z.inflate_some) &&
-           take(library, "inflateEnd", z.inflate_end) && take(library, "deflateInit2_", z.deflate_init2) &&
-           take(library, "deflateSetHeader", z.deflate_set_header) && take(library, "deflate", z.deflate_all) &&
-           take(library, "deflateEnd", z.deflate_end);
+    return library_function(library, "gzdopen", z.dopen) && library_function(library, "gzread", z.read) &&
+           library_function(library, "gzerror", z.error) && library_function(library, "gzdirect", z.direct) &&
+           library_function(library, "gzclose_r", z.close_r) &&
+           library_function(library, "inflateInit2_", z.inflate_init2) &&
+           library_function(library, "inflate", z.inflate_some) &&
+           library_function(library, "inflateEnd", z.inflate_end) &&
+           library_function(library, "deflateInit2_", z.deflate_init2) &&
+           library_function(library, "deflateSetHeader", z.deflate_set_header) &&
+           library_function(library, "deflate", z.deflate_all) &&
+           library_function(library, "deflateEnd", z.deflate_end);
 }
 
 }  // namespace
