@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 
 #include "calculator_name.h"
 #include "font/glyph_ink.h"
@@ -86,17 +84,8 @@ void take_band(const PngPixels& picture, int scale, SourceFont& font) {
         else if (carried.pinned_width[index])
             font.numbers[index][kRecordWidth] = carried.numbers[index][kRecordWidth];
     }
-    // The names as the header holds them, where the file reaches them.
-    font.named = true;
-    for (auto [offset, part] : {std::pair<int, char*>{kFolderOffset, font.folder}, {kNameOffset, font.name}}) {
-        int length = 0;
-        while (length < kNameLength && static_cast<std::size_t>(offset + length) < carried.size &&
-               carried.header[offset + length] != 0) {
-            part[length] = static_cast<char>(carried.header[offset + length]);
-            ++length;
-        }
-        part[length] = '\0';
-    }
+    // The names are the header's, which import writes whole: the title's
+    // stands for a sheet without a band alone.
     int spacing = spacing_in_tail(carried.tail, carried.tail_size());
     font.spacing = spacing >= 0 ? spacing : 1;
     font.spacing_kept = spacing >= 0;
