@@ -17,7 +17,7 @@ unsigned long crc32(const unsigned char* bytes, std::size_t count) {
     return crc ^ 0xFFFFFFFFUL;
 }
 
-void put16(unsigned char* at, unsigned long value) {
+void put16(unsigned char* at, std::size_t value) {
     at[0] = static_cast<unsigned char>(value >> 8 & 0xFF);
     at[1] = static_cast<unsigned char>(value & 0xFF);
 }
