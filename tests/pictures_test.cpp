@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 
 #include "font_bytes.h"
 #include "libraries.h"
@@ -61,8 +62,9 @@ void numbers_from_rows(GlyphRecord& glyph) {
     glyph.height = top < 0 ? 0 : bottom - top + 1;
 }
 
-// The font that a sheet of `font` imports as: each glyph's drawing as the
-// viewer reads it, its numbers the drawing's, and the name given.
+// The font that a sheet of `font` imports as from its drawings alone (a sheet
+// without its band of font data): each glyph's drawing as the viewer reads
+// it, its numbers the drawing's, and the name given.
 std::string as_imported(const std::string& font, const std::string& folder, const std::string& name) {
     std::string expected(kFullSize, '\0');
     expected.replace(kFolderField, folder.size(), folder);
@@ -75,8 +77,31 @@ std::string as_imported(const std::string& font, const std::string& folder, cons
     return expected;
 }
 
+// The font with its name fields as --name FOLDER/NAME sets them.
+std::string renamed(std::string font, const std::string& folder, const std::string& name) {
+    font.replace(kFolderField, 7, (folder + std::string(7, '\0')).substr(0, 7));
+    font.replace(kNameField, 7, (name + std::string(7, '\0')).substr(0, 7));
+    return font;
+}
+
+// The font with glyph `index` drawn anew, its row `row` flipped at `column`:
+// its numbers the new drawing's, but a width pinned apart from the old drawing kept.
+std::string redrawn(std::string font, int index, int column, int row) {
+    font[record_at(index) + 3 + static_cast<std::size_t>(row)] ^= static_cast<char>(0x80 >> column);
+    GlyphRecord was = expected_glyph(font, kHeaderSize, index);
+    was.rows[row] = static_cast<unsigned char>(was.rows[row] ^ (0x80 >> column));
+    GlyphRecord was_drawn = was;
+    numbers_from_rows(was_drawn);
+    GlyphRecord glyph = expected_glyph(font, kHeaderSize, index);
+    numbers_from_rows(glyph);
+    if (was.width != was_drawn.width) glyph.width = was.width;
+    font.replace(record_at(index), kRecordSize, glyph_bytes(glyph));
+    return font;
+}
+
 // The fonts the sheets are drawn of: the demo font, and a font of patterns
-// that ink every pixel of the cell somewhere.
+// that ink every pixel of the cell somewhere, whose numbers are none of them
+// their drawing's.
 std::vector<std::pair<std::string, std::string>> sheet_fonts() {
     return {{"demo", read_file(DEMO_FONT_PATH)}, {"grec", full_font()}};
 }
@@ -106,17 +131,178 @@ TEST(PngSheet, OpenedAndSavedByAnotherToolImportsAsItsFont) {
         dir.write("font.fnt", font);
         PipedRun run = glyphpad({"sheet", "font.fnt", "sheet.png"}, dir);
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-        // Unchanged, it names the font as its title says.
+        // Unchanged, it is the font, byte for byte.
         run = glyphpad({"import", "sheet.png", "back.fnt"}, dir);
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-        EXPECT_TRUE(read_file(dir.path / "back.fnt") == as_imported(font, "main", name));
+        EXPECT_EQ(run.errors, "");
+        EXPECT_TRUE(read_file(dir.path / "back.fnt") == font);
         for (const Saving& saving : savings) {
             SCOPED_TRACE(saving.what);
             ASSERT_EQ(shell(dir, saving.command), 0);
             run = glyphpad({"import", "--name", "main/saved", "saved.png", "saved.fnt"}, dir);
             ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-            EXPECT_TRUE(read_file(dir.path / "saved.fnt") == as_imported(font, "main", "saved"));
+            EXPECT_TRUE(read_file(dir.path / "saved.fnt") == renamed(font, "main", "saved"));
         }
+    }
+}
+
+// A font of random bytes whose every number is pinned apart from its drawing
+// (Y offsets, widths over 8, heights that are not the ink's), named with
+// control characters and bytes past ASCII, and glyphs 'A' and 'B' of known
+// drawings: 'A' blank but for its right column, pinned 11 wide; 'B' its
+// drawing's width but its own Y offset and height.
+std::string pinned_font(std::size_t tail) {
+    std::mt19937 random(1234);
+    std::string bytes;
+    for (std::size_t i = 0; i < kFullSize + tail; ++i) bytes += static_cast<char>(random() & 0xFF);
+    bytes.replace(kFolderField, 7, std::string("\x01o\xE9" "d\nX ", 7));
+    bytes.replace(kNameField, 7, std::string("n\tm \"/\x7F", 7));
+    const unsigned char a[15] = {3, 11, 9, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0};
+    const unsigned char b[15] = {5, 7, 2, 0, 0x3C, 0x42, 0x42, 0x7C, 0x42, 0x42, 0x7C, 0, 0, 0, 0};
+    bytes.replace(record_at('A'), kRecordSize, reinterpret_cast<const char*>(a), kRecordSize);
+    bytes.replace(record_at('B'), kRecordSize, reinterpret_cast<const char*>(b), kRecordSize);
+    return bytes;
+}
+
+const char kPillow[] = "/usr/bin/python3 -c \"from PIL import Image; ";
+bool has_pillow() { return std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0; }
+
+// The sheet's band of font data carries every number the drawings do not
+// show, through a paint program's lossless save that drops the PNG's text:
+// every font, whole, short or with a tail, comes back byte for byte.
+TEST(PngSheet, ItsBandCarriesTheWholeFontThroughAnotherToolsSave) {
+    if (!kHasPng) GTEST_SKIP() << kNoPng;
+    if (!has_png_tools()) GTEST_SKIP() << "needs python3, and pngtopnm and pnmtopng (netpbm)";
+    if (!has_pillow()) GTEST_SKIP() << "needs python3-pil";
+    const std::string demo = read_file(DEMO_FONT_PATH);
+    const std::pair<const char*, std::string> fonts[] = {
+        {"the demo font", demo},
+        {"the demo font with a spacing tail", demo + "glyphpad spacing 0\n"},
+        {"pattern glyphs", full_font()},
+        {"random, pinned", pinned_font(0)},
+        {"random, pinned, with the longest tail carried", pinned_font(256)},
+        {"cut short in a record", pinned_font(0).substr(0, 2000)},
+        {"cut short in its header", pinned_font(0).substr(0, 50)},
+    };
+    const std::pair<const char*, std::string> savings[] = {
+        {"netpbm", "pngtopnm sheet.png | pnmtopng > saved.png"},
+        {"Pillow", std::string(kPillow) + "Image.open('sheet.png').save('saved.png')\""},
+        {"Pillow, as RGB", std::string(kPillow) + "Image.open('sheet.png').convert('RGB').save('saved.png')\""},
+        {"Pillow, as grey", std::string(kPillow) + "Image.open('sheet.png').convert('L').save('saved.png')\""},
+        {"scaled up 3 times", png_tool("scale sheet.png saved.png 3")},
+        {"drawn at --scale 2, then saved", "'" + kGlyphpad + "' sheet --scale 2 font.fnt big.png 2>/dev/null && " +
+                                               png_tool("resave big.png saved.png rgb")},
+    };
+    for (const auto& [what, font] : fonts) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        dir.write("font.fnt", font);
+        ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
+        for (const auto& [tool, command] : savings) {
+            SCOPED_TRACE(tool);
+            ASSERT_EQ(shell(dir, command), 0);
+            // (A font of random bytes is no font by its records: --force writes over the last.)
+            PipedRun run = glyphpad({"import", "--force", "saved.png", "back.fnt"}, dir);
+            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+            EXPECT_TRUE(read_file(dir.path / "back.fnt") == font);
+            EXPECT_EQ(run.errors.find("band"), std::string::npos) << run.errors;
+        }
+    }
+    // A tail longer than the band holds: its first 256 bytes, said.
+    TempDir dir;
+    const std::string font = pinned_font(300);
+    dir.write("font.fnt", font);
+    ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
+    ASSERT_EQ(shell(dir, "pngtopnm sheet.png | pnmtopng > saved.png"), 0);
+    PipedRun run = glyphpad({"import", "saved.png", "back.fnt"}, dir);
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "back.fnt") == font.substr(0, kFullSize + 256));
+    EXPECT_NE(run.errors.find("glyphpad: saved.png: carries the first 256 bytes of its font's tail, which was longer: "
+                              "import --onto FONT keeps it whole\n"),
+              std::string::npos)
+        << run.errors;
+}
+
+// A glyph redrawn in the picture takes its drawing's numbers, but for a width
+// pinned apart from its drawing; every other glyph, the names, the header and
+// the tail stay the font's.
+TEST(PngSheet, AGlyphRedrawnTakesItsDrawingsNumbersTheOthersTheirOwn) {
+    if (!kHasPng) GTEST_SKIP() << kNoPng;
+    if (!has_png_tools()) GTEST_SKIP() << "needs python3, and pngtopnm and pnmtopng (netpbm)";
+    if (!has_pillow()) GTEST_SKIP() << "needs python3-pil";
+    const std::string font = pinned_font(19);
+    struct Case {
+        const char* what;
+        int glyph, column, row;
+    };
+    const Case cases[] = {
+        {"A, its width pinned, a pixel inked", 'A', 0, 0},
+        {"A, its only ink cleared", 'A', 7, 3},
+        {"B, its drawing's width, a pixel inked past it", 'B', 7, 11},
+        {"glyph 254, a pixel flipped", 254, 4, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("font.fnt", font);
+        ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
+        const std::string flip = std::string(kPillow) + "p = Image.open('sheet.png').convert('RGB'); x, y = " +
+                                 std::to_string(cell_x(c.glyph) + c.column) + ", " +
+                                 std::to_string(cell_y(c.glyph) + c.row) +
+                                 "; p.putpixel((x, y), (255, 255, 255) if sum(p.getpixel((x, y))) < 384 else (0, 0, 0)); "
+                                 "p.save('painted.png')\"";
+        ASSERT_EQ(shell(dir, flip), 0);
+        PipedRun run = glyphpad({"import", "painted.png", "back.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "back.fnt") == redrawn(font, c.glyph, c.column, c.row));
+    }
+    // A's drawn width is 8: pinned, it stays 11.
+    EXPECT_EQ(static_cast<unsigned char>(redrawn(font, 'A', 0, 0)[record_at('A') + 1]), 11);
+    EXPECT_EQ(static_cast<unsigned char>(redrawn(font, 'B', 7, 11)[record_at('B') + 1]), 8);
+}
+
+// A sheet whose band a tool changed (its check fails), or one drawn before
+// sheets had a band, is read from its drawings alone, as such, said.
+TEST(PngSheet, WithoutItsBandWholeItIsReadFromItsDrawings) {
+    if (!kHasPng) GTEST_SKIP() << kNoPng;
+    if (!has_png_tools()) GTEST_SKIP() << "needs python3, and pngtopnm and pnmtopng (netpbm)";
+    if (!has_pillow()) GTEST_SKIP() << "needs python3-pil";
+    const std::string font = pinned_font(19);
+    const std::string kFromDrawings = ", so each glyph's numbers are its drawing's; import --onto FONT takes the font's own\n";
+    struct Case {
+        const char* what;
+        std::string change;  // Pillow's, of p, the sheet
+        std::string said;
+    };
+    // The band's bits begin 7 rows below the grid (row 223), at column 5.
+    const std::string kChanged = "has a band of font data below its grid that was changed: its check fails";
+    const Case cases[] = {
+        {"a bit of its mark flipped", "flip(5, 223)", kChanged},
+        {"a bit of its numbers flipped", "flip(60, 230)", kChanged},
+        {"a row of its bits painted white", "[p.putpixel((x, 226), (255, 255, 255)) for x in range(5, 149)]", kChanged},
+        {"cut off, as an older sheet", "p = p.crop((0, 0, 150, 216))",
+         "has no band of font data below its grid (an older sheet)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("font.fnt", font);
+        ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
+        const std::string change = std::string(kPillow) +
+                                   "p = Image.open('sheet.png').convert('RGB')\n"
+                                   "flip = lambda x, y: p.putpixel((x, y), (255, 255, 255) if sum(p.getpixel((x, y))) "
+                                   "< 384 else (0, 0, 0))\n" +
+                                   c.change + "\np.save('changed.png')\"";
+        ASSERT_EQ(shell(dir, change), 0);
+        PipedRun run = glyphpad({"import", "--name", "main/back", "changed.png", "back.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_EQ(run.errors, "glyphpad: changed.png: " + c.said + kFromDrawings);
+        EXPECT_TRUE(read_file(dir.path / "back.fnt") == as_imported(font, "main", "back"));
+        // --onto mends it, as it mends any sheet.
+        run = glyphpad({"import", "--onto", "font.fnt", "changed.png", "onto.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_EQ(run.errors.find("band"), std::string::npos) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "onto.fnt") == font);
     }
 }
 
@@ -174,7 +360,7 @@ TEST(PngSheet, OnePixelChangedChangesThatGlyphAlone) {
     const std::string font = read_file(DEMO_FONT_PATH);
     dir.write("font.fnt", font);
     ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
-    std::string unchanged = as_imported(font, "main", "demo");
+    const std::string& unchanged = font;
     struct Case {
         const char* what;
         int x, y;
@@ -202,9 +388,9 @@ TEST(PngSheet, OnePixelChangedChangesThatGlyphAlone) {
                   0);
         PipedRun run = glyphpad({"import", "--name", "main/demo", "painted.png", "painted.fnt"}, dir);
         ASSERT_EQ(exit_code(run.status), 0) << run.errors;
-        std::string changed = font;
-        if (c.glyph >= 0) changed[record_at(c.glyph) + 3 + static_cast<std::size_t>(c.row)] ^= static_cast<char>(0x80 >> c.column);
-        EXPECT_TRUE(read_file(dir.path / "painted.fnt") == as_imported(changed, "main", "demo"));
+        // That glyph's numbers are its new drawing's, the others' the font's.
+        std::string changed = c.glyph >= 0 ? redrawn(font, c.glyph, c.column, c.row) : font;
+        EXPECT_TRUE(read_file(dir.path / "painted.fnt") == changed);
         // diff agrees: that glyph and nothing else.
         dir.write("back.fnt", unchanged);
         run = glyphpad({"diff", "back.fnt", "painted.fnt"}, dir);
@@ -223,9 +409,7 @@ TEST(PngSheet, OnePixelChangedChangesThatGlyphAlone) {
                                       " 000000 " + painted)),
                   0);
         ASSERT_EQ(exit_code(glyphpad({"import", "--name", "main/demo", "painted.png", "painted.fnt"}, dir).status), 0);
-        std::string changed = font;
-        if (inked) changed[record_at('A') + 3 + 3] ^= 0x40;
-        EXPECT_TRUE(read_file(dir.path / "painted.fnt") == as_imported(changed, "main", "demo"));
+        EXPECT_TRUE(read_file(dir.path / "painted.fnt") == (inked ? redrawn(font, 'A', 1, 3) : font));
     }
 }
 
@@ -245,7 +429,7 @@ TEST(PngSheet, APictureOfAnotherSizeOrABrokenOneIsRefused) {
     };
     std::string broken_check = sheet;
     broken_check[30] ^= 1;  // inside IHDR's numbers: its check no longer holds
-    const std::string kSizes = "a sheet of 255 glyphs is 150x216 (or a whole multiple, up to 1200x1728, as --scale makes it)";
+    const std::string kSizes = "a sheet is 150 wide, 216 high or 232 to 331 with its font data (times --scale, up to 8)";
     struct Case {
         const char* what;
         std::string bytes;
@@ -256,6 +440,9 @@ TEST(PngSheet, APictureOfAnotherSizeOrABrokenOneIsRefused) {
     const Case cases[] = {
         {"a column short", picture("blank", 149, 216), {}, "is a picture of 149x216 pixels, not a sheet: " + kSizes + "\n"},
         {"a row too many", picture("header", 150, 217), {}, "is a picture of 150x217 pixels, not a sheet: " + kSizes + "\n"},
+        {"a band too short", picture("header", 150, 231), {}, "is a picture of 150x231 pixels, not a sheet: " + kSizes + "\n"},
+        {"a band too tall", picture("header", 300, 664), {}, "is a picture of 300x664 pixels, not a sheet: " + kSizes + "\n"},
+        {"a band's height not a whole multiple", picture("header", 300, 465), {}, "is a picture of 300x465 pixels, not a sheet: " + kSizes + "\n"},
         {"twice as wide only", picture("header", 300, 216), {}, "is a picture of 300x216 pixels, not a sheet: " + kSizes + "\n"},
         {"beyond --scale 8", picture("header", 1350, 1944), {}, "is a picture of 1350x1944 pixels, not a sheet: " + kSizes + "\n"},
         {"of a sheet's size, without its pixels", picture("header", 150, 216), {}, "is a broken PNG picture: "},
@@ -337,7 +524,13 @@ TEST(PngSheet, ShowsTheGridBoxesAndBaselineAsTheSvgSheetDoes) {
     ASSERT_TRUE(read_png_picture(dir.path, "sheet.png", png));
     ASSERT_TRUE(draw_svg_picture(dir.path, "sheet.svg", 4, svg));
     EXPECT_EQ(png.width, kSheetWidth);
-    EXPECT_EQ(png.height, kSheetHeight);
+    EXPECT_GT(png.height, kSheetHeight);  // and the band of font data below
+    // The band is black and white but for its caption, in the labels' grey.
+    for (int y = kSheetHeight; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            ASSERT_TRUE(png.brightness(x, y) == 0 || png.brightness(x, y) == 255 ||
+                        (png.brightness(x, y) == 96 && y < kSheetHeight + 7))
+                << x << "," << y;
     struct Case {
         int glyph, column, row;  // column -1: the mark at the cell's left
         const char* kind;
@@ -386,7 +579,7 @@ TEST(PngSheet, ScaledEachPixelIsASquare) {
     ASSERT_TRUE(read_png_picture(dir.path, "one.png", one));
     ASSERT_TRUE(read_png_picture(dir.path, "three.png", three));
     ASSERT_EQ(three.width, 3 * kSheetWidth);
-    ASSERT_EQ(three.height, 3 * kSheetHeight);
+    ASSERT_EQ(three.height, 3 * one.height);
     for (int y = 0; y < three.height; ++y)
         for (int x = 0; x < three.width; ++x)
             ASSERT_EQ(three.brightness(x, y), one.brightness(x / 3, y / 3)) << x << "," << y;

@@ -335,6 +335,37 @@ void put_onto_base(const BaseBytes& base, const Options& options, unsigned char 
     store_name(bytes + kNameOffset, names.name);
 }
 
+// A sheet's carried font: its header bytes (--name still names it).
+void put_carried(const CarriedFont& carried, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
+    std::memcpy(bytes, carried.header, sizeof carried.header);
+    if (options.name == nullptr) return;
+    CalculatorName names = {"main", ""};
+    split_calculator_name(options.name, names);
+    store_name(bytes + kFolderOffset, names.folder);
+    store_name(bytes + kNameOffset, names.name);
+}
+
+// What a sheet's band of font data could not give, said.
+void note_the_band(const char* source_name, const SourceFont& source, const Options& options) {
+    const char* shown = shown_input(source_name);
+    const char* lost = nullptr;
+    if (source.band == SourceFont::Band::missing) lost = "has no band of font data below its grid (an older sheet)";
+    if (source.band == SourceFont::Band::damaged)
+        lost = "has a band of font data below its grid that was changed: its check fails";
+    if (lost != nullptr && options.onto == nullptr) {
+        char what[320];
+        std::snprintf(what, sizeof what, "%s, so each glyph's numbers are its drawing's; import --onto FONT takes "
+                      "the font's own", lost);
+        note(shown, 0, what);
+    }
+    if (source.band == SourceFont::Band::carried && source.carried.tail_cut && options.onto == nullptr) {
+        char what[320];
+        std::snprintf(what, sizeof what, "carries the first %zu bytes of its font's tail, which was longer: import "
+                      "--onto FONT keeps it whole", kCarriedTail);
+        note(shown, 0, what);
+    }
+}
+
 // A glyph of the set's last code, which the 255 have no place for, said.
 void note_the_last_code(const char* source_name, const SourceFont& source, const CharacterMap& map) {
     if (source.past_the_last < 0) return;
@@ -467,15 +498,23 @@ int run_import(const Operands& operands, const Options& options) {
     std::memset(bytes, 0, sizeof bytes);
     name_the_font(source_name, font_name, options, font, bytes);
     fill_records(font, spacing.columns, bytes);
+    note_the_band(source_name, glyphs, options);
+    bool carried = glyphs.band == SourceFont::Band::carried && options.onto == nullptr;
+    if (carried) put_carried(glyphs.carried, options, bytes);
     if (options.onto != nullptr) put_onto_base(base, options, bytes);
     if (!out.open(font_name, OutputKind::binary, Content::known, failure))
         return report(failure, source_name, font_name, out);
-    // A font's own length, a short one's, is its base's.
+    // A font's own length, a short one's, is its base's, or the one its sheet carried.
     std::size_t length = options.onto != nullptr && base.size < sizeof bytes ? base.size : sizeof bytes;
+    if (carried && glyphs.carried.size < sizeof bytes) length = glyphs.carried.size;
     out.put(reinterpret_cast<const char*>(bytes), length);
     unsigned char tail[kSpacingTailLength];
     spacing_tail(spacing.columns, tail);
-    if (spacing.kept && options.onto == nullptr) out.put(reinterpret_cast<const char*>(tail), sizeof tail);
+    if (carried) {
+        out.put(reinterpret_cast<const char*>(glyphs.carried.tail), glyphs.carried.tail_size());
+    } else if (spacing.kept && options.onto == nullptr) {
+        out.put(reinterpret_cast<const char*>(tail), sizeof tail);
+    }
     if (options.onto != nullptr && base.size > sizeof bytes)
         out.put(reinterpret_cast<const char*>(base.bytes + sizeof bytes), base.size - sizeof bytes);
     int status = finish(out, font_name);

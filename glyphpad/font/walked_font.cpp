@@ -21,14 +21,20 @@ void name_at(const unsigned char* bytes, std::size_t count, std::size_t offset, 
 }  // namespace
 
 void walk_font(FontFile& font, WalkedFont& into) {
-    // The font, and one byte more than a kept spacing's tail after it, to tell it from a longer one.
-    static unsigned char bytes[kFullFontSize + kSpacingTailLength + 1];
+    // The font, and one byte more than the tail a sheet carries, to tell it from a longer one.
+    static unsigned char bytes[kFullFontSize + kCarriedTail + 1];
     std::size_t count = 0;
     while (count < sizeof bytes) {
         std::size_t got = font.input.read(bytes + count, sizeof bytes - count);
         if (got == 0) break;
         count += got;
     }
+    into.longer = count == sizeof bytes;
+    into.size = into.longer ? count - 1 : count;
+    std::memset(into.header, 0, sizeof into.header);
+    std::memcpy(into.header, bytes, count < sizeof into.header ? count : sizeof into.header);
+    std::size_t tail = into.size > static_cast<std::size_t>(kFullFontSize) ? into.size - kFullFontSize : 0;
+    std::memcpy(into.tail, bytes + kFullFontSize, tail);
     name_at(bytes, count, kFolderOffset, into.folder);
     name_at(bytes, count, kNameOffset, into.name);
     for (int index = 0; index < kGlyphCount; ++index) {

@@ -8,6 +8,9 @@
 
 #include "fontfile.h"
 
+// The bytes of a font's tail that a PNG sheet carries, at most.
+constexpr std::size_t kCarriedTail = 256;
+
 // Initialised, so that a static one is constant-initialised: no guard and no
 // C++ runtime support.
 struct WalkedFont {
@@ -15,6 +18,13 @@ struct WalkedFont {
     char name[kNameLength + 1] = {};
     GlyphRecord glyphs[kGlyphCount] = {};
     int spacing = -1;  // what its tail keeps (kept_spacing.h), -1 for none
+    // The bytes as the file holds them, for the sheet to carry: its header
+    // (zero past its end), its size up to kCarriedTail bytes of tail, and
+    // that tail's first bytes; `longer` where the file goes on past them.
+    unsigned char header[kRecordsOffset] = {};
+    std::size_t size = 0;
+    bool longer = false;
+    unsigned char tail[kCarriedTail] = {};
 };
 
 void walk_font(FontFile& font, WalkedFont& into);

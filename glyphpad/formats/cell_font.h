@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "fontfile.h"
 #include "charsets/charsets.h"
+#include "raster/sheet_band.h"
 
 // How glyph N of the calculator font is found in another font: as the glyph of
 // the character the map gives N (Latin-1 unless told), or as the other font's
@@ -56,6 +57,11 @@ struct SourceFont {
     bool numbered[kGlyphCount] = {};
     unsigned char numbers[kGlyphCount][3] = {};
     int cell_ascent = 0;
+    // A PNG sheet's band of font data: the font's every number, read back
+    // (`carried`); or none, of a sheet drawn before sheets had one; or one
+    // whose check fails.
+    enum class Band { not_a_sheet, carried, missing, damaged } band = Band::not_a_sheet;
+    CarriedFont carried;
     // The source told no characters of its glyphs: they were taken by position.
     bool by_position = false;
     // Its characters are of another set than the map's, some with no glyph

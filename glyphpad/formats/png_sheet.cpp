@@ -4,20 +4,26 @@
 #include <cstring>
 
 #include "calculator_name.h"
+#include "font/glyph_ink.h"
+#include "font/kept_spacing.h"
 #include "raster/png_picture.h"
+#include "raster/sheet_band.h"
 #include "raster/sheet_grid.h"
 
 namespace {
 
+constexpr int kTallestSheet = kGridHeight + kMostBandRows;
 constexpr std::size_t kLargestSheet =
-    static_cast<std::size_t>(kGridWidth) * kLargestScale * kGridHeight * kLargestScale * 4;
+    static_cast<std::size_t>(kGridWidth) * kLargestScale * kTallestSheet * kLargestScale * 4;
 unsigned char sheet_pixels[kLargestSheet];
 
-// The scale of a picture of this size, or 0 when it is no sheet's.
+// The scale of a picture of this size, or 0 when it is no sheet's: the grid
+// alone, as sheets were first drawn, or with a band below it.
 int scale_of(int width, int height) {
     int scale = width / kGridWidth;
-    bool sheet = scale >= 1 && scale <= kLargestScale && width == scale * kGridWidth && height == scale * kGridHeight;
-    return sheet ? scale : 0;
+    if (scale < 1 || scale > kLargestScale || width != scale * kGridWidth || height % scale != 0) return 0;
+    int band = height / scale - kGridHeight;
+    return band == 0 || (band >= kFewestBandRows && band <= kMostBandRows) ? scale : 0;
 }
 
 bool is_dark(const unsigned char* pixel) {
@@ -39,6 +45,50 @@ bool is_ink(const PngPixels& picture, int scale, int left, int top) {
                         ? 1
                         : 0;
     return 2 * dark >= scale * scale;
+}
+
+// The band below the grid, its bits read as the cells' pixels are: the font's
+// numbers where its check holds. Each glyph whose drawing is unchanged takes
+// its carried numbers; one drawn anew its drawing's, but for a width pinned
+// apart from its drawing.
+void take_band(const PngPixels& picture, int scale, SourceFont& font) {
+    int rows = picture.height / scale - kGridHeight;
+    if (rows == 0) {
+        font.band = SourceFont::Band::missing;
+        return;
+    }
+    static unsigned char band[kLongestBand + kBandBytesAcross];
+    std::size_t count = static_cast<std::size_t>(rows - kBandFrameRows) * kBandBytesAcross;
+    std::memset(band, 0, sizeof band);
+    for (std::size_t bit = 0; bit < count * 8; ++bit) {
+        int x = 0;
+        int y = 0;
+        band_place(bit, x, y);
+        if (is_ink(picture, scale, x * scale, (kGridHeight + y) * scale))
+            band[bit / 8] = static_cast<unsigned char>(band[bit / 8] | 0x80U >> (bit % 8));
+    }
+    CarriedFont& carried = font.carried;
+    if (!unpack_band(band, count, carried)) {
+        font.band = SourceFont::Band::damaged;
+        return;
+    }
+    font.band = SourceFont::Band::carried;
+    for (int index = 0; index < kGlyphCount; ++index) {
+        if (!carried.numbered[index]) continue;
+        const unsigned char* rows_drawn = font.glyphs[index].rows;
+        GlyphNumbers drawn = numbers_from_drawing(rows_drawn);
+        font.numbered[index] = true;
+        for (int i = 0; i < 3; ++i) font.numbers[index][i] = static_cast<unsigned char>(drawn.values[i]);
+        if (rows_check(rows_drawn) == carried.check[index])
+            std::memcpy(font.numbers[index], carried.numbers[index], 3);
+        else if (carried.pinned_width[index])
+            font.numbers[index][kRecordWidth] = carried.numbers[index][kRecordWidth];
+    }
+    // The names are the header's, which import writes whole: the title's
+    // stands for a sheet without a band alone.
+    int spacing = spacing_in_tail(carried.tail, carried.tail_size());
+    font.spacing = spacing >= 0 ? spacing : 1;
+    font.spacing_kept = spacing >= 0;
 }
 
 // "FOLDER/NAME", each part at most 7 printable characters: the name export and
@@ -63,9 +113,10 @@ bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& fo
     if (scale == 0) {
         char what[sizeof Failure::what];
         std::snprintf(what, sizeof what,
-                      "is a picture of %dx%d pixels, not a sheet: a sheet of 255 glyphs is %dx%d (or a whole multiple, "
-                      "up to %dx%d, as --scale makes it)",
-                      width, height, kGridWidth, kGridHeight, kGridWidth * kLargestScale, kGridHeight * kLargestScale);
+                      "is a picture of %dx%d pixels, not a sheet: a sheet is %d wide, %d high or %d to %d with its font "
+                      "data (times --scale, up to %d)",
+                      width, height, kGridWidth, kGridHeight, kGridHeight + kFewestBandRows,
+                      kGridHeight + kMostBandRows, kLargestScale);
         return fail(failure, 0, what);
     }
     PngPixels picture{sheet_pixels, sizeof sheet_pixels};
@@ -82,5 +133,6 @@ bool read_png_sheet(const unsigned char* bytes, std::size_t size, SourceFont& fo
                     rows[row] = static_cast<unsigned char>(rows[row] | inked_pixel(column));
     }
     take_name(picture.title, font);
+    take_band(picture, scale, font);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "raster/png_picture.h"
+#include "raster/sheet_band.h"
 #include "raster/sheet_grid.h"
 
 namespace {
@@ -184,10 +185,17 @@ struct PngSheet {
     const WalkedFont* font;
     int baseline;
     int scale;
+    const unsigned char* band;
+    std::size_t band_count;
 };
 
 // The colours of one row of the sheet at --scale 1, `y` from its top.
 void sheet_line(const PngSheet& sheet, int y, unsigned char* line) {
+    if (y >= kGridHeight) {
+        constexpr SheetColour kBandColours[] = {ground, ink, label};
+        for (int x = 0; x < kGridWidth; ++x) line[x] = kBandColours[band_pixel(sheet.band, sheet.band_count, x, y - kGridHeight)];
+        return;
+    }
     int grid_y = y - kGridTop;
     int row = grid_y % kCellPitchY - 1;  // within the cells' row; -1 on a grid line
     if (grid_y < 0 || row < 0) {
@@ -246,7 +254,9 @@ void draw_sheet(const WalkedFont& font, const GlyphSet& glyphs, int baseline, De
 }
 
 bool draw_png_sheet(const WalkedFont& font, int baseline, int scale, Destination& png, Failure& failure) {
-    PngSheet sheet{&font, baseline, scale};
+    static unsigned char band[kLongestBand];
+    std::size_t band_count = pack_band(font, band);
+    PngSheet sheet{&font, baseline, scale, band, band_count};
     // The on-calculator name as its title, where it is printable ASCII, for
     // import to name the font by.
     char title[2 * kNameLength + 2] = "";
@@ -255,7 +265,7 @@ bool draw_png_sheet(const WalkedFont& font, int baseline, int scale, Destination
         for (const char* at = part; *at != '\0'; ++at) printable = printable && *at > ' ' && *at < 0x7F && *at != '/';
     if (printable) std::snprintf(title, sizeof title, "%s/%s", font.folder, font.name);
     PngDrawing drawing{kGridWidth * scale,
-                       kGridHeight * scale,
+                       (kGridHeight + band_rows(band_count)) * scale,
                        kSheetPalette,
                        sizeof kSheetPalette / sizeof *kSheetPalette,
                        printable ? title : nullptr,

@@ -4,8 +4,9 @@
 // rows marked at its left, one shade for the even, another for the odd.
 //
 // In SVG, any set of glyphs, each with its index (and character) below it; in
-// PNG, all 255 in their places on a grid (sheet_grid.h), to edit in a paint
-// program and import back.
+// PNG, all 255 in their places on a grid (sheet_grid.h), and below it the
+// band of the font's other numbers (sheet_band.h), to edit in a paint program
+// and import back.
 #pragma once
 
 #include "base/destination.h"
