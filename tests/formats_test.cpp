@@ -456,7 +456,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":15: DWIDTH takes 1 number\n"},
         // A BDF font's header, whole: the glyphs are read by it.
         {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {},
-         ": is a plain text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture)\n"},
+         ": is a plain text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture)\n"},
         {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
          ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
         {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
@@ -476,9 +476,9 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
         {"a PSF 2 header size below 32", psf2_header_16, {},
          ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
-        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture\n"},
-        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture\n"},
-        {"an empty file", "", {}, ": is an empty file, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture)\n"},
+        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture\n"},
+        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture\n"},
+        {"an empty file", "", {}, ": is an empty file, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture)\n"},
         {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
          ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
         {"a BDF font of no glyph", bdf_of({}), {}, ": no glyph of the source lands in the 255: it has no glyph at all\n"},
@@ -775,7 +775,8 @@ TEST(Charsets, EveryNamedSetRoundTripsWhole) {
     std::string font = full_font();
     dir.write("full.fnt", font);
     for (const char* name : {"latin1", "latin2", "latin3", "latin4", "latin5", "latin6", "latin7", "latin8", "latin9",
-                             "latin10", "greek", "cyrillic", "cp437", "cp850", "koi8-r", "koi8-u"}) {
+                             "latin10", "greek", "cyrillic", "cp437", "cp850", "koi8-r", "koi8-u", "cp1250", "cp1251",
+                             "cp1252", "cp1253", "cp1254", "cp1255", "cp1256", "cp1257", "cp1258", "cp874"}) {
         for (const char* ending : {".bdf", ".psf"}) {
             SCOPED_TRACE(std::string(name) + ending);
             std::string file = std::string("out") + ending;

@@ -97,8 +97,21 @@ struct WindowsWidths {
 
 unsigned little16(const unsigned char* at) { return static_cast<unsigned>(at[0] | at[1] << 8); }
 
+// Whether the table at `entries` is one a font of that header has: each glyph
+// no wider than its widest, its bits within the font.
+bool fits_header(const unsigned char* entries, const WindowsWidths& widths, const FT_WinFNT_HeaderRec& header) {
+    for (unsigned long glyph = 0; glyph < widths.count; ++glyph) {
+        const unsigned char* entry = entries + glyph * widths.entry;
+        unsigned long offset = little16(entry + 2);
+        if (widths.entry == 6) offset |= static_cast<unsigned long>(little16(entry + 4)) << 16;
+        if (little16(entry) > header.max_width || offset > header.file_size) return false;
+    }
+    return true;
+}
+
 // The table of the face's font, found in the file by the header's version,
-// size and copyright (a .fon holds its fonts where its resources say).
+// size and copyright (a .fon holds its fonts where its resources say, and
+// copies of their headers in its directory of them, with no table after).
 WindowsWidths windows_widths(const FreeType& ft, FT_Face face, const unsigned char* bytes, std::size_t size) {
     WindowsWidths widths;
     FT_WinFNT_HeaderRec header;
@@ -114,7 +127,8 @@ WindowsWidths windows_widths(const FreeType& ft, FT_Face face, const unsigned ch
     widths.count = static_cast<unsigned long>(header.last_char - header.first_char) + 1;
     std::size_t length = table + widths.entry * widths.count;
     for (std::size_t at = 0; at + length <= size; ++at) {
-        if (std::memcmp(bytes + at, start, sizeof start) != 0) continue;
+        if (std::memcmp(bytes + at, start, sizeof start) != 0 || !fits_header(bytes + at + table, widths, header))
+            continue;
         widths.entries = bytes + at + table;
         return widths;
     }
