@@ -1618,6 +1618,24 @@ TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
     EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
 }
 
+// A Windows bitmap font is read through FreeType too, and says so alike
+// without it (fixtures/windows-6x12.fnt, fontforge's: see kinds_test).
+TEST(Import, AWindowsFontIsReadThroughFreeType) {
+    TempDir dir;
+    dir.write("win.fnt", read_file(FIXTURES "/windows-6x12.fnt"));
+    dir.write("out.fnt", kOldFont);
+    const std::string kind = "glyphpad: win.fnt: is a Windows bitmap font, which glyphpad reads through FreeType: ";
+    PipedRun run = glyphpad({"import", "win.fnt", "out.fnt"}, dir, hiding_library(kFreetype.found ? "libfreetype.so.6" : "none"));
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, kind + (kFreetype.found ? "the library libfreetype.so.6 was not found (Debian package libfreetype6)"
+                                                  : kWithoutFreetype) + "\n");
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
+    if (!kFreetype.found) return;
+    run = glyphpad({"import", "win.fnt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, 'A').height, 7);
+}
+
 // A font FreeType reads is mapped into memory: cut short by another program
 // meanwhile, it ends the import with a message, not a fault, and nothing is
 // written.
