@@ -1633,7 +1633,17 @@ TEST(Import, AWindowsFontIsReadThroughFreeType) {
     if (!kFreetype.found) return;
     run = glyphpad({"import", "win.fnt", "out.fnt"}, dir);
     EXPECT_EQ(exit_code(run.status), 0) << run.errors;
-    EXPECT_EQ(expected_glyph(read_file(dir.path / "out.fnt"), kHeaderSize, 'A').height, 7);
+    const std::string ansi = read_file(dir.path / "out.fnt");
+    EXPECT_EQ(expected_glyph(ansi, kHeaderSize, 'A').height, 7);
+    // A header of the OEM set, the system's own code page, names no map: read by position.
+    std::string oem = read_file(FIXTURES "/windows-6x12.fnt");
+    oem[85] = static_cast<char>(255);
+    dir.write("oem.fnt", oem);
+    run = glyphpad({"import", "oem.fnt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(run.errors.rfind("glyphpad: oem.fnt: tells its characters in Windows character set 255, which glyphpad "
+                               "has no map of: read by position\n", 0), 0U) << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "out.fnt").substr(kHeaderSize) == ansi.substr(kHeaderSize));
 }
 
 // A font FreeType reads is mapped into memory: cut short by another program

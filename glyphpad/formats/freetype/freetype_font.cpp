@@ -58,12 +58,15 @@ bool choose_size(const FreeType& ft, FT_Face face, int size, SourceFont& font, F
 
 // A Windows .fon holds each of its strikes as a face of its own (the other
 // formats hold theirs in one face): the face of the strike nearest the size,
-// the first of those as near. `face` is the file's first, and becomes that one.
+// the first of those as near, among its first kLargestFon (a file may claim
+// tens of thousands). `face` is the file's first, and becomes that one.
+constexpr long kLargestFon = 256;
+
 bool take_nearest_face(const FreeType& ft, const unsigned char* bytes, std::size_t size, int pixels, FT_Face& face,
                        Failure& failure) {
     const char* format = ft.get_font_format(face);
     if (format == nullptr || std::strcmp(format, "Windows FNT") != 0 || face->num_faces < 2) return true;
-    long faces = face->num_faces;
+    long faces = face->num_faces < kLargestFon ? face->num_faces : kLargestFon;
     long nearest = 0;
     long nearest_distance = -1;
     for (long index = 0; index < faces; ++index) {
