@@ -393,9 +393,9 @@ TEST(RealFonts, GlyphsFreeTypeCannotRenderAreNamedAndFailTheImport) {
     ASSERT_EQ(lines.size(), 11U) << run.errors;
     EXPECT_EQ(lines[0].rfind("glyphpad: bad.ttf: its glyph of U+00FF", 0), 0U);
     lines.erase(lines.begin());
-    std::string kept;  // the --glyphs that leaves them out
+    std::string kept;  // the --glyphs that takes the others
     for (int code = 0, first = -1; code <= 255; ++code) {
-        bool taken = code < 255 && !rendered.unreadable[static_cast<std::size_t>(code)];
+        bool taken = code < 255 && rendered.glyphs[static_cast<std::size_t>(code)].present;
         if (taken && first < 0) first = code;
         if (taken || first < 0) continue;
         kept += (kept.empty() ? "" : ",") + std::to_string(first) + (code - 1 > first ? "-" + std::to_string(code - 1) : "");

@@ -65,13 +65,13 @@ bool lands_a_glyph(const SourceFont& font, Failure& failure) {
     return fail(failure, 0, what);
 }
 
-// "0-64,66-254": the glyphs --glyphs takes less those left out, as --glyphs
-// takes them; false if that is too long to offer.
-bool put_ranges(const GlyphSet& glyphs, const SourceFont& font, char (&text)[128]) {
+// "32-64,66-126": the glyphs the source gives among those taken, as --glyphs
+// names them; false for none, or too many ranges to offer.
+bool put_ranges(const SourceFont& font, char (&text)[128]) {
     std::size_t length = 0;
     text[0] = '\0';
     for (int first = 0; first < kGlyphCount; ++first) {
-        auto taken = [&](int index) { return glyphs.contains(index) && font.unreadable[index].error == 0; };
+        auto taken = [&](int index) { return font.glyphs[index].present; };
         if (!taken(first)) continue;
         int last = first;
         while (last + 1 < kGlyphCount && taken(last + 1)) ++last;
@@ -114,7 +114,7 @@ bool reads_every_glyph(const char* source, const SourceFont& font, const Options
     char ranges[128];
     int length = std::snprintf(what, sizeof what, "%d glyph%s of the font cannot be read, so nothing is written: "
                                "--glyphs leaves %s out", count, count == 1 ? "" : "s", count == 1 ? "it" : "them");
-    if (length > 0 && put_ranges(options.glyphs, font, ranges))
+    if (length > 0 && put_ranges(font, ranges))
         std::snprintf(what + length, sizeof what - static_cast<std::size_t>(length), " (--glyphs %s)", ranges);
     say(source, 0, what);
     return false;
