@@ -495,7 +495,7 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":15: DWIDTH takes 1 number\n"},
         // A BDF font's header, whole: the glyphs are read by it.
         {"a word that begins with STARTFONT", "STARTFONTX 2.1\nENDFONT\n", {},
-         ": is a plain text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture)\n"},
+         ": is a plain text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture)\n"},
         {"a BDF without its version", replaced(text, "STARTFONT 2.1", "STARTFONT"), {},
          ":1: a BDF font begins with STARTFONT and its version, 2.1 (or another 2.x)\n"},
         {"a BDF of another version", replaced(text, "STARTFONT 2.1", "STARTFONT 1.0"), {},
@@ -515,9 +515,9 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
          ":2: a line of more than 4095 bytes: a BDF font's lines are short\n"},
         {"a PSF 2 header size below 32", psf2_header_16, {},
          ": a PSF 2 header that says it is 16 bytes long: it is 32 at least\n"},
-        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture\n"},
-        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture\n"},
-        {"an empty file", "", {}, ": is an empty file, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture)\n"},
+        {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture\n"},
+        {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture\n"},
+        {"an empty file", "", {}, ": is an empty file, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture)\n"},
         {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
          ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
         {"a BDF font of no glyph", bdf_of({}), {}, ": no glyph of the source lands in the 255: it has no glyph at all\n"},
@@ -814,7 +814,8 @@ TEST(Charsets, EveryNamedSetRoundTripsWhole) {
     std::string font = full_font();
     dir.write("full.fnt", font);
     for (const char* name : {"latin1", "latin2", "latin3", "latin4", "latin5", "latin6", "latin7", "latin8", "latin9",
-                             "latin10", "greek", "cyrillic", "cp437", "cp850", "koi8-r", "koi8-u"}) {
+                             "latin10", "greek", "cyrillic", "cp437", "cp850", "koi8-r", "koi8-u", "cp1250", "cp1251",
+                             "cp1252", "cp1253", "cp1254", "cp1255", "cp1256", "cp1257", "cp1258", "cp874"}) {
         for (const char* ending : {".bdf", ".psf"}) {
             SCOPED_TRACE(std::string(name) + ending);
             std::string file = std::string("out") + ending;
@@ -1654,6 +1655,34 @@ TEST(Import, SaysWhyAFontFreeTypeReadsCannotBeRead) {
     EXPECT_EQ(exit_code(run.status), 1);
     EXPECT_EQ(run.errors, kind + "the library libfreetype.so.6 was not found (Debian package libfreetype6)\n");
     EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
+}
+
+// A Windows bitmap font is read through FreeType too, and says so alike
+// without it (fixtures/windows-6x12.fnt, fontforge's: see kinds_test).
+TEST(Import, AWindowsFontIsReadThroughFreeType) {
+    TempDir dir;
+    dir.write("win.fnt", read_file(FIXTURES "/windows-6x12.fnt"));
+    dir.write("out.fnt", kOldFont);
+    const std::string kind = "glyphpad: win.fnt: is a Windows bitmap font, which glyphpad reads through FreeType: ";
+    PipedRun run = glyphpad({"import", "win.fnt", "out.fnt"}, dir, hiding_library(kFreetype.found ? "libfreetype.so.6" : "none"));
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, kind + (kFreetype.found ? "the library libfreetype.so.6 was not found (Debian package libfreetype6)"
+                                                  : kWithoutFreetype) + "\n");
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
+    if (!kFreetype.found) return;
+    run = glyphpad({"import", "win.fnt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    const std::string ansi = read_file(dir.path / "out.fnt");
+    EXPECT_EQ(expected_glyph(ansi, kHeaderSize, 'A').height, 7);
+    // A header of the OEM set, the system's own code page, names no map: read by position.
+    std::string oem = read_file(FIXTURES "/windows-6x12.fnt");
+    oem[85] = static_cast<char>(255);
+    dir.write("oem.fnt", oem);
+    run = glyphpad({"import", "oem.fnt", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(run.errors.rfind("glyphpad: oem.fnt: tells its characters in Windows character set 255, which glyphpad "
+                               "has no map of: read by position\n", 0), 0U) << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "out.fnt").substr(kHeaderSize) == ansi.substr(kHeaderSize));
 }
 
 // A font FreeType reads is mapped into memory: cut short by another program

@@ -662,7 +662,7 @@ TEST(PngSheet, LibpngIsLoadedForAPictureOnly) {
         {{"sample", "font.fnt", "Ab", "new.png"}, "glyphpad: new.png" + kMissing},
         {{"import", "sheet.png", "new.fnt"}, "glyphpad: sheet.png" + kMissing},
         {{"sheet", "font.fnt", "new.svg"}, ""},
-        {{"import", "font.txt", "new.fnt"}, "glyphpad: font.txt: is a glyphpad text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG picture) (did you mean glyphpad build TEXT FONT?)\n"},
+        {{"import", "font.txt", "new.fnt"}, "glyphpad: font.txt: is a glyphpad text, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture) (did you mean glyphpad build TEXT FONT?)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));

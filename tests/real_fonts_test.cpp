@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "font_bytes.h"
 #include "freetype_reading.h"
@@ -266,3 +269,163 @@ TEST(RealFonts, OnlyGlyphsWiderThanTheCellAreCut) {
 }
 
 }  // namespace
+
+// Windows bitmap fonts as fontforge writes them from xfonts-base's 6x12 and
+// 5x8: a .fnt of code page 1252, one of 1251 (whose header fontforge leaves
+// at 1252's set, so the test names 1251's there, as a font of that page has
+// it), and a .fon of both strikes. Glyph N of each import, through --charset
+// of the font's own page, is FreeType's code N; through another set, each
+// glyph is the one of its character's code in the font's page.
+TEST(RealFonts, WindowsBitmapFontsFromFontforge) {
+    if (!has_tool("fontforge") || !has_tool("pcf2bdf")) GTEST_SKIP() << "needs fontforge and pcf2bdf";
+    for (const char* font : {"6x12.pcf.gz", "5x8.pcf.gz"})
+        if (!std::filesystem::exists(std::string(kMisc) + font)) GTEST_SKIP() << "needs xfonts-base";
+    TempDir made;
+    PipedRun run = run_piped(
+        {"/bin/sh", "-c",
+         std::string("gzip -dc ") + kMisc + "6x12.pcf.gz > 12.pcf && pcf2bdf -o 12.bdf 12.pcf && gzip -dc " + kMisc +
+             "5x8.pcf.gz > 8.pcf && pcf2bdf -o 8.bdf 8.pcf && fontforge -quiet -lang=ff -c '"
+             "Open(\"12.bdf\"); Reencode(\"win\"); Generate(\"ansi.fnt\", \"fnt\"); "
+             "Open(\"12.bdf\"); Reencode(\"CP1251\"); Generate(\"cyrillic.fnt\", \"fnt\"); "
+             "Open(\"12.bdf\"); Reencode(\"win\"); Import(\"8.bdf\"); Generate(\"both.fon\", \"fon\")' 2>/dev/null"},
+        made.path, "");
+    ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+    // fontforge names each .fnt after its strike.
+    const std::string ansi = (made.path / "ansi-12.fnt").string();
+    const std::string fon = (made.path / "both.fon").string();
+    std::string cyrillic = read_file(made.path / "cyrillic-12.fnt");
+    ASSERT_GT(cyrillic.size(), 118U);
+    ASSERT_EQ(cyrillic[85], '\0');  // the header's character set, 1252's
+    cyrillic[85] = static_cast<char>(204);
+    made.write("cp1251.fnt", cyrillic);
+    const std::string cp1251 = (made.path / "cp1251.fnt").string();
+    check_imports({
+        {"6x12, code page 1252, .fnt", ansi.c_str(), "fontforge", {"--charset", "cp1252"}},
+        {"6x12, code page 1251, .fnt", cp1251.c_str(), "fontforge", {"--charset", "cp1251"}},
+        {"the .fon's 12-pixel strike", fon.c_str(), "fontforge", {"--charset", "cp1252"}},
+        {"the .fon's 8-pixel strike, nearest 9", fon.c_str(), "fontforge", {"--size", "9", "--charset", "cp1252"}, false,
+         8},
+    });
+    // Through another set: latin9's euro, Š and Œ are 1252's codes 0x80, 0x8A
+    // and 0x8C, cyrillic's Ж 1251's 0xC6; the glyphs the set has not, said.
+    struct Through {
+        std::string source;
+        const char* charset;
+        int glyph;
+        int code;
+        const char* note;
+    };
+    const Through cases[] = {
+        {ansi, "latin9", 0xA4, 0x80, "is a font of cp1252 (Windows code page 1252): 27 of its characters have no "
+                                     "glyph in latin9 (ISO 8859-15) (--charset cp1252 keeps them)"},
+        {ansi, "latin9", 0xA6, 0x8A, nullptr},
+        {ansi, "latin9", 0xBC, 0x8C, nullptr},
+        {ansi, "latin1", 0xE9, 0xE9, "is a font of cp1252 (Windows code page 1252): 27 of its characters have no "
+                                     "glyph in latin1 (ISO 8859-1) (--charset cp1252 keeps them)"},
+        {cp1251, "cyrillic", 0xB6, 0xC6, "is a font of cp1251 (Windows code page 1251): 32 of its characters have "
+                                         "no glyph in cyrillic (ISO 8859-5) (--charset cp1251 keeps them)"},
+    };
+    TempDir dir;
+    for (const Through& c : cases) {
+        SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(c.glyph));
+        // One baseline for both imports, whichever glyphs each takes.
+        run = glyphpad({"import", "--baseline", "10", "--charset", c.charset, c.source, "set.fnt"}, dir);
+        ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+        if (c.note != nullptr) {
+            EXPECT_NE(run.errors.find(std::string(": ") + c.note + "\n"), std::string::npos) << run.errors;
+        }
+        std::string own_page = c.source == ansi ? "cp1252" : "cp1251";
+        ASSERT_EQ(exit_code(glyphpad({"import", "--baseline", "10", "--charset", own_page, c.source, "page.fnt"}, dir)
+                                .status),
+                  0);
+        GlyphRecord got = expected_glyph(read_file(dir.path / "set.fnt"), kHeaderSize, c.glyph);
+        GlyphRecord page = expected_glyph(read_file(dir.path / "page.fnt"), kHeaderSize, c.code);
+        EXPECT_EQ(std::string(got.rows, got.rows + 12), std::string(page.rows, page.rows + 12));
+        EXPECT_NE(std::string(got.rows, got.rows + 12), std::string(12, '\0'));
+    }
+}
+
+// DejaVu Sans Mono with the glyph records of A to J overwritten (through its
+// loca table, its table directory left whole): FreeType cannot render them,
+// nor the accented letters made of them. Each such glyph the import takes is
+// named, the first eight, the rest counted, and nothing is written; --glyphs
+// without them imports the rest as the whole font gives them.
+TEST(RealFonts, GlyphsFreeTypeCannotRenderAreNamedAndFailTheImport) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "needs fonts-dejavu-core";
+    TempDir dir;
+    std::string font = read_file(path);
+    auto big = [&font](std::size_t at, int bytes) {
+        unsigned long value = 0;
+        for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(font.at(at + static_cast<std::size_t>(i)));
+        return value;
+    };
+    std::map<std::string, std::size_t> tables;
+    for (unsigned long i = 0; i < big(4, 2); ++i) tables[font.substr(12 + 16 * i, 4)] = big(12 + 16 * i + 8, 4);
+    ASSERT_TRUE(tables.count("head") && tables.count("loca") && tables.count("glyf"));
+    bool long_offsets = big(tables["head"] + 50, 2) == 1;
+    std::vector<unsigned long> damaged_letters;
+    for (unsigned long letter = 'A'; letter <= 'J'; ++letter) damaged_letters.push_back(letter);
+    for (unsigned glyph : glyph_indexes(path, damaged_letters)) {
+        ASSERT_NE(glyph, 0U);
+        std::size_t at = tables["loca"] + (long_offsets ? 4 : 2) * glyph;
+        unsigned long start = long_offsets ? big(at, 4) : 2 * big(at, 2);
+        unsigned long end = long_offsets ? big(at + 4, 4) : 2 * big(at + 2, 2);
+        ASSERT_LT(start, end);
+        font.replace(tables["glyf"] + start, end - start, end - start, '\xFF');
+    }
+    dir.write("bad.ttf", font);
+    RenderedFont rendered = render_with_freetype((dir.path / "bad.ttf").string(), 9);
+    std::vector<int> unreadable;
+    for (int code = 0; code < 255; ++code)
+        if (rendered.unreadable[static_cast<std::size_t>(code)]) unreadable.push_back(code);
+    ASSERT_GT(unreadable.size(), 10U) << "the letters and some made of them";
+    // A font there before is left as it was.
+    ASSERT_EQ(exit_code(glyphpad({"import", "--size", "9", "--clip", path, "out.fnt"}, dir).status), 0);
+    const std::string before = read_file(dir.path / "out.fnt");
+    PipedRun run = glyphpad({"import", "--size", "9", "--clip", "bad.ttf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == before);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = run.errors.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(run.errors.substr(at, end - at));
+    // After the note of ÿ, which no import takes.
+    ASSERT_EQ(lines.size(), 11U) << run.errors;
+    EXPECT_EQ(lines[0].rfind("glyphpad: bad.ttf: its glyph of U+00FF", 0), 0U);
+    lines.erase(lines.begin());
+    std::string kept;  // the --glyphs that takes the others
+    for (int code = 0, first = -1; code <= 255; ++code) {
+        bool taken = code < 255 && rendered.glyphs[static_cast<std::size_t>(code)].present;
+        if (taken && first < 0) first = code;
+        if (taken || first < 0) continue;
+        kept += (kept.empty() ? "" : ",") + std::to_string(first) + (code - 1 > first ? "-" + std::to_string(code - 1) : "");
+        first = -1;
+    }
+    for (std::size_t i = 0; i < 8; ++i) {
+        char named[80];
+        std::snprintf(named, sizeof named, "glyphpad: bad.ttf: glyph %d (U+%04X): FreeType cannot render it: ",
+                      unreadable[i], static_cast<unsigned>(unreadable[i]));
+        EXPECT_EQ(lines[i].rfind(named, 0), 0U) << lines[i];
+    }
+    EXPECT_EQ(lines[8], "glyphpad: bad.ttf: and " + std::to_string(unreadable.size() - 8) + " other glyphs cannot be read");
+    EXPECT_EQ(lines[9], "glyphpad: bad.ttf: " + std::to_string(unreadable.size()) +
+                            " glyphs of the font cannot be read, so nothing is written: --glyphs leaves them out "
+                            "(--glyphs " + kept + ")");
+    // Those named by --glyphs alone count: the capitals, then the lower case.
+    run = glyphpad({"import", "--size", "9", "--clip", "--glyphs", "'B'-'C'", "bad.ttf", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors.find("glyph 65 "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("glyphpad: bad.ttf: glyph 67 (U+0043): FreeType cannot render it: "), std::string::npos);
+    EXPECT_NE(run.errors.find(": 2 glyphs of the font cannot be read, so nothing is written: --glyphs leaves them out\n"),
+              std::string::npos) << run.errors;
+    for (const std::string& glyphs : {std::string("'a'-'z'"), kept}) {
+        SCOPED_TRACE(glyphs);
+        TempDir whole;
+        ASSERT_EQ(exit_code(glyphpad({"import", "--size", "9", "--clip", "--glyphs", glyphs, path, "out.fnt"}, whole)
+                                .status),
+                  0);
+        run = glyphpad({"import", "--size", "9", "--clip", "--glyphs", glyphs, "bad.ttf", "out.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+        EXPECT_TRUE(read_file(dir.path / "out.fnt") == read_file(whole.path / "out.fnt"));
+    }
+}

@@ -25,7 +25,7 @@ trap 'status=$?; printf "\nFAILED: %s (status %s, at: %s)\n" "$step_name" "$stat
 # What each is for, README.md says (Building, installing, packaging).
 packages=(build-essential cmake g++ gcc make git zlib1g-dev libgtest-dev valgrind clang clang-tidy libclang-rt-14-dev
           libpng-dev librsvg2-bin netpbm python3-pil xfonts-utils pcf2bdf console-setup-linux tmux
-          libfreetype-dev xfonts-base xfonts-75dpi fonts-terminus-otb fonts-dejavu-core fontconfig
+          libfreetype-dev xfonts-base xfonts-75dpi fonts-terminus-otb fonts-dejavu-core fontconfig fontforge
           dpkg-dev debhelper devscripts python3 file lintian mandoc crossbuild-essential-arm64
           g++-mingw-w64-x86-64 libz-mingw-w64-dev zip wine64 xz-utils sqlite3 openssl
           gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi sdcc sdcc-ucsim)

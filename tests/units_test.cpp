@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -896,16 +897,39 @@ TEST(CharacterMaps, KnownCodesOfEachSetBothWays) {
 }
 
 TEST(CharacterMaps, EachSetIsAsciiBelowItsUpperPart) {
-    const char* const sets[] = {"latin1", "latin2", "latin3",  "latin4",  "cyrillic", "greek", "latin5", "latin6",
-                                "latin7", "latin8", "latin9", "latin10", "cp437",   "cp850",    "koi8-r", "koi8-u"};
+    const char* const sets[] = {"latin1", "latin2", "latin3",  "latin4",  "cyrillic", "greek",  "latin5", "latin6",
+                                "latin7", "latin8", "latin9", "latin10", "cp437",    "cp850",  "koi8-r", "koi8-u",
+                                "cp1250", "cp1251", "cp1252", "cp1253",  "cp1254",   "cp1255", "cp1256", "cp1257",
+                                "cp1258", "cp874"};
     for (const char* name : sets) {
         SCOPED_TRACE(name);
         CharacterMap map;
         ASSERT_TRUE(charset_named(name, map));
-        bool pc = name[0] == 'c' && name[1] == 'p';  // their controls are drawn as symbols
+        bool pc = std::strcmp(name, "cp437") == 0 || std::strcmp(name, "cp850") == 0;  // their controls are drawn as symbols
         for (int code = pc ? 0x20 : 0; code < (pc ? 0x7F : 0x80); ++code) {
             EXPECT_EQ(character_of(map, code), code);
             EXPECT_EQ(code_of(map, code), code);
+        }
+    }
+}
+
+// Windows' code pages, code by code, as Python's codecs decode them: a code
+// a page leaves undefined (1252's 0x81, say) stands for no character.
+TEST(CharacterMaps, WindowsCodePagesAreTheirCodecs) {
+    if (std::system("python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3";
+    for (const char* name : {"cp1250", "cp1251", "cp1252", "cp1253", "cp1254", "cp1255", "cp1256", "cp1257", "cp1258",
+                             "cp874"}) {
+        SCOPED_TRACE(name);
+        CharacterMap map;
+        ASSERT_TRUE(charset_named(name, map));
+        std::string decode = std::string("python3 -c \"for c in bytes(range(256)).decode('") + name +
+                             "', errors='replace'): print(-1 if c == '\\ufffd' else ord(c))\"";
+        std::unique_ptr<FILE, int (*)(FILE*)> codec(popen(decode.c_str(), "r"), pclose);
+        ASSERT_NE(codec, nullptr);
+        for (int code = 0; code < kCodeCount; ++code) {
+            long character = -2;
+            ASSERT_EQ(std::fscanf(codec.get(), "%ld", &character), 1) << "code " << code;
+            EXPECT_EQ(map.codes[code], character) << "code " << code;
         }
     }
 }
@@ -955,10 +979,12 @@ TEST(CharacterMaps, SetsByTheirNames) {
         {"iso8859-9", "latin5"},    {"iso8859-13", "latin7"},   {"iso8859-16", "latin10"},
         {"cp437", "cp437"},         {"CP850", "cp850"},         {"koi8-r", "koi8-r"},
         {"KOI8R", "koi8-r"},        {"koi8-u", "koi8-u"},       {"latin10", "latin10"},
+        {"cp1252", "cp1252"},       {"CP-1251", "cp1251"},      {"microsoft-cp1258", "cp1258"},
+        {"cp874", "cp874"},
         // Right to left or with combining marks, or none at all.
         {"iso8859-6", nullptr},     {"iso8859-8", nullptr},     {"iso8859-11", nullptr},
         {"iso8859-12", nullptr},    {"latin11", nullptr},       {"latin", nullptr},
-        {"utf-8", nullptr},         {"cp1252", nullptr},        {"", nullptr},
+        {"utf-8", nullptr},         {"cp1259", nullptr},        {"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
@@ -974,6 +1000,8 @@ TEST(CharacterMaps, SetsByTheirNames) {
     EXPECT_STREQ(map.name, "latin9");
     ASSERT_TRUE(charset_of_registry("KOI8", "R", map));
     EXPECT_STREQ(map.name, "koi8-r");
+    ASSERT_TRUE(charset_of_registry("MICROSOFT", "CP1250", map));
+    EXPECT_STREQ(map.name, "cp1250");
     EXPECT_FALSE(charset_of_registry("ISO10646", "1", map));
 }
 

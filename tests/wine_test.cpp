@@ -307,10 +307,10 @@ TEST_F(WindowsGlyphpad, ImportsExportsAndSetsTextAsOnLinux) {
     }
 }
 
-// PNG pictures through libpng16.dll and the fonts only FreeType reads through
-// libfreetype.dll, both beside glyphpad.exe, and the command line in UTF-8: a
-// text, a range of glyphs and file names with characters outside the ANSI
-// code page. Each command runs in a folder of its own for each build, in turn,
+// PNG pictures through libpng16.dll and the fonts only FreeType reads (a
+// Windows bitmap font among them) through libfreetype.dll, both beside
+// glyphpad.exe, and the command line in UTF-8: a text, a range of glyphs and
+// file names with characters outside the ANSI code page. Each command runs in a folder of its own for each build, in turn,
 // so that one's output is the next one's input (the sheet imported back); what
 // each wrote, its messages and its status are the Linux build's, with CR LF
 // line ends in text.
@@ -331,6 +331,7 @@ TEST_F(WindowsGlyphpad, PicturesFreeTypeFontsAndUnicodeArgumentsAsOnLinux) {
         {{"import", "--name", "main/\xC3\xA9t\xC3\xA9", "sheet.png", "named.fnt"}, "", false, ""},
         {{"import", "--size", "9", "--clip", kMono, "mono.fnt"}, "mono.fnt", false, kMono},
         {{"import", "--clip", kMisc, "misc.fnt"}, "misc.fnt", false, kMisc},
+        {{"import", "--charset", "cp1252", FIXTURES "/windows-6x12.fnt", "windows.fnt"}, "windows.fnt", false, ""},
         {{"sample", "--charset", "latin9", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC", "\xC3\xA7" "a va.svg"},
          "\xC3\xA7" "a va.svg", true, ""},
         {{"sample", "--charset", "latin9", "--scale", "2", "demo.fnt", "\xC3\xA7" "a va \xE2\x82\xAC",
@@ -412,6 +413,7 @@ TEST_F(WindowsGlyphpad, LoadsEachLibraryOnlyForTheCommandsThatNeedIt) {
         {{"sample", "demo.fnt", "Ab", "ab.png"}, true, false},
         {{"import", "demo.png", "from-png.fnt"}, true, false},
         {{"import", "--size", "9", "--clip", "Z:" + kMono, "mono.fnt"}, false, true},
+        {{"import", "Z:" FIXTURES "/windows-6x12.fnt", "windows.fnt"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());

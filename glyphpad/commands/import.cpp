@@ -39,8 +39,8 @@ void describe(int index, const CellGlyph& glyph, const Options& options, const C
 // A source none of whose glyphs lands in the 255 would make an all-blank font:
 // the codes it has instead, briefly, where the reader tells them.
 bool lands_a_glyph(const SourceFont& font, Failure& failure) {
-    for (const SourceGlyph& glyph : font.glyphs)
-        if (glyph.present) return true;
+    for (int index = 0; index < kGlyphCount; ++index)
+        if (font.glyphs[index].present || font.unreadable[index].error != 0) return true;
     const char* shown = font.unicode_codes ? "U+%04lX" : "%ld";
     char codes[64];
     std::snprintf(codes, sizeof codes, shown, font.lowest_code);
@@ -63,6 +63,61 @@ bool lands_a_glyph(const SourceFont& font, Failure& failure) {
                       font.coded_glyphs < font.source_glyphs ? ", the others none" : "");
     }
     return fail(failure, 0, what);
+}
+
+// "32-64,66-126": the glyphs the source gives among those taken, as --glyphs
+// names them; false for none, or too many ranges to offer.
+bool put_ranges(const SourceFont& font, char (&text)[128]) {
+    std::size_t length = 0;
+    text[0] = '\0';
+    for (int first = 0; first < kGlyphCount; ++first) {
+        auto taken = [&](int index) { return font.glyphs[index].present; };
+        if (!taken(first)) continue;
+        int last = first;
+        while (last + 1 < kGlyphCount && taken(last + 1)) ++last;
+        int wrote = first == last ? std::snprintf(text + length, sizeof text - length, "%s%d", length > 0 ? "," : "", first)
+                                  : std::snprintf(text + length, sizeof text - length, "%s%d-%d", length > 0 ? "," : "",
+                                                  first, last);
+        if (wrote < 0 || static_cast<std::size_t>(wrote) >= sizeof text - length) return false;
+        length += static_cast<std::size_t>(wrote);
+        first = last;
+    }
+    return length > 0;
+}
+
+// Glyphs the source holds that its reader could not draw fail the import,
+// unless --glyphs leaves them out: the first few named, with the reader's
+// reason, the rest counted, and the --glyphs that leaves them out offered.
+bool reads_every_glyph(const char* source, const SourceFont& font, const Options& options, const CharacterMap& map) {
+    constexpr int kNamed = 8;
+    int count = 0;
+    char what[320];
+    for (int index = 0; index < kGlyphCount; ++index) {
+        const UnreadableGlyph& glyph = font.unreadable[index];
+        if (glyph.error == 0 || !options.glyphs.contains(index) || ++count > kNamed) continue;
+        long character = map.codes[index];
+        char named[32];
+        if (options.codes == Codes::unicode && character >= 0) {
+            std::snprintf(named, sizeof named, "glyph %d (U+%04lX)", index, character);
+        } else {
+            std::snprintf(named, sizeof named, "glyph %d", index);
+        }
+        std::snprintf(what, sizeof what, "%s: FreeType cannot render it: %s (error %d)", named,
+                      glyph.why != nullptr ? glyph.why : "an error it does not name", glyph.error);
+        note(source, 0, what);
+    }
+    if (count == 0) return true;
+    if (count > kNamed) {
+        std::snprintf(what, sizeof what, "and %d other glyphs cannot be read", count - kNamed);
+        note(source, 0, what);
+    }
+    char ranges[128];
+    int length = std::snprintf(what, sizeof what, "%d glyph%s of the font cannot be read, so nothing is written: "
+                               "--glyphs leaves %s out", count, count == 1 ? "" : "s", count == 1 ? "it" : "them");
+    if (length > 0 && put_ranges(font, ranges))
+        std::snprintf(what + length, sizeof what - static_cast<std::size_t>(length), " (--glyphs %s)", ranges);
+    say(source, 0, what);
+    return false;
 }
 
 // How far the ink goes past one edge of the cell: "2 rows below it (rows 12
@@ -378,7 +433,14 @@ void note_the_last_code(const char* source_name, const SourceFont& source, const
 // What the import says of the source, before anything else.
 void note_the_source(const char* source_name, const SourceFont& source, const CharacterMap& map) {
     const char* source_shown = shown_input(source_name);
-    if (source.by_position) note(source_shown, 0, "tells no characters of its glyphs: read by position");
+    if (source.by_position && source.unmapped_charset[0] != '\0') {
+        char what[160];
+        std::snprintf(what, sizeof what, "tells its characters in %s, which glyphpad has no map of: read by position",
+                      source.unmapped_charset);
+        note(source_shown, 0, what);
+    } else if (source.by_position) {
+        note(source_shown, 0, "tells no characters of its glyphs: read by position");
+    }
 
     if (source.left_out == 0) return;
     char what[320];
@@ -488,8 +550,9 @@ int run_import(const Operands& operands, const Options& options) {
     // Only the glyphs --glyphs names are taken, and they alone decide the fit.
     for (int index = 0; index < kGlyphCount; ++index)
         if (!options.glyphs.contains(index)) glyphs.glyphs[index].present = false;
-    place_font(glyphs, Placement{options.baseline, options.shift_x, options.shift_y, options.align_ink}, font);
     const char* shown = shown_input(source_name);
+    if (!reads_every_glyph(shown, glyphs, options, map)) return 1;
+    place_font(glyphs, Placement{options.baseline, options.shift_x, options.shift_y, options.align_ink}, font);
     if (!fits_the_cell(shown, font, options, map)) return 1;
     note_the_cuts(shown, font, options, map);
     ChosenSpacing spacing = choose_spacing(font, options);

@@ -442,8 +442,8 @@ constexpr KindRow kRows[] = {
     {Kind::opentype_font, "an", "OpenType or TrueType font", is_opentype_font, read_sfnt, true, kNone, ".otf .ttf .ttc .otb"},
     {Kind::woff_font, "a", "WOFF font", is_woff_font, kFreeType, true, kNone, ".woff .woff2"},
     {Kind::type1_font, "a", "Type 1 font", is_type1_font, kFreeType, true, kNone, ".pfa .pfb"},
-    // Told, not yet read: FreeType gives such a font no Unicode map, only its Windows code page.
-    {Kind::windows_font, "a", "Windows bitmap font", is_windows_font, nullptr, false, kNone, ".fon"},
+    // Its .fnt ending is the calculator font's too: .fon alone names it.
+    {Kind::windows_font, "a", "Windows bitmap font", is_windows_font, kFreeType, true, kNone, ".fon"},
     {Kind::png_picture, "a", "PNG picture", is_png_bytes, png_reader, false, Writer::png, ".png"},
     {Kind::calculator_font, "a", "calculator font", nullptr, nullptr, false, Writer::calculator_font, ".fnt"},
     {Kind::empty, "an", "empty file", nullptr, nullptr, false, kNone, ""},

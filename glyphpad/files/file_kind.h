@@ -15,7 +15,7 @@
 
 #include <cstddef>
 
-// The fonts import reads come first, and end at type1_font (a row of the
+// The fonts import reads come first, and end at windows_font (a row of the
 // table says which kinds import reads: kind_table.h).
 enum class Kind {
     calculator_font,
@@ -28,6 +28,7 @@ enum class Kind {
     opentype_font,
     woff_font,
     type1_font,
+    windows_font,
     gzip,
     svg_picture,
     xml_document,
@@ -88,7 +89,6 @@ enum class Kind {
     llvm_bitcode,
     swap_area,
     pascal_unit,
-    windows_font,
     c_source,      // written by name only (.h, .c), never told by its bytes
     unknown_file,  // none glyphpad names, and no calculator font by its structure
 };

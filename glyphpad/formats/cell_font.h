@@ -35,6 +35,13 @@ struct SourceGlyph {
     unsigned char* rows = nullptr;  // (width + 7) / 8 bytes a row, top row first, bit 7 the leftmost
 };
 
+// A glyph the source holds but its reader could not draw (FreeType's error
+// loading or rendering it): `error` 0 for none.
+struct UnreadableGlyph {
+    int error = 0;
+    const char* why = nullptr;  // the reader's words for the error
+};
+
 // The advance of a glyph whose source tells none (a sheet's): its width is its drawing's.
 constexpr int kNoAdvance = -1;
 
@@ -44,6 +51,7 @@ constexpr int kLargestSourceGlyph = 256;
 
 struct SourceFont {
     SourceGlyph glyphs[kGlyphCount];
+    UnreadableGlyph unreadable[kGlyphCount];
     // What a font made by export carries: the on-calculator name, the spacing
     // its advances were made with, and the cell: its top `cell_ascent` rows
     // above the baseline, its left edge at the origin.
@@ -64,6 +72,8 @@ struct SourceFont {
     CarriedFont carried;
     // The source told no characters of its glyphs: they were taken by position.
     bool by_position = false;
+    // The set it told them in, where glyphpad has no map of it ("Windows character set 255").
+    char unmapped_charset[48] = "";
     // Its characters are of another set than the map's, some with no glyph
     // there: that set's name ("latin2 (ISO 8859-2)"), for a note.
     char other_charset[64] = "";

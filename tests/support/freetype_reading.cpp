@@ -25,6 +25,24 @@ RenderedFont render_with_freetype(const std::string& path, int size) {
         if (library != nullptr) FT_Done_FreeType(library);
         return font;
     }
+    auto strike = [](FT_Face of) {
+        return of->num_fixed_sizes > 0 ? static_cast<int>((of->available_sizes[0].y_ppem + 32) / 64) : 0;
+    };
+    if (!FT_IS_SCALABLE(face) && face->num_faces > 1) {
+        long nearest = 0;
+        int nearest_size = strike(face);
+        for (long index = 1; index < face->num_faces; ++index) {
+            FT_Face other = nullptr;
+            if (FT_New_Face(library, path.c_str(), index, &other) != 0) continue;
+            if (std::abs(strike(other) - size) < std::abs(nearest_size - size)) {
+                nearest = index;
+                nearest_size = strike(other);
+            }
+            FT_Done_Face(other);
+        }
+        FT_Done_Face(face);
+        FT_New_Face(library, path.c_str(), nearest, &face);
+    }
     if (FT_IS_SCALABLE(face)) {
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
     } else {
@@ -38,8 +56,11 @@ RenderedFont render_with_freetype(const std::string& path, int size) {
     if (face->charmap == nullptr && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
     for (unsigned code = 0; code < 255; ++code) {
         FT_UInt index = FT_Get_Char_Index(face, code);
-        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        if (index == 0) continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) {
+            font.unreadable[code] = true;
             continue;
+        }
         const FT_GlyphSlot slot = face->glyph;
         RenderedGlyph& glyph = font.glyphs[code];
         glyph.present = true;
@@ -55,6 +76,18 @@ RenderedFont render_with_freetype(const std::string& path, int size) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return font;
+}
+
+std::vector<unsigned> glyph_indexes(const std::string& path, const std::vector<unsigned long>& characters) {
+    std::vector<unsigned> indexes(characters.size(), 0);
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+        for (std::size_t i = 0; i < characters.size(); ++i) indexes[i] = FT_Get_Char_Index(face, characters[i]);
+        FT_Done_Face(face);
+    }
+    if (library != nullptr) FT_Done_FreeType(library);
+    return indexes;
 }
 
 namespace {

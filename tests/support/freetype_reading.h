@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foreign_fonts.h"
 
@@ -19,12 +20,16 @@ struct RenderedGlyph {
 struct RenderedFont {
     std::string error;  // empty once read
     std::array<RenderedGlyph, 255> glyphs;
+    std::array<bool, 255> unreadable{};  // a glyph FreeType has for the code but cannot load or render
 };
 
 // Glyph N is the font's glyph for code N of its charmap (Unicode where it has
 // one, else its own codes), outlines rendered at `size` pixels, or the strike
-// nearest that size.
+// nearest that size (among the faces of a file of several, a Windows .fon's).
 RenderedFont render_with_freetype(const std::string& path, int size);
+
+// The font's glyph index of each character, 0 for none.
+std::vector<unsigned> glyph_indexes(const std::string& path, const std::vector<unsigned long>& characters);
 
 // Where the glyphs stand in the calculator font: each at its origin, its left
 // bearing kept where the cell has room for its ink (moved right where its ink

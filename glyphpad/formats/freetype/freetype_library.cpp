@@ -31,7 +31,8 @@ bool load(FreeType& calls) {
                  find(library, "FT_Load_Glyph", calls.load_glyph) &&
                  find(library, "FT_Get_BDF_Charset_ID", calls.get_bdf_charset_id) &&
                  find(library, "FT_Get_BDF_Property", calls.get_bdf_property) &&
-                 find(library, "FT_Get_Font_Format", calls.get_font_format);
+                 find(library, "FT_Get_Font_Format", calls.get_font_format) &&
+                 find(library, "FT_Get_WinFNT_Header", calls.get_winfnt_header);
     // The process ends soon after the import: the library stays loaded, and started, until then.
     return found && init(&calls.library) == 0;
 }

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_FONT_FORMATS_H
+#include FT_WINFONTS_H
 
 struct FreeType {
     FT_Library library = nullptr;
@@ -21,6 +22,7 @@ struct FreeType {
     decltype(&FT_Get_BDF_Charset_ID) get_bdf_charset_id = nullptr;
     decltype(&FT_Get_BDF_Property) get_bdf_property = nullptr;
     decltype(&FT_Get_Font_Format) get_font_format = nullptr;
+    decltype(&FT_Get_WinFNT_Header) get_winfnt_header = nullptr;
 };
 
 // FreeType, loaded and started: nullptr when the system has no FreeType 2
