@@ -313,6 +313,7 @@ constexpr HelpText kHelpFrame[] = {
     {2, 35, "The glyph"},
     {5, 0, "Drawing"},
     {6, 37, ":NUMBER       the glyph of that number"},
+    {13, 37, ":r FONT [GLYPHS]  its glyphs, taken in"},
     {14, 0, "Pin     :offset :width :height; guides :baseline :xheight :capheight; N or auto"},
     {15, 0, "Names   :name FOLDER/NAME"},
     {17, 8, ":w FILE  a copy in FILE"},
