@@ -19,6 +19,8 @@
 
 #include "editor/key_table.h"
 #include "font_bytes.h"
+#include "foreign_fonts.h"
+#include "libraries.h"
 #include "process.h"
 #include "screen_model.h"
 #include "tmux.h"
@@ -244,6 +246,109 @@ TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
                              "###.....\n";
     EXPECT_TRUE(read_file(run.dir.path / "mine.fnt") == build_font(run.dir, text));
     EXPECT_FALSE(std::filesystem::exists(run.recovery("mine.fnt"))) << "a saved edit keeps no recovery file";
+}
+
+// :r takes another font's glyphs as import makes them (--clip's cut, since
+// an editor cannot stop to ask), over those of the edit, in one step: saved,
+// the font holds import's records for the glyphs the source has and GLYPHS
+// names, its own for the rest; u takes them all back at once.
+TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
+    std::vector<Bitmap> six;
+    for (int i = 0; i < 128; ++i) six.push_back(pattern_bitmap(6, 12, i));
+    // g inks its advance's last column, the wide one stands left of its origin and past the cell.
+    BdfFont bdf{{12, 16, -3, -4}, "ISO10646", "1",
+                {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)},
+                 {103, 5, 1, -2, pattern_bitmap(4, 9, 2)},
+                 {200, 9, -1, 5, pattern_bitmap(9, 3, 3)}}};
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    auto range = [](int first, int last) {
+        std::vector<int> glyphs;
+        for (int glyph = first; glyph <= last; ++glyph) glyphs.push_back(glyph);
+        return glyphs;
+    };
+    struct Case {
+        const char* what;
+        std::string source;  // the file's name in the run's folder, or a path
+        std::string bytes;   // written there; "" for a font of the system's
+        std::string glyphs;  // :r's GLYPHS, "" for none
+        std::vector<int> taken;
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {"a PSF 2 without a table: by position", "six.psf", psf2_font(six, {}), "", range(0, 127),
+         "took 128 glyphs from six.psf"},
+        {"a BDF, one glyph cut at the cell's edge", "three.bdf", bdf_text(bdf), "", {65, 103, 200},
+         "took 3 glyphs from three.bdf, 1 cut at the cell's edges"},
+        {"a BDF, GLYPHS naming some", "three.bdf", bdf_text(bdf), "'A'-'z'", {65, 103},
+         "took 2 glyphs from three.bdf"},
+    };
+    if (kFreetype.found && std::filesystem::exists(dejavu))
+        cases.push_back({"a TrueType font through FreeType", dejavu, "", "'A'-'Z'", range('A', 'Z'),
+                         "took 26 glyphs from " + dejavu});
+    else
+        std::printf("the TrueType case is left out: %s\n", kFreetype.found ? "no DejaVu Sans" : "built without " FREETYPE_LACKED);
+    const std::string before = edited_font();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", before);
+        if (!c.bytes.empty()) run.dir.write(c.source, c.bytes);
+        Command import = {GLYPHPAD_PATH, "import", "--clip", c.source, "imported.fnt"};
+        if (!c.glyphs.empty()) import.insert(import.begin() + 2, {"--glyphs", c.glyphs});
+        PipedRun imported = run_piped(import, run.dir.path, "");
+        ASSERT_EQ(exit_code(imported.status), 0) << imported.errors;
+        std::string expected = before;
+        std::string records = read_file(run.dir.path / "imported.fnt");
+        for (int glyph : c.taken) expected.replace(record_at(glyph), kRecordSize, records, record_at(glyph), kRecordSize);
+
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(":r " + c.source + (c.glyphs.empty() ? "" : " " + c.glyphs) + "\r");
+        run.shows(c.said);
+        run.type(kSave);
+        run.shows("wrote font.fnt");
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected) << "the glyphs taken are not import's";
+        run.type("u");
+        run.shows("undone: glyph " + std::to_string(c.taken.front()) + " and " + std::to_string(c.taken.size() - 1) +
+                  " more");
+        run.type(kSave);
+        run.shows("wrote font.fnt");
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == before) << "one u did not take them all back";
+        run.type("q");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+    }
+}
+
+// What :r cannot take a glyph from is said on the bottom line, and the edit
+// stays as it was: nothing to save, q quits without asking.
+TEST(Editor, ReadSaysWhyItTakesNothingAndChangesNothing) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.dir.write("notes.txt", "a text, not a font\n");
+    run.dir.write("a.bdf", bdf_text(BdfFont{{5, 7, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
+    std::filesystem::create_directory(run.dir.path / "folder");
+    const std::map<std::string, std::string> before = contents_of(run.dir.path);
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    const struct {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {":r notes.txt", "notes.txt is a plain text: no font to take glyphs from"},
+        {":r gone.bdf", "gone.bdf cannot be opened: No such file or directory"},
+        {":r folder", "folder is not a regular file: :r takes glyphs from a font's file"},
+        {":r a.bdf 'B'", "a.bdf has none of the glyphs named"},
+        {":r a.bdf 300", "r takes glyphs as ranges such as 32-126 or 'A'-'Z', not 300"},
+        {":r", "r takes FONT [GLYPHS]"},
+    };
+    for (const auto& c : cases) {
+        run.type(std::string(c.line) + "\r");
+        EXPECT_TRUE(run.shows(c.said)) << c.line;
+        run.type("\x1b");
+    }
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(contents_of(run.dir.path) == before);
 }
 
 // :name warns, as import and build do, of a name brimlet's header would not
