@@ -2029,12 +2029,48 @@ TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartO
         tmux.line("clear; " + editor + "; echo ended $?");
         tmux.shows("abc.fnt has an edit that was never saved,");
         tmux.shows("It changes glyph 65.");
+        EXPECT_EQ(tmux.screen().find("type reset"), std::string::npos) << "the terminal was given back";
         tmux.keys({"d"});
         tmux.shows("the kept edit is discarded");
         tmux.keys({"q"});
         tmux.shows("ended 0");
         EXPECT_FALSE(std::filesystem::exists(tmux.dir.path / ".abc.fnt.recovery"));
     }
+}
+
+// Killed together with its watcher, nobody gives the terminal back: tmux finds
+// its pane still on the editor's screen, reporting the mouse. The next start
+// says so, once, in its question about the edit left.
+TEST_F(EditorInTmux, KilledWithItsWatcherTheNextStartSaysTheTerminalWasLeftInItsScreen) {
+    Tmux tmux(80, 24);
+    tmux.dir.write("abc.fnt", three_letters(tmux.dir));
+    std::string editor = "'" + std::string(GLYPHPAD_PATH) + "' edit abc.fnt";
+    tmux.line(editor + "; echo ended $?");
+    tmux.shows("glyph 65 'A'");
+    tmux.keys({"Space"});
+    tmux.shows("[+]");
+    pid_t watcher = tmux.running();
+    pid_t edit = editor_under(watcher);
+    // The editor stopped first, so that it cannot mend the terminal when its watcher goes.
+    send(edit, SIGSTOP);
+    send(watcher, SIGKILL);
+    send(edit, SIGKILL);
+    tmux.shows("ended 137");
+    auto pane = [&](const char* format) { return tmux.run({"display-message", "-p", format}).output; };
+    EXPECT_EQ(pane("#{alternate_on} #{mouse_any_flag}"), "1 1\n") << "the terminal was given back after all";
+
+    const std::string told = "That edit ended with the terminal left in the editor's screen: if your terminal";
+    tmux.line("reset; clear; " + editor + "; echo ended $?");
+    tmux.shows("abc.fnt has an edit that was never saved,");
+    tmux.shows(told);
+    tmux.keys({"q"});
+    tmux.shows("ended 0");
+    // Said once: the edit is still there to offer, the terminal's tale not.
+    tmux.line("clear; " + editor + "; echo ended $?");
+    tmux.shows("abc.fnt has an edit that was never saved,");
+    EXPECT_EQ(tmux.screen().find(told), std::string::npos);
+    tmux.keys({"q"});
+    tmux.shows("ended 0");
 }
 
 }  // namespace

@@ -423,6 +423,8 @@ void draw_recovery_question(const Editor& editor, Screen& screen) {
             row = put_wrapped(screen, row, text, CellStyle::bold);
         }
     }
+    if (editor.kept.screen_left)
+        row = put_wrapped(screen, row, kScreenLeft, CellStyle::plain);
     row = row < 6 ? 7 : row + 1;
     if (!damaged) put_text(screen, row++, 2, "r   recover it (the font changes only when you save)");
     put_text(screen, row++, 2, "d   discard it");
