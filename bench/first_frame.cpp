@@ -138,7 +138,7 @@ std::size_t toggle_bytes(char** argv, const char* marker) {
 // styles, clears and characters it sends (no line wraps: it turns them off).
 struct Cell {
     char32_t code = ' ';
-    std::string style;
+    unsigned style = 0;  // its SGR parameters, hashed; 0 for none
     bool operator==(const Cell& other) const { return code == other.code && style == other.style; }
 };
 constexpr int kRows = 24;
@@ -148,7 +148,7 @@ struct ScreenModel {
     Cell cells[kRows][kColumns];
     int row = 0;
     int column = 0;
-    std::string style;
+    unsigned style = 0;
     // Where the last output drew, run by run: each run a row and its columns.
     struct Run {
         int row;
@@ -167,16 +167,19 @@ struct ScreenModel {
     }
     void control(const std::string& parameters, char final) {
         if (final == 'H') {
-            int r = 1;
-            int c = 1;
-            if (!parameters.empty()) std::sscanf(parameters.c_str(), "%d;%d", &r, &c);
-            row = r - 1;
-            column = c - 1;
+            char* after = nullptr;
+            long r = parameters.empty() ? 1 : std::strtol(parameters.c_str(), &after, 10);
+            long c = after != nullptr && *after == ';' ? std::strtol(after + 1, nullptr, 10) : 1;
+            row = static_cast<int>(r) - 1;
+            column = static_cast<int>(c) - 1;
         } else if (final == 'J' && parameters == "2") {
             for (auto& cells_of_row : cells)
                 for (Cell& cell : cells_of_row) cell = Cell{' ', style};
         } else if (final == 'm') {
-            style = parameters == "0" ? "" : parameters;
+            style = 0;
+            if (parameters == "0" || parameters.empty()) return;
+            style = 2166136261U;
+            for (char byte : parameters) style = (style ^ static_cast<unsigned char>(byte)) * 16777619U;
         }
     }
     void take(const std::string& bytes) {
