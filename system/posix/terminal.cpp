@@ -74,9 +74,11 @@ struct SharedWithWatcher {
     long long end_mark_at;
     char end_mark[kLongestEndMark];
     volatile int end_mark_length;
+    char found[kLongestEndMark];  // what the file holds there, read at the end
 };
 SharedWithWatcher* shared = nullptr;
 char* new_files_name = nullptr;
+char* end_mark_found = nullptr;  // shared->found, which the read reaches through a pointer
 
 // Safe in a signal handler. The mark is cleared only where it still is: no
 // file is made, and none that holds anything else there is written.
@@ -85,9 +87,9 @@ void clear_the_end_mark() {
     auto length = static_cast<std::size_t>(shared->end_mark_length);
     int file = open(shared->end_mark_path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (file < 0) return;
-    char there[kLongestEndMark];
     auto at = static_cast<off_t>(shared->end_mark_at);
-    if (pread(file, there, length, at) == static_cast<ssize_t>(length) && std::memcmp(there, shared->end_mark, length) == 0) {
+    if (pread(file, end_mark_found, length, at) == static_cast<ssize_t>(length) &&
+        std::memcmp(end_mark_found, shared->end_mark, length) == 0) {
         static const char zeros[kLongestEndMark] = {};
         if (pwrite(file, zeros, length, at) < 0) {
             // nothing more can be done on the way out
@@ -307,6 +309,7 @@ void start_watched() {
     if (memory != MAP_FAILED) {
         shared = static_cast<SharedWithWatcher*>(memory);
         new_files_name = shared->new_files_name;
+        end_mark_found = shared->found;
         share_the_new_files_name(new_files_name, kPathCapacity);
     }
     std::fflush(nullptr);
