@@ -115,17 +115,17 @@ same_header() {
 }
 check "the package's exporter makes the build's header from the package's demo font" same_header
 
-# Their start-up is most of what a run costs. glyphpad reads gzip-compressed fonts through zlib.
+# Their start-up is most of what a run costs: glyphpad loads zlib, libpng and
+# FreeType only for the commands that meet their data.
 only_the_c_library() {
     for program in "${programs[@]}"; do
         allowed=(-e libc.so -e linux-vdso -e ld-linux)
-        [ "$program" = glyphpad ] && allowed+=(-e libz.so)
         if ldd "$scratch/unpacked/usr/bin/$program" | grep -v "${allowed[@]}" | grep -q .; then
             ldd "$scratch/unpacked/usr/bin/$program"; echo "$program loads more than it should"; return 1
         fi
     done
 }
-check "the programs load the C library only (and glyphpad zlib)" only_the_c_library
+check "the programs load the C library only" only_the_c_library
 
 reproducible() {
     DEB_BUILD_OPTIONS=nocheck TZ=XYZ-14 LC_ALL=C.UTF-8 package_in "$scratch/two" 002 &&

@@ -1,8 +1,8 @@
 // A file read forward that may be gzip-compressed, told by its content and not
 // its name: its bytes as they were before compression (zlib inflates them),
 // through a fixed buffer, as InputFile reads a plain file. Built without zlib
-// (no-zlib/), a plain file is read alike and a compressed one refused
-// (`needs_zlib`).
+// (no-zlib/), or where its library is not found, a plain file is read alike
+// and a compressed one refused (`needs_zlib`).
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,11 @@ struct GzipInput {
     bool fill();
 
 private:
+    // The descriptor read as it stands, where there is no zlib to read it
+    // through: gzip data is met with `needs_zlib`.
+    bool open_plain(int descriptor);
+    bool fill_plain();
+    void close_plain();
     // Forgets the file read before, as open begins.
     void restart() {
         close();

@@ -13,3 +13,11 @@ struct SharedLibrary {
 bool library_open(SharedLibrary& library, const char* const* names);
 // The function or object of that name, or nullptr.
 void* library_symbol(const SharedLibrary& library, const char* name);
+
+// The function of that name as `function`'s type: false, and nullptr, where
+// the library has none.
+template <typename Function>
+bool library_function(const SharedLibrary& library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(library_symbol(library, name));
+    return function != nullptr;
+}

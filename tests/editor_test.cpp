@@ -403,6 +403,13 @@ TEST(Editor, ASaveChangesOnlyWhatWasDrawn) {
         run.dir.write("font.fnt", c.font);
         run.start({"font.fnt"});
         run.shows("glyph 65");
+        // Only a font whose names hold a line feed is read otherwise by the viewer, and said so.
+        constexpr char kShifted[] = "a line feed in its name shifts the viewer's reading of it (:name renames it)";
+        if (c.font == with_line_feed_name) {
+            run.shows(kShifted);
+        } else {
+            EXPECT_EQ(run.screen.picture().find(kShifted), std::string::npos);
+        }
         run.type(c.keys);
         run.shows("wrote font.fnt");
         run.type("q");
@@ -1538,6 +1545,8 @@ TEST(Editor, AReadOnlyFontIsMarkedAndItsEditSavedElsewhere) {
     run.shows(".font.fnt.recovery is a glyphpad recovery file: no font is written over it");
     run.type(":w /dev/null\r");
     run.shows("/dev/null is not a regular file: the editor writes a font to a file");
+    run.type(":w new.PNG\r");  // a new file, but a name of another kind's
+    run.shows("new.PNG is a PNG picture's name (.png): a calculator font is written here");
     run.type(":w! ./font.fnt\r");  // the font itself, under another name: saved, as Ctrl-S saves it
     run.shows("font.fnt cannot be written: Permission denied");
     run.type(":saveas mine.fnt\r");
@@ -1554,6 +1563,7 @@ TEST(Editor, AReadOnlyFontIsMarkedAndItsEditSavedElsewhere) {
     EXPECT_TRUE(read_file(run.dir.path / "mine.fnt") == once);
     EXPECT_TRUE(read_file(run.dir.path / "other.fnt") == toggled(once, 2, 2));
     EXPECT_EQ(read_file(run.dir.path / "notes.txt"), "notes\n");
+    EXPECT_FALSE(std::filesystem::exists(run.dir.path / "new.PNG"));
     EXPECT_FALSE(std::filesystem::exists(run.dir.path / ".mine.fnt.recovery"));
     EXPECT_FALSE(std::filesystem::exists(run.dir.path / ".font.fnt.recovery"));
 }
@@ -1882,6 +1892,7 @@ TEST(Editor, RefusesWhatItCannotEdit) {
         {{"--name", "toolongname/x", "new.fnt"}, 2, "glyphpad: --name takes FOLDER/NAME"},
         {{"missing/new.fnt"}, 1,
          "glyphpad: missing/new.fnt: is a new font in a folder that is not there: edit makes no folder\n"},
+        {{"new.bdf"}, 2, "glyphpad: new.bdf: is a BDF font's name (.bdf): a calculator font is written here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.back());

@@ -110,6 +110,45 @@ struct ImportCase {
     std::string note;  // what standard error says, each line after "glyphpad: source: "
 };
 
+// zlib is loaded for gzip data only: a plain font is read without it, and a
+// system without it runs the rest and says what gzip data needs.
+TEST(Gzip, ZlibIsLoadedForGzipDataOnly) {
+    if (!kZlib.found) GTEST_SKIP() << "needs zlib";
+    TempDir dir;
+    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+    dir.write("font.psf", psf2_font({pattern_bitmap(8, 12, 1), pattern_bitmap(8, 12, 2)}, {{65}, {66}}));
+    ASSERT_EQ(exit_code(run_piped({"/bin/sh", "-c", "gzip -c font.psf > font.psf.gz"}, dir.path, "").status), 0);
+    PipedOptions traced;
+    traced.environment = {"LD_DEBUG=libs"};
+    PipedRun run = glyphpad({"import", "--name", "main/font", "--spacing", "0", "font.psf", "plain.fnt"}, dir, traced);
+    EXPECT_EQ(exit_code(run.status), 0);
+    EXPECT_EQ(run.errors.find("libz.so"), std::string::npos) << run.errors;
+    run = glyphpad({"import", "--name", "main/font", "--spacing", "0", "font.psf.gz", "inflated.fnt"}, dir, traced);
+    EXPECT_NE(run.errors.find("libz.so.1"), std::string::npos) << "LD_DEBUG shows no zlib";
+    EXPECT_TRUE(read_file(dir.path / "inflated.fnt") == read_file(dir.path / "plain.fnt"));
+
+    const std::string kMissing = "gzip data needs the library libz.so.1, which was not found (Debian package zlib1g)\n";
+    const PipedOptions without = hiding_library("libz.so.1");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"import", "font.psf.gz", "new.fnt"}, "glyphpad: font.psf.gz: cannot be inflated: " + kMissing},
+        {{"export", "demo.fnt", "new.psf.gz"}, "glyphpad: new.psf.gz: " + kMissing},
+        {{"import", "--spacing", "0", "font.psf", "new.fnt"}, ""},
+        {{"export", "demo.fnt", "new.bdf"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        std::filesystem::remove(dir.path / c.arguments.back());
+        run = glyphpad(c.arguments, dir, without);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(exit_code(run.status), c.errors.empty() ? 0 : 1);
+        EXPECT_EQ(std::filesystem::exists(dir.path / c.arguments.back()), c.errors.empty());
+    }
+}
+
 TEST(Import, BringsEachFormatsGlyphsIntoTheCell) {
     TempDir scratch;
     const std::vector<Bitmap> eight = patterned(8, 8);

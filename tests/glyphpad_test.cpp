@@ -37,11 +37,11 @@ std::string every_byte() {
 }
 
 // What a run costs is mostly the loading of the libraries a program links:
-// glyphpad and brimlet load the C library alone at start (and glyphpad zlib,
-// when built with it), never the C++ library, which a function-local static
-// whose first value is not a constant would bring in (its guard); libpng and
-// FreeType are loaded by the commands that need them, not linked.
-TEST(Glyphpad, LinksOnlyTheCLibraryAndZlib) {
+// glyphpad and brimlet load the C library alone at start, never the C++
+// library, which a function-local static whose first value is not a constant
+// would bring in (its guard); zlib, libpng and FreeType are loaded by the
+// commands that meet their data, not linked.
+TEST(Glyphpad, LinksOnlyTheCLibrary) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer's runtime links more";
 #elif defined(__has_feature)
@@ -62,9 +62,7 @@ TEST(Glyphpad, LinksOnlyTheCLibraryAndZlib) {
             std::string library;
             if (words >> word >> library && word == "NEEDED") needed.push_back(library);
         }
-        std::vector<std::string> expected = {"libc.so.6"};
-        if (kZlib.found && std::string(program) == GLYPHPAD_PATH) expected.insert(expected.begin(), "libz.so.1");
-        EXPECT_EQ(needed, expected);
+        EXPECT_EQ(needed, std::vector<std::string>{"libc.so.6"});
     }
 }
 
@@ -343,7 +341,7 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a calculator font (did you mean glyphpad build TEXT FONT?)\n"},
         {{"dump", "bom.txt", "font.fnt"}, 1, "", "glyphpad: bom.txt: is a glyphpad text, not a calculator font"},
         {{"build", "/dev/null", "font.fnt"}, 1, "", "glyphpad: /dev/null:1: the text gives nothing to build"},
-        {{"dump", "font.fnt", "copy.fnt"}, 1, "", "glyphpad: copy.fnt: is a calculator font: a glyphpad text would be "
+        {{"dump", "font.fnt", "copy"}, 1, "", "glyphpad: copy: is a calculator font: a glyphpad text would be "
                                                   "written over it (--force replaces it)\n"},
         {{"sheet", "font.fnt", "copy.svg"}, 1, "", "glyphpad: copy.svg: is a calculator font: an SVG picture would "},
         // An output's name says what is written: one of no ending a command writes is refused.
@@ -361,7 +359,19 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
                                                 "picture (.svg) or a PNG picture (.png); glyphpad export writes a font as "
                                                 "C tables\n"},
         {{"export", "font.fnt", "new.svg.gz"}, 2, "", "glyphpad: new.svg.gz: is no name glyphpad writes here: "},
-        {{"build", "text.txt", "old.txt"}, 1, "", "glyphpad: old.txt: is a glyphpad text: a calculator font would be "
+        // A calculator font takes any name but another kind's, a text .glyphs, .txt or another.
+        {{"build", "text.txt", "new.png"}, 2, "", "glyphpad: new.png: is a PNG picture's name (.png): a calculator font "
+                                                 "is written here, under a name ending .fnt, or of another ending or none\n"},
+        {{"build", "text.txt", "new.BDF"}, 2, "", "glyphpad: new.BDF: is a BDF font's name (.bdf): a calculator font "},
+        {{"build", "text.txt", "new.fnt.gz"}, 2, "", "glyphpad: new.fnt.gz: is a gzip-compressed file's name (.gz): "},
+        {{"import", "source.psf", "new.psf"}, 2, "", "glyphpad: new.psf: is a PSF font's name (.psf): a calculator font "},
+        {{"dump", "font.fnt", "new.fnt"}, 2, "", "glyphpad: new.fnt: is a calculator font's name (.fnt): a glyphpad "
+                                                "text is written here, under a name ending .glyphs or .txt, or of no ending\n"},
+        {{"dump", "font.fnt", "new.svg"}, 2, "", "glyphpad: new.svg: is an SVG picture's name (.svg): a glyphpad text "},
+        {{"build", "text.txt", "new.FNT"}, 0, "", ""},
+        {{"build", "text.txt", "new.bin"}, 0, "", ""},
+        {{"dump", "font.fnt", "new.glyphs"}, 0, "", ""},
+        {{"build", "text.txt", "old"}, 1, "", "glyphpad: old: is a glyphpad text: a calculator font would be "
                                                   "written over it (--force replaces it)\n"},
         {{"sheet", "font.fnt", "old.svg"}, 1, "", "glyphpad: old.svg: is a glyphpad text: an SVG picture would be "},
         {{"export", "font.fnt", "old.bdf"}, 1, "", "glyphpad: old.bdf: is a glyphpad text: a BDF font would be "},
@@ -388,6 +398,9 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         dir.write("old.bdf", kText);
         dir.write("bom.txt", "\xEF\xBB\xBF" + kText);
         dir.write("copy.fnt", font);
+        dir.write("copy", font);
+        dir.write("source.psf", psf2_font({pattern_bitmap(8, 8, 1)}, {}));
+        dir.write("old", kText);
         dir.write("copy.svg", font);
         std::filesystem::create_symlink("font.fnt", dir.path / "link.svg");
         bool through_a_shell = !c.arguments.empty() && c.arguments.front() == "-c";

@@ -37,12 +37,18 @@ void write_messages_by_the_line() {
 }
 
 void put_shown(const char* text) {
+    // Each run of characters shown as they are goes out in one piece.
+    const char* run = text;
     while (*text != '\0') {
         ShownCharacter character = shown_character(text);
-        if (character.masked) std::fputc('?', messages());
-        if (!character.masked) std::fwrite(text, 1, character.length, messages());
+        if (character.masked) {
+            std::fwrite(run, 1, static_cast<std::size_t>(text - run), messages());
+            std::fputc('?', messages());
+            run = text + character.length;
+        }
         text += character.length;
     }
+    std::fwrite(run, 1, static_cast<std::size_t>(text - run), messages());
 }
 
 const char* shown_input(const char* name) { return std::strcmp(name, "-") == 0 ? kStandardInput : name; }

@@ -197,7 +197,7 @@ int run_export(const Operands& operands, const Options& options) {
     if (psf ? !put_psf(glyphs, options.codes, map, gzipped, out) : !put_bdf(glyphs, how, gzipped, out)) {
         out.abandon();
         return say(shown_output(output_name), 0,
-                   kZlib.found ? "cannot be compressed: zlib has no memory for it" : kWithoutZlib);
+                   zlib_available() ? "cannot be compressed: zlib has no memory for it" : zlib_missing());
     }
     return finish(out, output_name);
 }

@@ -9,6 +9,7 @@
 #include "files/files.h"
 #include "files/kind_table.h"
 #include "font/glyph_ranges.h"
+#include "font/walked_font.h"
 #include "importing/importing.h"
 #include "editor/editor.h"
 #include "font/font_layout.h"
@@ -20,6 +21,7 @@ namespace {
 // rest is its tail, written back after them as it came.
 unsigned char file_bytes[kFullFontSize + kLongestTail + 1];
 std::size_t tail_length = 0;
+bool read_shifted = false;  // the viewer reads this font's records elsewhere
 
 const unsigned char* tail() { return file_bytes + kFullFontSize; }
 
@@ -90,6 +92,7 @@ int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_
         if (errno != ENOENT) return cannot(name, "cannot be opened");
         if (!folder_exists_for(name))
             return say(name, 0, "is a new font in a folder that is not there: edit makes no folder");
+        if (char why[192]; names_another_kind(name, FileKind{Kind::calculator_font}, why)) return say(name, 0, why, 2);
         start_new_font(editor, name, folder_and_name);
     } else {
         if (int refused = refuse_the_input(input, name, Reads::font); refused != 0) {
@@ -112,11 +115,17 @@ int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_
             tail_length = size > kFullFontSize ? size - kFullFontSize : 0;
             editor.font_is_new = false;
             editor.disk_hash = font_hash(file_bytes, size);
+            read_shifted = viewer_reads_shifted(file_bytes, size);
         }
     }
     editor.read_only = !may_write_output(name);
     name_recovery_file(name, editor.recovery);
     return 0;
+}
+
+void note_the_opened_font(Editor& editor) {
+    if (read_shifted)
+        show_message(editor, false, "a line feed in its name shifts the viewer's reading of it (:name renames it)");
 }
 
 namespace {
@@ -127,6 +136,10 @@ bool write_font(Editor& editor, const char* name, std::size_t& size) {
     char why[160];
     if (const char* reason = reason_to_keep(editor, name, name == editor.font_name ? " now" : "", why); reason != nullptr) {
         show_failure(editor, name, reason, 0, "");
+        return false;
+    }
+    if (char named[192]; name != editor.font_name && names_another_kind(name, FileKind{Kind::calculator_font}, named)) {
+        show_failure(editor, name, named, 0, "");
         return false;
     }
     Destination out;

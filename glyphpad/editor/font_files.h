@@ -16,6 +16,9 @@ struct GlyphSet;     // font/glyph_ranges.h
 // `folder_and_name`, FOLDER/NAME, or after the file when that is nullptr). 0,
 // or the status after a message.
 int open_font_for_edit(Editor& editor, const char* name, const char* folder_and_name);
+// What the editor's first frame says of the font it opened, if anything: a
+// line feed in its names, which the viewer reads otherwise.
+void note_the_opened_font(Editor& editor);
 
 enum class Saved { written, failed, changed_on_disk };
 // Writes the edit over the font and says so in the editor's message, unless

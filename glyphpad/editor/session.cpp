@@ -111,6 +111,7 @@ int edit_font(const char* font_name, const char* folder_and_name) {
     }
     if (!terminal_open(TerminalUse::full_screen)) return complain("edit needs a terminal to draw on");
     start_editor(editor, terminal_shows_unicode());
+    note_the_opened_font(editor);
     recall_place(editor);
     if (int status = look_for_kept_edit(); status != 0) return status;
     run_editor();

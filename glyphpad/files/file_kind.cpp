@@ -445,7 +445,7 @@ constexpr KindRow kRows[] = {
     // Told, not yet read: FreeType gives such a font no Unicode map, only its Windows code page.
     {Kind::windows_font, "a", "Windows bitmap font", is_windows_font, nullptr, false, kNone, ".fon"},
     {Kind::png_picture, "a", "PNG picture", is_png_bytes, png_reader, false, Writer::png, ".png"},
-    {Kind::calculator_font, "a", "calculator font", nullptr, nullptr, false, Writer::calculator_font, ""},
+    {Kind::calculator_font, "a", "calculator font", nullptr, nullptr, false, Writer::calculator_font, ".fnt"},
     {Kind::empty, "an", "empty file", nullptr, nullptr, false, kNone, ""},
     {Kind::glyphpad_text, "a", "glyphpad text", nullptr, nullptr, false, Writer::glyphpad_text, ".glyphs"},
     {Kind::plain_text, "a", "plain text", nullptr, nullptr, false, kNone, ".txt .md"},

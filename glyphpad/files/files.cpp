@@ -112,14 +112,11 @@ int refuse_the_input(InputFile& input, const char* name, Reads reads) {
     return refusal.refuses() ? say(shown_input(name), 0, refusal.text) : 0;
 }
 
-int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes, bool force) {
-    bool standard = std::strcmp(output_name, "-") == 0;
-    bool same = standard ? is_same_file(1, input.descriptor) : is_same_file(output_name, input.descriptor);
-    if (same) {
-        return say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
-    }
-    if (standard || names_a_descriptor(output_name)) return 0;
-    if (force) return 0;
+namespace {
+
+// 0, or the status after a message: the existing file is of another kind
+// than is written, or of one that cannot be told.
+int refuse_to_replace(const char* output_name, FileKind writes) {
     FileKind kind{};
     if (!kind_of_existing(output_name, kind)) {
         // A file whose kind cannot be told may be of any.
@@ -133,6 +130,21 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
     std::snprintf(what, sizeof what, "is %s: %s would be written over it (--force replaces it)", kind_name(kind).text,
                   kind_name(writes).text);
     return say(output_name, 0, what);
+}
+
+}  // namespace
+
+int refuse_the_output(const InputFile& input, const char* output_name, FileKind writes, bool force) {
+    bool standard = std::strcmp(output_name, "-") == 0;
+    bool same = standard ? is_same_file(1, input.descriptor) : is_same_file(output_name, input.descriptor);
+    if (same) {
+        return say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
+    }
+    if (standard || names_a_descriptor(output_name)) return 0;
+    // What an existing file is, said first: it is what would be lost.
+    if (int kept = force ? 0 : refuse_to_replace(output_name, writes); kept != 0) return kept;
+    if (char why[192]; names_another_kind(output_name, writes, why)) return say(shown_output(output_name), 0, why, 2);
+    return 0;
 }
 
 bool kind_of_existing(const char* name, FileKind& kind) {

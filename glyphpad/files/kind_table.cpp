@@ -164,3 +164,26 @@ Writer writer_named(const char* name, std::initializer_list<Writer> among, bool 
     say(shown_output(name), 0, what, 2);
     return Writer::none;
 }
+
+bool names_another_kind(const char* name, FileKind writes, char (&why)[192]) {
+    bool gzipped = false;
+    bool has_ending = false;
+    const KindRow* row = row_named(name, gzipped, has_ending);
+    if (std::strcmp(name, "-") == 0 || names_a_descriptor(name) || row == nullptr) return false;
+    bool text = writes.kind == Kind::glyphpad_text;
+    if (gzipped == writes.gzipped && (row->kind == writes.kind || (text && row->kind == Kind::plain_text))) return false;
+    const KindRow& written = row_of(writes.kind);
+    char ending[16];
+    first_ending(*row, ending);
+    char named[96];
+    if (gzipped) {
+        std::snprintf(named, sizeof named, "a gzip-compressed file's name (.gz)");
+    } else {
+        std::snprintf(named, sizeof named, "%s %s's name (%s)", row->article, row->noun, ending);
+    }
+    first_ending(written, ending);
+    std::snprintf(why, sizeof why, "is %s: %s %s is written here, under a name ending %s%s", named, written.article,
+                  written.noun, ending,
+                  text ? " or .txt, or of no ending" : written.kind == Kind::calculator_font ? ", or of another ending or none" : "");
+    return true;
+}

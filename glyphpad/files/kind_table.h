@@ -66,3 +66,8 @@ bool read_foreign_font(const unsigned char* bytes, std::size_t size, const Selec
 // what the command writes instead, and where a row says more (a PCF, a C
 // source), what to do.
 Writer writer_named(const char* name, std::initializer_list<Writer> among, bool gzip_allowed, bool& gzipped);
+
+// Why `name` may not be given to a file of `writes`: its ending names another
+// kind (a calculator font, which has no ending of its own, takes any name but
+// another kind's; a glyphpad text takes .txt too). False for a name it may take.
+bool names_another_kind(const char* name, FileKind writes, char (&why)[192]);

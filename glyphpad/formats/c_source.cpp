@@ -151,6 +151,24 @@ void put_table_end(Destination& out, const CSource& how) {
     out.put(defines(how) ? " = {\n" : ";\n");
 }
 
+// A table's declaration, "static const struct name_glyph name_glyphs[96] name_FLASH = {":
+// its type (a struct's named after the font: `type` "struct", `type_suffix`
+// "_glyph"), its name, its `count` entries. True where its entries follow.
+bool open_table(Destination& out, const CSource& how, const char* type, const char* type_suffix, const char* suffix,
+                std::size_t count) {
+    put_storage(out, how, type);
+    if (type_suffix != nullptr) {
+        put_named(out, how, type_suffix);
+        out.put(' ');
+    }
+    put_named(out, how, suffix);
+    out.put('[');
+    put_size(out, count);
+    out.put(']');
+    put_table_end(out, how);
+    return defines(how);
+}
+
 void put_first_line(Destination& out, const WalkedFont& font, const CSource& how) {
     out.put(kCSourceMark);
     out.put("the calculator font ");
@@ -364,13 +382,7 @@ void put_header_top(Destination& out, const CSource& how) {
 }
 
 void put_records(Destination& out, const WalkedFont& font, const CSource& how) {
-    put_storage(out, how, "struct");
-    put_named(out, how, "_glyph ");
-    put_named(out, how, "_glyphs[");
-    out.put_number(glyph_count(how));
-    out.put("]");
-    put_table_end(out, how);
-    if (!defines(how)) return;
+    if (!open_table(out, how, "struct", "_glyph", "_glyphs", static_cast<std::size_t>(glyph_count(how)))) return;
     for (int index = how.first; index <= how.last; ++index) {
         const GlyphRecord& glyph = glyph_of(font, how, index);
         out.put("    {");
@@ -403,12 +415,7 @@ std::size_t pack(const GlyphRecord& glyph, const InkBox& box, unsigned char (&by
 }
 
 void put_bitmap(Destination& out, const WalkedFont& font, const CSource& how, const CTableSize& size) {
-    put_storage(out, how, "uint8_t");
-    put_named(out, how, "_bitmap[");
-    put_size(out, size.bitmap);  // 1 for none: C has no empty array
-    out.put("]");
-    put_table_end(out, how);
-    if (!defines(how)) return;
+    if (!open_table(out, how, "uint8_t", nullptr, "_bitmap", size.bitmap)) return;  // 1 for none: C has no empty array
     bool any = false;
     for (int index = how.first; index <= how.last; ++index) {
         const GlyphRecord& glyph = glyph_of(font, how, index);
@@ -429,12 +436,7 @@ void put_bitmap(Destination& out, const WalkedFont& font, const CSource& how, co
 }
 
 void put_offsets(Destination& out, const WalkedFont& font, const CSource& how) {
-    put_storage(out, how, "uint16_t");
-    put_named(out, how, "_offsets[");
-    out.put_number(glyph_count(how));
-    out.put("]");
-    put_table_end(out, how);
-    if (!defines(how)) return;
+    if (!open_table(out, how, "uint16_t", nullptr, "_offsets", static_cast<std::size_t>(glyph_count(how)))) return;
     std::size_t at = 0;
     for (int index = how.first; index <= how.last; ++index) {
         out.put("    ");
@@ -447,13 +449,7 @@ void put_offsets(Destination& out, const WalkedFont& font, const CSource& how) {
 }
 
 void put_packed_glyphs(Destination& out, const WalkedFont& font, const CSource& how) {
-    put_storage(out, how, "struct");
-    put_named(out, how, "_glyph ");
-    put_named(out, how, "_glyphs[");
-    out.put_number(glyph_count(how));
-    out.put("]");
-    put_table_end(out, how);
-    if (!defines(how)) return;
+    if (!open_table(out, how, "struct", "_glyph", "_glyphs", static_cast<std::size_t>(glyph_count(how)))) return;
     for (int index = how.first; index <= how.last; ++index) {
         const GlyphRecord& glyph = glyph_of(font, how, index);
         InkBox box = box_of(glyph);
@@ -471,12 +467,7 @@ void put_packed_glyphs(Destination& out, const WalkedFont& font, const CSource& 
 }
 
 void put_gfx_glyphs(Destination& out, const WalkedFont& font, const CSource& how) {
-    put_storage(out, how, "GFXglyph");
-    put_named(out, how, "_glyphs[");
-    out.put_number(glyph_count(how));
-    out.put("]");
-    put_table_end(out, how);
-    if (!defines(how)) return;
+    if (!open_table(out, how, "GFXglyph", nullptr, "_glyphs", static_cast<std::size_t>(glyph_count(how)))) return;
     std::size_t at = 0;
     for (int index = how.first; index <= how.last; ++index) {
         const GlyphRecord& glyph = glyph_of(font, how, index);

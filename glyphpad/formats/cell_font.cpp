@@ -185,6 +185,24 @@ void place_row(const unsigned char* bits, InkedBytes bytes, int column0, int row
     cell.rows[row] = static_cast<unsigned char>(cell_row & 0xFFU);
 }
 
+// A glyph of one byte a row whose bitmap lies within the cell, as nearly
+// every glyph of a bitmap font does: its rows go in whole, nothing cut.
+void place_within(const SourceGlyph& glyph, int column0, int row0, CellGlyph& cell) {
+    unsigned all = 0;
+    for (int y = 0; y < glyph.height; ++y) {
+        unsigned bits = glyph.rows[y];
+        if (bits == 0) continue;
+        if (all == 0) cell.ink_top = row0 + y;
+        cell.ink_bottom = row0 + y;
+        all |= bits;
+        cell.rows[row0 + y] = static_cast<unsigned char>(bits >> column0);
+    }
+    if (all == 0) return;
+    cell.inked = true;
+    cell.ink_left = column0 + __builtin_clz(all) - 24;
+    cell.ink_right = column0 + 7 - __builtin_ctz(all);
+}
+
 // How far the glyph moves from its origin's place: measured only where its
 // bitmap reaches outside the cell (or under align_ink), since a bitmap within
 // it holds its ink within it too.
@@ -203,10 +221,15 @@ void place_glyph(const SourceGlyph& glyph, const Placement& placement, int row0,
     cell.moved = glyph_moves(glyph, placement);
     int column0 = glyph.left + cell.moved + placement.shift_x;
     std::size_t row_bytes = row_bytes_of(glyph);
-    for (int y = 0; y < glyph.height; ++y) {
-        const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
-        InkedBytes bytes = inked_bytes(bits, row_bytes);
-        if (bytes.first != bytes.last) place_row(bits, bytes, column0, row0 + y, cell);
+    if (row_bytes == 1 && column0 >= 0 && column0 + glyph.width <= kColumnCount && row0 >= 0 &&
+        row0 + glyph.height <= kRowCount) {
+        place_within(glyph, column0, row0, cell);
+    } else {
+        for (int y = 0; y < glyph.height; ++y) {
+            const unsigned char* bits = glyph.rows + static_cast<std::size_t>(y) * row_bytes;
+            InkedBytes bytes = inked_bytes(bits, row_bytes);
+            if (bytes.first != bytes.last) place_row(bits, bytes, column0, row0 + y, cell);
+        }
     }
     if (!cell.inked) {
         cell.moved = 0;

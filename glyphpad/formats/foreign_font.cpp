@@ -34,7 +34,7 @@ bool read_source(GzipInput& source, const unsigned char*& bytes, std::size_t& si
     const unsigned char* more = nullptr;
     if (source.needs_zlib) {
         fail(failure, 0, "cannot be inflated: ");
-        std::strncat(failure.what, kWithoutZlib, sizeof failure.what - std::strlen(failure.what) - 1);
+        std::strncat(failure.what, zlib_missing(), sizeof failure.what - std::strlen(failure.what) - 1);
         return false;
     }
     if (source.error == nullptr && source.error_number == 0 && source.peek(&more) > 0)

@@ -5,3 +5,5 @@ std::size_t gzip_bytes(const unsigned char* /*bytes*/, std::size_t /*count*/, un
                        std::size_t /*capacity*/) {
     return 0;
 }
+
+bool zlib_available() { return false; }

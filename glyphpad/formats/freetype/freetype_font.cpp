@@ -84,12 +84,21 @@ bool take_glyph(const FreeType& ft, FT_Face face, FT_UInt glyph_index, int index
     unsigned char* rows = begin_glyph(font, index, slot->bitmap_left, slot->bitmap_top, width, height, advance, failure);
     if (rows == nullptr) return false;
     std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
+    // A monochrome bitmap's rows are the glyph's as they stand, but for the
+    // bits past its width; any other is read pixel by pixel.
+    bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    auto last_byte_mask = static_cast<unsigned char>(0xFF00U >> (width % 8 == 0 ? 8 : width % 8));
     for (int y = 0; y < height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         if (bitmap.pitch < 0) row = bitmap.buffer - static_cast<std::ptrdiff_t>(height - 1 - y) * bitmap.pitch;
+        unsigned char* out = rows + static_cast<std::size_t>(y) * row_bytes;
+        if (mono && row_bytes > 0) {
+            std::memcpy(out, row, row_bytes);
+            out[row_bytes - 1] &= last_byte_mask;
+            continue;
+        }
         for (unsigned x = 0; x < bitmap.width; ++x)
-            if (is_ink(bitmap, row, x))
-                rows[static_cast<std::size_t>(y) * row_bytes + x / 8] |= static_cast<unsigned char>(0x80U >> (x % 8));
+            if (is_ink(bitmap, row, x)) out[x / 8] |= static_cast<unsigned char>(0x80U >> (x % 8));
     }
     return true;
 }
