@@ -249,7 +249,8 @@ TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
 }
 
 // :r takes another font's glyphs as import makes them (--clip's cut, since
-// an editor cannot stop to ask), over those of the edit, in one step: saved,
+// an editor cannot stop to ask), or a calculator font's records as they are,
+// over those of the edit, in one step: saved,
 // the font holds import's records for the glyphs the source has and GLYPHS
 // names, its own for the rest; u takes them all back at once.
 TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
@@ -260,6 +261,10 @@ TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
                 {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)},
                  {103, 5, 1, -2, pattern_bitmap(4, 9, 2)},
                  {200, 9, -1, 5, pattern_bitmap(9, 3, 3)}}};
+    // Another calculator font, whose a, b and c differ from the edit's.
+    std::string other = full_font("main", "other");
+    for (int glyph = 'a'; glyph <= 'c'; ++glyph)
+        other.replace(record_at(glyph), kRecordSize, glyph_bytes(pattern_glyph(glyph + 1)));
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     auto range = [](int first, int last) {
         std::vector<int> glyphs;
@@ -273,6 +278,7 @@ TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
         std::string glyphs;  // :r's GLYPHS, "" for none
         std::vector<int> taken;
         std::string said;
+        bool as_they_are = false;  // a calculator font's records, which import does not read
     };
     std::vector<Case> cases = {
         {"a PSF 2 without a table: by position", "six.psf", psf2_font(six, {}), "", range(0, 127),
@@ -281,6 +287,8 @@ TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
          "took 3 glyphs from three.bdf, 1 cut at the cell's edges"},
         {"a BDF, GLYPHS naming some", "three.bdf", bdf_text(bdf), "'A'-'z'", {65, 103},
          "took 2 glyphs from three.bdf"},
+        {"a calculator font, its records as they are", "other.fnt", other, "'a'-'c'", range('a', 'c'),
+         "took 3 glyphs from other.fnt", true},
     };
     if (kFreetype.found && std::filesystem::exists(dejavu))
         cases.push_back({"a TrueType font through FreeType", dejavu, "", "'A'-'Z'", range('A', 'Z'),
@@ -293,12 +301,15 @@ TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
         EditorRun run;
         run.dir.write("font.fnt", before);
         if (!c.bytes.empty()) run.dir.write(c.source, c.bytes);
-        Command import = {GLYPHPAD_PATH, "import", "--clip", c.source, "imported.fnt"};
-        if (!c.glyphs.empty()) import.insert(import.begin() + 2, {"--glyphs", c.glyphs});
-        PipedRun imported = run_piped(import, run.dir.path, "");
-        ASSERT_EQ(exit_code(imported.status), 0) << imported.errors;
+        std::string records = c.bytes;
+        if (!c.as_they_are) {
+            Command import = {GLYPHPAD_PATH, "import", "--clip", c.source, "imported.fnt"};
+            if (!c.glyphs.empty()) import.insert(import.begin() + 2, {"--glyphs", c.glyphs});
+            PipedRun imported = run_piped(import, run.dir.path, "");
+            ASSERT_EQ(exit_code(imported.status), 0) << imported.errors;
+            records = read_file(run.dir.path / "imported.fnt");
+        }
         std::string expected = before;
-        std::string records = read_file(run.dir.path / "imported.fnt");
         for (int glyph : c.taken) expected.replace(record_at(glyph), kRecordSize, records, record_at(glyph), kRecordSize);
 
         run.start({"font.fnt"});
