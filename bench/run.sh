@@ -12,15 +12,19 @@
 # rendering the same glyphs (bench/freetype_floor.cpp); its export of the demo
 # font as packed C tables (the note of their size to /dev/null); and the editor under a
 # pseudo-terminal: the time to its first whole frame, against /bin/true started
-# the same way, and the bytes one pixel toggled writes.
+# the same way, the bytes one pixel toggled writes, and the bytes one move in
+# the map writes, with the cells it draws held against those that change.
 #
 #   bash bench/run.sh [ROUNDS]
+#   bash bench/run.sh --editor [ROUNDS]   (the editor's part alone)
 #
 # Prints the median time of each from one paired run, the peak memory of each
 # (/usr/bin/time -v) and the instructions of each (valgrind --tool=callgrind),
 # with the ratios the targets are set in. Exits 1 if a target is missed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+editor_only=0
+[ "${1:-}" = --editor ] && { editor_only=1; shift; }
 rounds=${1:-2000}
 
 need=()
@@ -35,6 +39,7 @@ command -v pcf2bdf >/dev/null || need+=(pcf2bdf)
 command -v bdftopcf >/dev/null || need+=(xfonts-utils)
 outline_font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 [ -f "$outline_font" ] || need+=(fonts-dejavu-core)
+((editor_only)) && need=()  # the editor's part needs none of them
 if ((${#need[@]})); then
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
     $sudo apt-get update -qq
@@ -53,6 +58,40 @@ work=$(mktemp -d "$parent/fontfile-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$build/demo.fnt" demo.fnt
+
+missed=0
+target() {  # name, value, limit
+    local verdict=met
+    awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }' || { verdict=MISSED; missed=1; }
+    printf '%-46s %6s  (at most %s)  %s\n' "$1" "$2" "$3" "$verdict"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+# The frame ends with the line of keys; the editor quits at once on q.
+cp demo.fnt edit.fnt
+LC_ALL=C.UTF-8 TERM=xterm "$build/first_frame" "$rounds" "? all keys" "$build/glyphpad" edit edit.fnt > frames
+figure() { awk -v name="$1" -v field="${2:-2}" '$1 == name {print $field}' frames; }
+frame_time=$(figure first-frame) pty_true_time=$(figure true) toggle_bytes=$(figure toggle)
+map_bytes=$(figure map-move 2) map_drawn=$(figure map-move 3) map_changed=$(figure map-move 4) map_stray=$(figure map-move 5)
+cmp -s demo.fnt edit.fnt || { echo "the editor changed the font"; exit 1; }
+editor_figures() {
+    printf '%-32s %12s\n' "glyphpad edit, first frame (pty)" "$frame_time" "/bin/true (pty)" "$pty_true_time"
+    printf '%-32s %12s bytes\n' "glyphpad edit, a pixel toggled" "$toggle_bytes"
+    printf '%-32s %12s bytes, %s cells drawn, %s of them changed\n' "glyphpad edit, a move in the map" \
+        "$map_bytes" "$map_drawn" "$map_changed"
+}
+editor_targets() {
+    target "time, edit's first frame / /bin/true (pty)" "$(ratio "$frame_time" "$pty_true_time")" 2.0
+    target "bytes written for a pixel toggled" "$toggle_bytes" 64
+    target "unchanged cells at a map move's runs' ends" "$map_stray" 0
+}
+if ((editor_only)); then
+    printf '\n%s rounds\n' "$rounds"
+    editor_figures
+    echo
+    editor_targets
+    exit $missed
+fi
 cp demo.fnt tail.fnt
 truncate -s +1G tail.fnt
 echo "demo.fnt demo.h" > plain.answers
@@ -83,12 +122,6 @@ echo "       x11.bdf $(stat -c %s x11.bdf) bytes, outline.ttf $(stat -c %s outli
     -- "$build/freetype_floor" outline.ttf 12 \
     -- "$build/glyphpad" export --packed demo.fnt demo_font.h "2>/dev/null" > times
 median() { sed -n "${1}p" times | cut -d' ' -f1; }
-# The frame ends with the line of keys; the editor quits at once on q.
-cp demo.fnt edit.fnt
-LC_ALL=C.UTF-8 TERM=xterm "$build/first_frame" "$rounds" "? all keys" "$build/glyphpad" edit edit.fnt > frames
-figure() { awk -v name="$1" '$1 == name {print $2}' frames; }
-frame_time=$(figure first-frame) pty_true_time=$(figure true) toggle_bytes=$(figure toggle)
-cmp -s demo.fnt edit.fnt || { echo "the editor changed the font"; exit 1; }
 
 # The median peak resident size, in KiB, of 25 runs: five runs each of five
 # fresh copies of the program. The resident size counts the program's file
@@ -154,16 +187,8 @@ printf '%-36s %12s %10s %14s\n' "brimlet, demo font" "$brimlet_time" "$brimlet_p
     "glyphpad import, DejaVu Sans 12 px" "$outline_time" "$outline_peak" "$outline_ir" \
     "FreeType alone, DejaVu Sans 12 px" "$floor_time" "$floor_peak" "$floor_ir" \
     "glyphpad export, demo font, packed C" "$c_time" "$c_peak" "$c_ir"
-printf '%-32s %12s\n' "glyphpad edit, first frame (pty)" "$frame_time" "/bin/true (pty)" "$pty_true_time"
-printf '%-32s %12s bytes\n' "glyphpad edit, a pixel toggled" "$toggle_bytes"
+editor_figures
 echo
-missed=0
-target() {  # name, value, limit
-    local verdict=met
-    awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }' || { verdict=MISSED; missed=1; }
-    printf '%-46s %6s  (at most %s)  %s\n' "$1" "$2" "$3" "$verdict"
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 target "time, brimlet / xxd -i" "$(ratio "$brimlet_time" "$xxd_time")" 1.0
 target "time, brimlet / /bin/true" "$(ratio "$brimlet_time" "$true_time")" 1.25
 target "instructions, brimlet / xxd -i" "$(ratio "$brimlet_ir" "$xxd_ir")" 0.2
@@ -173,8 +198,7 @@ target "time, glyphpad dump / /bin/true" "$(ratio "$dump_time" "$true_time")" 1.
 target "time, glyphpad build / /bin/true" "$(ratio "$build_time" "$true_time")" 1.5
 target "time, glyphpad import / /bin/true" "$(ratio "$import_time" "$true_time")" 2.0
 target "time, glyphpad PNG sheet / /bin/true" "$(ratio "$png_time" "$true_time")" 2.0
-target "time, edit's first frame / /bin/true (pty)" "$(ratio "$frame_time" "$pty_true_time")" 2.0
-target "bytes written for a pixel toggled" "$toggle_bytes" 64
+editor_targets
 target "instructions, import 6x12 BDF / bdftopcf" "$(ratio "$bdf_ir" "$bdftopcf_ir")" 0.5
 target "time, import 6x12 BDF / /bin/true" "$(ratio "$bdf_time" "$true_time")" 1.5
 target "time, import DejaVu Sans 12 px / /bin/true" "$(ratio "$outline_time" "$true_time")" 3.0

@@ -33,6 +33,17 @@ bool terminal_open(TerminalUse use);
 // The terminal as it was found, now.
 void terminal_close();
 
+// Full screen, where the program is watched: at its end, whoever gives the
+// terminal back (the program, or its watcher after a SIGKILL) clears the
+// `count` bytes of `mark` (at most 16) at `offset` in the file at `path`,
+// zeros in their place, if they are still there. A mark found again tells of
+// an end that left the terminal in the program's screen: the program and its
+// watcher killed at once. False where nothing would clear it (no watcher):
+// no mark is to be put then.
+bool terminal_clears_at_end(const char* path, const char* mark, long long offset, int count);
+// Nothing cleared at the end (the file is gone, its name another's to take).
+void terminal_clears_nothing_at_end();
+
 // One key, read whole: its bytes as the terminal sends them, each within the
 // key gap of the one before.
 struct KeyBytes {

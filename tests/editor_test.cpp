@@ -19,6 +19,8 @@
 
 #include "editor/key_table.h"
 #include "font_bytes.h"
+#include "foreign_fonts.h"
+#include "libraries.h"
 #include "process.h"
 #include "screen_model.h"
 #include "tmux.h"
@@ -244,6 +246,120 @@ TEST(Editor, AFontDrawnFromBlankIsTheFontItsDrawingTypedAsATextBuilds) {
                              "###.....\n";
     EXPECT_TRUE(read_file(run.dir.path / "mine.fnt") == build_font(run.dir, text));
     EXPECT_FALSE(std::filesystem::exists(run.recovery("mine.fnt"))) << "a saved edit keeps no recovery file";
+}
+
+// :r takes another font's glyphs as import makes them (--clip's cut, since
+// an editor cannot stop to ask), or a calculator font's records as they are,
+// over those of the edit, in one step: saved,
+// the font holds import's records for the glyphs the source has and GLYPHS
+// names, its own for the rest; u takes them all back at once.
+TEST(Editor, ReadTakesAnotherFontsGlyphsAsImportMakesThemInOneStep) {
+    std::vector<Bitmap> six;
+    for (int i = 0; i < 128; ++i) six.push_back(pattern_bitmap(6, 12, i));
+    // g inks its advance's last column, the wide one stands left of its origin and past the cell.
+    BdfFont bdf{{12, 16, -3, -4}, "ISO10646", "1",
+                {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)},
+                 {103, 5, 1, -2, pattern_bitmap(4, 9, 2)},
+                 {200, 9, -1, 5, pattern_bitmap(9, 3, 3)}}};
+    // Another calculator font, whose a, b and c differ from the edit's.
+    std::string other = full_font("main", "other");
+    for (int glyph = 'a'; glyph <= 'c'; ++glyph)
+        other.replace(record_at(glyph), kRecordSize, glyph_bytes(pattern_glyph(glyph + 1)));
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    auto range = [](int first, int last) {
+        std::vector<int> glyphs;
+        for (int glyph = first; glyph <= last; ++glyph) glyphs.push_back(glyph);
+        return glyphs;
+    };
+    struct Case {
+        const char* what;
+        std::string source;  // the file's name in the run's folder, or a path
+        std::string bytes;   // written there; "" for a font of the system's
+        std::string glyphs;  // :r's GLYPHS, "" for none
+        std::vector<int> taken;
+        std::string said;
+        bool as_they_are = false;  // a calculator font's records, which import does not read
+    };
+    std::vector<Case> cases = {
+        {"a PSF 2 without a table: by position", "six.psf", psf2_font(six, {}), "", range(0, 127),
+         "took 128 glyphs from six.psf"},
+        {"a BDF, one glyph cut at the cell's edge", "three.bdf", bdf_text(bdf), "", {65, 103, 200},
+         "took 3 glyphs from three.bdf, 1 cut at the cell's edges"},
+        {"a BDF, GLYPHS naming some", "three.bdf", bdf_text(bdf), "'A'-'z'", {65, 103},
+         "took 2 glyphs from three.bdf"},
+        {"a calculator font, its records as they are", "other.fnt", other, "'a'-'c'", range('a', 'c'),
+         "took 3 glyphs from other.fnt", true},
+    };
+    if (kFreetype.found && std::filesystem::exists(dejavu))
+        cases.push_back({"a TrueType font through FreeType", dejavu, "", "'A'-'Z'", range('A', 'Z'),
+                         "took 26 glyphs from " + dejavu});
+    else
+        std::printf("the TrueType case is left out: %s\n", kFreetype.found ? "no DejaVu Sans" : "built without " FREETYPE_LACKED);
+    const std::string before = edited_font();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorRun run;
+        run.dir.write("font.fnt", before);
+        if (!c.bytes.empty()) run.dir.write(c.source, c.bytes);
+        std::string records = c.bytes;
+        if (!c.as_they_are) {
+            Command import = {GLYPHPAD_PATH, "import", "--clip", c.source, "imported.fnt"};
+            if (!c.glyphs.empty()) import.insert(import.begin() + 2, {"--glyphs", c.glyphs});
+            PipedRun imported = run_piped(import, run.dir.path, "");
+            ASSERT_EQ(exit_code(imported.status), 0) << imported.errors;
+            records = read_file(run.dir.path / "imported.fnt");
+        }
+        std::string expected = before;
+        for (int glyph : c.taken) expected.replace(record_at(glyph), kRecordSize, records, record_at(glyph), kRecordSize);
+
+        run.start({"font.fnt"});
+        run.shows("glyph 65");
+        run.type(":r " + c.source + (c.glyphs.empty() ? "" : " " + c.glyphs) + "\r");
+        run.shows(c.said);
+        run.type(kSave);
+        run.shows("wrote font.fnt");
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == expected) << "the glyphs taken are not import's";
+        run.type("u");
+        run.shows("undone: glyph " + std::to_string(c.taken.front()) + " and " + std::to_string(c.taken.size() - 1) +
+                  " more");
+        run.type(kSave);
+        run.shows("wrote font.fnt");
+        EXPECT_TRUE(read_file(run.dir.path / "font.fnt") == before) << "one u did not take them all back";
+        run.type("q");
+        EXPECT_EQ(exit_code(run.finish()), 0);
+    }
+}
+
+// What :r cannot take a glyph from is said on the bottom line, and the edit
+// stays as it was: nothing to save, q quits without asking.
+TEST(Editor, ReadSaysWhyItTakesNothingAndChangesNothing) {
+    EditorRun run;
+    run.dir.write("font.fnt", edited_font());
+    run.dir.write("notes.txt", "a text, not a font\n");
+    run.dir.write("a.bdf", bdf_text(BdfFont{{5, 7, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
+    std::filesystem::create_directory(run.dir.path / "folder");
+    const std::map<std::string, std::string> before = contents_of(run.dir.path);
+    run.start({"font.fnt"});
+    run.shows("glyph 65");
+    const struct {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {":r notes.txt", "notes.txt is a plain text: no font to take glyphs from"},
+        {":r gone.bdf", "gone.bdf cannot be opened: No such file or directory"},
+        {":r folder", "folder is not a regular file: :r takes glyphs from a font's file"},
+        {":r a.bdf 'B'", "a.bdf has none of the glyphs named"},
+        {":r a.bdf 300", "r takes glyphs as ranges such as 32-126 or 'A'-'Z', not 300"},
+        {":r", "r takes FONT [GLYPHS]"},
+    };
+    for (const auto& c : cases) {
+        run.type(std::string(c.line) + "\r");
+        EXPECT_TRUE(run.shows(c.said)) << c.line;
+        run.type("\x1b");
+    }
+    run.type("q");
+    EXPECT_EQ(exit_code(run.finish()), 0);
+    EXPECT_TRUE(contents_of(run.dir.path) == before);
 }
 
 // :name warns, as import and build do, of a name brimlet's header would not
@@ -1935,12 +2051,48 @@ TEST_F(EditorInTmux, KilledFromOutsideItLeavesTheTerminalAsItWasAndTheNextStartO
         tmux.line("clear; " + editor + "; echo ended $?");
         tmux.shows("abc.fnt has an edit that was never saved,");
         tmux.shows("It changes glyph 65.");
+        EXPECT_EQ(tmux.screen().find("type reset"), std::string::npos) << "the terminal was given back";
         tmux.keys({"d"});
         tmux.shows("the kept edit is discarded");
         tmux.keys({"q"});
         tmux.shows("ended 0");
         EXPECT_FALSE(std::filesystem::exists(tmux.dir.path / ".abc.fnt.recovery"));
     }
+}
+
+// Killed together with its watcher, nobody gives the terminal back: tmux finds
+// its pane still on the editor's screen, reporting the mouse. The next start
+// says so, once, in its question about the edit left.
+TEST_F(EditorInTmux, KilledWithItsWatcherTheNextStartSaysTheTerminalWasLeftInItsScreen) {
+    Tmux tmux(80, 24);
+    tmux.dir.write("abc.fnt", three_letters(tmux.dir));
+    std::string editor = "'" + std::string(GLYPHPAD_PATH) + "' edit abc.fnt";
+    tmux.line(editor + "; echo ended $?");
+    tmux.shows("glyph 65 'A'");
+    tmux.keys({"Space"});
+    tmux.shows("[+]");
+    pid_t watcher = tmux.running();
+    pid_t edit = editor_under(watcher);
+    // The editor stopped first, so that it cannot mend the terminal when its watcher goes.
+    send(edit, SIGSTOP);
+    send(watcher, SIGKILL);
+    send(edit, SIGKILL);
+    tmux.shows("ended 137");
+    auto pane = [&](const char* format) { return tmux.run({"display-message", "-p", format}).output; };
+    EXPECT_EQ(pane("#{alternate_on} #{mouse_any_flag}"), "1 1\n") << "the terminal was given back after all";
+
+    const std::string told = "That edit ended with the terminal left in the editor's screen: if your terminal";
+    tmux.line("reset; clear; " + editor + "; echo ended $?");
+    tmux.shows("abc.fnt has an edit that was never saved,");
+    tmux.shows(told);
+    tmux.keys({"q"});
+    tmux.shows("ended 0");
+    // Said once: the edit is still there to offer, the terminal's tale not.
+    tmux.line("clear; " + editor + "; echo ended $?");
+    tmux.shows("abc.fnt has an edit that was never saved,");
+    EXPECT_EQ(tmux.screen().find(told), std::string::npos);
+    tmux.keys({"q"});
+    tmux.shows("ended 0");
 }
 
 }  // namespace

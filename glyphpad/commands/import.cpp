@@ -1,12 +1,11 @@
-// import: a font of another format as a calculator font.
-#include <cerrno>
+// import: a font of another format as a calculator font; the reading and
+// making of its glyphs is importing/'s.
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "base/destination.h"
 #include "base/messages.h"
-#include "base/utf8.h"
 #include "calculator_name.h"
 #include "commands/charset.h"
 #include "commands/commands.h"
@@ -16,309 +15,10 @@
 #include "font/font_layout.h"
 #include "font/glyph_ink.h"
 #include "font/kept_spacing.h"
-#include "formats/cell_font.h"
-#include "formats/foreign_font.h"
-#include "gzip_input.h"
-#include "mapped_input.h"
+#include "importing/importing.h"
 #include "output_file.h"
 
 namespace {
-
-// "glyph 103 (U+0067, 8x16)": a source's glyph, for a message.
-void describe(int index, const CellGlyph& glyph, const Options& options, const CharacterMap& map,
-              char (&text)[64]) {
-    long character = map.codes[index];
-    if (options.codes == Codes::unicode && character >= 0) {
-        std::snprintf(text, sizeof text, "glyph %d (U+%04lX, %dx%d)", index, character, glyph.source_width,
-                      glyph.source_height);
-    } else {
-        std::snprintf(text, sizeof text, "glyph %d (%dx%d)", index, glyph.source_width, glyph.source_height);
-    }
-}
-
-// A source none of whose glyphs lands in the 255 would make an all-blank font:
-// the codes it has instead, briefly, where the reader tells them.
-bool lands_a_glyph(const SourceFont& font, Failure& failure) {
-    for (int index = 0; index < kGlyphCount; ++index)
-        if (font.glyphs[index].present || font.unreadable[index].error != 0) return true;
-    const char* shown = font.unicode_codes ? "U+%04lX" : "%ld";
-    char codes[64];
-    std::snprintf(codes, sizeof codes, shown, font.lowest_code);
-    if (font.highest_code != font.lowest_code) {
-        std::snprintf(codes + std::strlen(codes), sizeof codes - std::strlen(codes), " to ");
-        std::snprintf(codes + std::strlen(codes), sizeof codes - std::strlen(codes), shown, font.highest_code);
-    }
-    char what[sizeof Failure::what];
-    int length = std::snprintf(what, sizeof what, "no glyph of the source lands in the %d", kGlyphCount);
-    char* rest = what + length;
-    std::size_t room = sizeof what - static_cast<std::size_t>(length);
-    bool one = font.coded_glyphs == 1;
-    if (font.source_glyphs == 0) {
-        std::snprintf(rest, room, ": it has no glyph at all");
-    } else if (font.source_glyphs > 0 && font.coded_glyphs == 0) {
-        std::snprintf(rest, room, ": none of its %ld glyphs has a code", font.source_glyphs);
-    } else if (font.source_glyphs > 0) {
-        std::snprintf(rest, room, ": its %ld glyph%s %s %s%s", font.coded_glyphs, one ? "" : "s",
-                      one ? "has code" : "have codes", codes,
-                      font.coded_glyphs < font.source_glyphs ? ", the others none" : "");
-    }
-    return fail(failure, 0, what);
-}
-
-// "32-64,66-126": the glyphs the source gives among those taken, as --glyphs
-// names them; false for none, or too many ranges to offer.
-bool put_ranges(const SourceFont& font, char (&text)[128]) {
-    std::size_t length = 0;
-    text[0] = '\0';
-    for (int first = 0; first < kGlyphCount; ++first) {
-        auto taken = [&](int index) { return font.glyphs[index].present; };
-        if (!taken(first)) continue;
-        int last = first;
-        while (last + 1 < kGlyphCount && taken(last + 1)) ++last;
-        int wrote = first == last ? std::snprintf(text + length, sizeof text - length, "%s%d", length > 0 ? "," : "", first)
-                                  : std::snprintf(text + length, sizeof text - length, "%s%d-%d", length > 0 ? "," : "",
-                                                  first, last);
-        if (wrote < 0 || static_cast<std::size_t>(wrote) >= sizeof text - length) return false;
-        length += static_cast<std::size_t>(wrote);
-        first = last;
-    }
-    return length > 0;
-}
-
-// Glyphs the source holds that its reader could not draw fail the import,
-// unless --glyphs leaves them out: the first few named, with the reader's
-// reason, the rest counted, and the --glyphs that leaves them out offered.
-bool reads_every_glyph(const char* source, const SourceFont& font, const Options& options, const CharacterMap& map) {
-    constexpr int kNamed = 8;
-    int count = 0;
-    char what[320];
-    for (int index = 0; index < kGlyphCount; ++index) {
-        const UnreadableGlyph& glyph = font.unreadable[index];
-        if (glyph.error == 0 || !options.glyphs.contains(index) || ++count > kNamed) continue;
-        long character = map.codes[index];
-        char named[32];
-        if (options.codes == Codes::unicode && character >= 0) {
-            std::snprintf(named, sizeof named, "glyph %d (U+%04lX)", index, character);
-        } else {
-            std::snprintf(named, sizeof named, "glyph %d", index);
-        }
-        std::snprintf(what, sizeof what, "%s: FreeType cannot render it: %s (error %d)", named,
-                      glyph.why != nullptr ? glyph.why : "an error it does not name", glyph.error);
-        note(source, 0, what);
-    }
-    if (count == 0) return true;
-    if (count > kNamed) {
-        std::snprintf(what, sizeof what, "and %d other glyphs cannot be read", count - kNamed);
-        note(source, 0, what);
-    }
-    char ranges[128];
-    int length = std::snprintf(what, sizeof what, "%d glyph%s of the font cannot be read, so nothing is written: "
-                               "--glyphs leaves %s out", count, count == 1 ? "" : "s", count == 1 ? "it" : "them");
-    if (length > 0 && put_ranges(font, ranges))
-        std::snprintf(what + length, sizeof what - static_cast<std::size_t>(length), " (--glyphs %s)", ranges);
-    say(source, 0, what);
-    return false;
-}
-
-// How far the ink goes past one edge of the cell: "2 rows below it (rows 12
-// to 13)", after what `text` holds, the last of them after an "and".
-void put_overflow(char* text, std::size_t size, int count, const char* unit, const char* where, int first,
-                  bool last) {
-    std::size_t length = std::strlen(text);
-    const char* before = length == 0 ? "" : last ? " and " : ", ";
-    const char* plural = count == 1 ? "" : "s";
-    if (count == 1) {
-        std::snprintf(text + length, size - length, "%s1 %s %s it (%s %d)", before, unit, where, unit, first);
-    } else {
-        std::snprintf(text + length, size - length, "%s%d %ss %s it (%s%s %d to %d)", before, count, unit, where,
-                      unit, plural, first, first + count - 1);
-    }
-}
-
-// Where the font's ink falls outside the cell, and the shift that would bring
-// it in, if one does: for a font that does not fit.
-void describe_overflow(const CellFont& font, const Options& options, char (&where)[160], char (&cure)[160]) {
-    int above = font.ink_top < 0 ? -font.ink_top : 0;
-    int below = font.ink_bottom >= kRowCount ? font.ink_bottom - (kRowCount - 1) : 0;
-    int left = font.ink_left < 0 ? -font.ink_left : 0;
-    int right = font.ink_right >= kColumnCount ? font.ink_right - (kColumnCount - 1) : 0;
-    where[0] = '\0';
-    int sides = 0;
-    for (int side : {above, below, left, right}) sides += side > 0 ? 1 : 0;
-    int told = 0;
-    if (above > 0) put_overflow(where, sizeof where, above, "row", "above", -above, ++told == sides && told > 1);
-    if (below > 0) put_overflow(where, sizeof where, below, "row", "below", kRowCount, ++told == sides && told > 1);
-    if (left > 0) put_overflow(where, sizeof where, left, "column", "left of", -left, ++told == sides && told > 1);
-    if (right > 0) put_overflow(where, sizeof where, right, "column", "right of", kColumnCount, ++told == sides && told > 1);
-    int rows = font.ink_bottom - font.ink_top + 1;
-    int columns = font.ink_right - font.ink_left + 1;
-    // Below 4 pixels a size draws no glyph smaller that would fit.
-    bool can_shrink = font.scalable && (options.size == 0 || options.size > 3);
-    const char* smaller = can_shrink ? ", or a smaller --size draws them smaller" : "";
-    if (rows > kRowCount || columns > kColumnCount) {
-        bool tall = rows > kRowCount;
-        std::snprintf(cure, sizeof cure, "no --shift fits them: their ink spans %d %s, the cell %d; --clip cuts them at "
-                      "its edges%s", tall ? rows : columns, tall ? "rows" : "columns", tall ? kRowCount : kColumnCount,
-                      smaller);
-        return;
-    }
-    int x = options.shift_x + (left > 0 ? left : -right);
-    int y = options.shift_y + (above > 0 ? above : -below);
-    bool shifted = options.shift_x != 0 || options.shift_y != 0;
-    if (x == 0 && y == 0) {
-        std::snprintf(cure, sizeof cure, "without --shift %d,%d they fit; --clip cuts them at the cell's edges%s",
-                      options.shift_x, options.shift_y, smaller);
-    } else if (shifted) {
-        std::snprintf(cure, sizeof cure, "--shift %d,%d in place of %d,%d moves them in; --clip cuts them at the "
-                      "cell's edges%s", x, y, options.shift_x, options.shift_y, smaller);
-    } else {
-        std::snprintf(cure, sizeof cure, "--shift %d,%d moves them in; --clip cuts them at the cell's edges%s", x, y,
-                      smaller);
-    }
-}
-
-// Glyphs whose ink falls outside the cell fail the import, unless --clip cuts
-// them: which, where, and what would bring them in, said; false then.
-bool fits_the_cell(const char* source, const CellFont& font, const Options& options, const CharacterMap& map) {
-    int first = -1;
-    int count = 0;
-    for (int index = 0; index < kGlyphCount; ++index) {
-        if (!font.glyphs[index].cut) continue;
-        if (first < 0) first = index;
-        ++count;
-    }
-    if (count == 0 || options.clip) return true;
-    char glyph[64];
-    describe(first, font.glyphs[first], options, map, glyph);
-    char where[160];
-    char cure[160];
-    describe_overflow(font, options, where, cure);
-    char what[320];
-    if (count == 1) {
-        std::snprintf(what, sizeof what, "%s does not fit the %dx%d cell: its ink reaches %s", glyph, kColumnCount,
-                      kRowCount, where);
-    } else {
-        std::snprintf(what, sizeof what, "%s and %d other glyph%s do not fit the %dx%d cell: their ink reaches %s",
-                      glyph, count - 1, count == 2 ? "" : "s", kColumnCount, kRowCount, where);
-    }
-    note(source, 0, what);
-    note(source, 0, cure);
-    return false;
-}
-
-// "rows -2 to -1 (5 pixels)": the lines of one side of the cell that a cut
-// glyph's ink reached, after what `text` holds.
-void put_cut_side(char* text, std::size_t size, const char* unit, int first, int last, int pixels) {
-    if (pixels == 0) return;
-    std::size_t length = std::strlen(text);
-    const char* before = length == 0 ? "" : ", ";
-    const char* plural = pixels == 1 ? "" : "s";
-    if (first == last) {
-        std::snprintf(text + length, size - length, "%s%s %d (%d pixel%s)", before, unit, first, pixels, plural);
-    } else {
-        std::snprintf(text + length, size - length, "%s%ss %d to %d (%d pixel%s)", before, unit, first, last, pixels,
-                      plural);
-    }
-}
-
-// Each glyph --clip cut, named, with the rows and columns of its ink it lost.
-void note_the_cuts(const char* source, const CellFont& font, const Options& options, const CharacterMap& map) {
-    char glyph[64];
-    char what[sizeof Failure::what];
-    for (int index = 0; index < kGlyphCount; ++index) {
-        const CellGlyph& cell = font.glyphs[index];
-        if (!cell.cut) continue;
-        describe(index, cell, options, map, glyph);
-        char lost[160] = "";
-        put_cut_side(lost, sizeof lost, "row", cell.ink_top, -1, cell.lost.above);
-        put_cut_side(lost, sizeof lost, "row", kRowCount, cell.ink_bottom, cell.lost.below);
-        put_cut_side(lost, sizeof lost, "column", cell.ink_left, -1, cell.lost.left);
-        put_cut_side(lost, sizeof lost, "column", kColumnCount, cell.ink_right, cell.lost.right);
-        std::snprintf(what, sizeof what, "%s: cut at the cell's edges, losing %s", glyph, lost);
-        note(source, 0, what);
-    }
-}
-
-// The spacing the widths are made with: the one given, the one the font's
-// export recorded, or, chosen here, 0 where some glyph inks its advance's
-// last column (a character cell font, box drawing), 1 where none does.
-// `kept` where the new font keeps it in its tail for export and sample.
-struct ChosenSpacing {
-    int columns = 1;
-    bool kept = false;
-    bool chosen = false;
-};
-
-ChosenSpacing choose_spacing(const CellFont& font, const Options& options) {
-    if (options.spacing_given) return {options.spacing, options.spacing != 1, false};
-    if (font.spacing >= 0) return {font.spacing, font.spacing_kept, false};
-    int spacing = font.last_column_inked ? 0 : 1;
-    return {spacing, spacing != 1, true};
-}
-
-// The spacing chosen, where it is not the blank column sample and export add by default.
-void note_the_spacing(const char* source, const CellFont& font, const ChosenSpacing& spacing) {
-    if (!spacing.chosen || spacing.columns == 1) return;
-    int inked = 0;
-    int touching = 0;
-    for (const CellGlyph& glyph : font.glyphs) {
-        inked += glyph.inked ? 1 : 0;
-        touching += glyph.last_column_inked ? 1 : 0;
-    }
-    char what[320];
-    std::snprintf(what, sizeof what, "spacing %d: %d of its %d inked glyphs ink the last column of their advance, so "
-                  "each width is its advance, and the font keeps that spacing for export and sample", spacing.columns,
-                  touching, inked);
-    note(source, 0, what);
-}
-
-// The glyph's width: its advance less the spacing, as far as the cell's 8
-// columns go; 0 for a glyph the source has not.
-int width_of(const CellGlyph& glyph, int spacing) {
-    if (glyph.advance == kNoAdvance) return numbers_from_drawing(glyph.rows).values[kRecordWidth];
-    return glyph.present ? shown_width(glyph.advance - spacing) : 0;
-}
-
-// Each glyph that moved alone said, and those whose ink goes past their
-// width: the first few named, the rest counted.
-void note_the_moves(const char* source, const CellFont& font, const Options& options, const CharacterMap& map,
-                    int spacing) {
-    constexpr int kNamed = 8;
-    char glyph[64];
-    char what[320];
-    int bearings_dropped = 0;
-    int past_width = 0;
-    for (int index = 0; index < kGlyphCount; ++index) {
-        const CellGlyph& cell = font.glyphs[index];
-        if (!cell.inked || cell.cut) continue;
-        if (cell.moved < 0 && !options.align_ink) ++bearings_dropped;
-        if (cell.moved > 0 && !options.align_ink) {
-            describe(index, cell, options, map, glyph);
-            std::snprintf(what, sizeof what, "%s: its ink begins %d column%s left of its origin: moved right alone",
-                          glyph, cell.moved, cell.moved == 1 ? "" : "s");
-            note(source, 0, what);
-        }
-        // Its own ink against its width: the whole font's shift aside.
-        int width = width_of(cell, spacing);
-        int ink_right = cell.ink_right - options.shift_x;
-        if (ink_right + 1 <= width || ++past_width > kNamed) continue;
-        describe(index, cell, options, map, glyph);
-        std::snprintf(what, sizeof what, "%s: its ink reaches column %d, past its width of %d (its advance %d less the "
-                      "spacing %d): the ink is kept", glyph, ink_right, width, cell.advance, spacing);
-        note(source, 0, what);
-    }
-    if (past_width > kNamed) {
-        std::snprintf(what, sizeof what, "and %d other glyphs' ink goes past their width: the ink is kept",
-                      past_width - kNamed);
-        note(source, 0, what);
-    }
-    if (bearings_dropped == 0) return;
-    std::snprintf(what, sizeof what, "%d glyph%s stand%s nearer the cell's left edge than %s left bearing: the cell "
-                  "has no room for %s ink beside it", bearings_dropped, bearings_dropped == 1 ? "" : "s",
-                  bearings_dropped == 1 ? "s" : "", bearings_dropped == 1 ? "its" : "their",
-                  bearings_dropped == 1 ? "its" : "their");
-    note(source, 0, what);
-}
 
 void name_the_font(const char* source_name, const char* font_name, const Options& options, const CellFont& font,
                    unsigned char (&bytes)[kFullFontSize]) {
@@ -348,22 +48,6 @@ void name_the_font(const char* source_name, const char* font_name, const Options
     store_name(bytes + kNameOffset, names.name);
 }
 
-// Each glyph's drawing and the numbers it gives, but for its width: its
-// advance less the spacing, so that the glyphs set one after the other stand
-// where the source sets them, as far as the cell allows (ink past it kept).
-void fill_records(const CellFont& font, int spacing, unsigned char (&bytes)[kFullFontSize]) {
-    for (int index = 0; index < kGlyphCount; ++index) {
-        const CellGlyph& glyph = font.glyphs[index];
-        unsigned char* record = record_of(bytes, index);
-        std::memcpy(record + kRecordRows, glyph.rows, kRowCount);
-        GlyphNumbers numbers = numbers_from_drawing(glyph.rows);
-        if (glyph.present) numbers.values[kRecordWidth] = width_of(glyph, spacing);
-        for (int i = 0; i < 3; ++i) record[kRecordNumbers[i]] = static_cast<unsigned char>(numbers.values[i]);
-        if (glyph.present && glyph.numbered)
-            for (int i = 0; i < 3; ++i) record[kRecordNumbers[i]] = glyph.numbers[i];
-    }
-}
-
 // A sheet's drawings over the font it was drawn from: the base's header, names
 // and tail, and each glyph whose drawing is unchanged the base's whole; one
 // drawn anew takes its drawing's numbers, but for a width the base pinned
@@ -389,6 +73,25 @@ void put_onto_base(const BaseBytes& base, const Options& options, unsigned char 
     store_name(bytes + kFolderOffset, names.folder);
     store_name(bytes + kNameOffset, names.name);
 }
+
+// 0, or the status after a message: a source of another kind than the fonts
+// import reads and PNG sheets, told by what it holds (once inflated), or a PSF
+// font or a sheet given a baseline.
+int refuse_the_source(FileKind kind, const char* source_name, const Options& options) {
+    if (Refusal refusal = why_not(kind, Reads::foreign_font); refusal.refuses())
+        return say(shown_input(source_name), 0, refusal.text);
+    if (options.onto != nullptr && kind.kind != Kind::png_picture)
+        return say(shown_input(source_name), 0,
+                   "--onto puts a PNG sheet's drawings over the font it was drawn from: this source is no sheet", 2);
+    if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
+    return say(shown_input(source_name), 0,
+               kind.kind == Kind::psf_font
+                   ? "is a PSF font: --baseline places a font by its baseline, which PSF has not (--shift moves it)"
+                   : "is a PNG sheet: --baseline places a font by its baseline, a sheet's glyphs stand in their cells",
+               2);
+}
+
+void put_note(const char* file, const char* what) { note(file, 0, what); }
 
 // A sheet's carried font: its header bytes (--name still names it).
 void put_carried(const CarriedFont& carried, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
@@ -421,102 +124,6 @@ void note_the_band(const char* source_name, const SourceFont& source, const Opti
     }
 }
 
-// A glyph of the set's last code, which the 255 have no place for, said.
-void note_the_last_code(const char* source_name, const SourceFont& source, const CharacterMap& map) {
-    if (source.past_the_last < 0) return;
-    char what[160];
-    std::snprintf(what, sizeof what, "its glyph of U+%04lX, code %d of %s, is left out: the font's glyphs end at %d",
-                  source.past_the_last, kCodeCount - 1, map.shown, kGlyphCount - 1);
-    note(shown_input(source_name), 0, what);
-}
-
-// What the import says of the source, before anything else.
-void note_the_source(const char* source_name, const SourceFont& source, const CharacterMap& map) {
-    const char* source_shown = shown_input(source_name);
-    if (source.by_position && source.unmapped_charset[0] != '\0') {
-        char what[160];
-        std::snprintf(what, sizeof what, "tells its characters in %s, which glyphpad has no map of: read by position",
-                      source.unmapped_charset);
-        note(source_shown, 0, what);
-    } else if (source.by_position) {
-        note(source_shown, 0, "tells no characters of its glyphs: read by position");
-    }
-
-    if (source.left_out == 0) return;
-    char what[320];
-    std::size_t name = std::strcspn(source.other_charset, " ");  // "latin2", of "latin2 (ISO 8859-2)"
-    std::snprintf(what, sizeof what, "is a font of %s: %d of its characters %s no glyph in %s (--charset %.*s keeps %s)",
-                  source.other_charset, source.left_out, source.left_out == 1 ? "has" : "have", map.shown,
-                  static_cast<int>(name), source.other_charset, source.left_out == 1 ? "it" : "them");
-    note(source_shown, 0, what);
-}
-
-// 0, or the status after a message: a source of another kind than the fonts
-// import reads and PNG sheets, told by what it holds (once inflated), or a PSF
-// font or a sheet given a baseline.
-int refuse_the_source(FileKind kind, const char* source_name, const Options& options) {
-    if (Refusal refusal = why_not(kind, Reads::foreign_font); refusal.refuses())
-        return say(shown_input(source_name), 0, refusal.text);
-    if (options.onto != nullptr && kind.kind != Kind::png_picture)
-        return say(shown_input(source_name), 0,
-                   "--onto puts a PNG sheet's drawings over the font it was drawn from: this source is no sheet", 2);
-    if (options.baseline == 0 || (kind.kind != Kind::psf_font && kind.kind != Kind::png_picture)) return 0;
-    return say(shown_input(source_name), 0,
-               kind.kind == Kind::psf_font
-                   ? "is a PSF font: --baseline places a font by its baseline, which PSF has not (--shift moves it)"
-                   : "is a PNG sheet: --baseline places a font by its baseline, a sheet's glyphs stand in their cells",
-               2);
-}
-
-constexpr char kCutShort[] = "glyphpad: the font being imported was cut short while it was read\n";
-
-// Where a source is read from: a regular file that is not gzip-compressed as
-// it is (and a font FreeType reads, which may be large and is read in part,
-// mapped into memory), without zlib; anything else (a pipe, standard input,
-// gzip data) through zlib, which inflates it or passes it on.
-struct Source {
-    InputFile& input;
-    GzipInput gzip;
-    bool plain = false;
-    const unsigned char* start = nullptr;  // its first bytes, as inflated
-    std::size_t count = 0;
-
-    explicit Source(InputFile& file) : input(file) {}
-
-    // False, with the failure set, when it cannot be read.
-    bool open(Failure& failure) {
-        if (input.seek(0)) {
-            count = input.peek(&start);
-            if (input.error != 0) return fail(failure, 0, "cannot be read", input.error);
-            plain = count < 2 || start[0] != 0x1F || start[1] != 0x8B;
-            if (plain) return true;
-            input.seek(0);
-        }
-        if (!gzip.open(input.descriptor)) return fail(failure, 0, "cannot be read", gzip.error_number);
-        count = gzip.peek(&start);
-        return true;
-    }
-    FileKind kind() {
-        if (plain) return kind_of(start, count);
-        if (gzip.error != nullptr || gzip.error_number != 0 || gzip.needs_zlib) return FileKind{Kind::gzip};  // the reading says why
-        return gzip.compressed() ? kind_inside_gzip(start, count) : kind_of(start, count);
-    }
-    bool read(const Selection& selection, SourceFont& font, Failure& failure) {
-        MappedInput mapped;
-        const KindRow* format = plain ? format_of_source(start, count) : nullptr;
-        if (format != nullptr && format->mapped && map_input(input.descriptor, kLargestSource, kCutShort, mapped)) {
-            bool read = read_foreign_font(mapped.bytes, mapped.size, selection, font, failure);
-            unmap_input(mapped);
-            return read;
-        }
-        const unsigned char* bytes = nullptr;
-        std::size_t size = 0;
-        bool whole = plain ? read_source(input, bytes, size, failure) : read_source(gzip, bytes, size, failure);
-        return whole && read_foreign_font(bytes, size, selection, font, failure);
-    }
-    void close() { gzip.close(); }
-};
-
 }  // namespace
 
 int run_import(const Operands& operands, const Options& options) {
@@ -526,17 +133,27 @@ int run_import(const Operands& operands, const Options& options) {
     if (int status = take_charset(options, map); status != 0) return status;
     InputFile input;
     if (!open_input(input, source_name)) return cannot(source_name, "cannot be opened");
-    Source source(input);
+    ImportSource source(input);
     static SourceFont glyphs;
     glyphs = SourceFont{};  // a process may import more than once (the fuzz target does)
     static CellFont font;
     static unsigned char bytes[kFullFontSize];
+    ImportSettings settings;
+    settings.codes = options.codes;
+    settings.map = &map;
+    settings.size = options.size;
+    settings.glyphs = &options.glyphs;
+    settings.placement = Placement{options.baseline, options.shift_x, options.shift_y, options.align_ink};
+    settings.clip = options.clip;
+    settings.spacing = options.spacing;
+    settings.spacing_given = options.spacing_given;
+    ImportNotes notes;
+    notes.put = put_note;
     Failure failure;
     bool opened = source.open(failure);
     int refused = opened ? refuse_the_source(source.kind(), source_name, options) : 0;
     if (refused == 0) refused = refuse_the_output(input, font_name, {Kind::calculator_font}, options.force);
-    Selection selection{options.codes, &map, options.size};
-    bool imported = refused == 0 && opened && source.read(selection, glyphs, failure);
+    bool imported = refused == 0 && opened && source.read(settings, glyphs, failure);
     source.close();
     input.close();
     if (refused != 0) return refused;
@@ -544,20 +161,12 @@ int run_import(const Operands& operands, const Options& options) {
     static BaseBytes base;
     if (options.onto != nullptr && !read_base_font(options.onto, base, failure))
         return report(failure, source_name, font_name, out);
-    note_the_source(source_name, glyphs, map);
-    if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);
-    note_the_last_code(source_name, glyphs, map);
-    // Only the glyphs --glyphs names are taken, and they alone decide the fit.
-    for (int index = 0; index < kGlyphCount; ++index)
-        if (!options.glyphs.contains(index)) glyphs.glyphs[index].present = false;
     const char* shown = shown_input(source_name);
-    if (!reads_every_glyph(shown, glyphs, options, map)) return 1;
-    place_font(glyphs, Placement{options.baseline, options.shift_x, options.shift_y, options.align_ink}, font);
-    if (!fits_the_cell(shown, font, options, map)) return 1;
-    note_the_cuts(shown, font, options, map);
-    ChosenSpacing spacing = choose_spacing(font, options);
-    note_the_spacing(shown, font, spacing);
-    note_the_moves(shown, font, options, map, spacing.columns);
+    note_the_source(shown, glyphs, map, notes);
+    if (!imported || !lands_a_glyph(glyphs, failure)) return report(failure, source_name, font_name, out);
+    note_the_last_code(shown, glyphs, map, notes);
+    ChosenSpacing spacing;
+    if (!place_glyphs(shown, glyphs, settings, notes, font, spacing)) return 1;
     std::memset(bytes, 0, sizeof bytes);
     name_the_font(source_name, font_name, options, font, bytes);
     fill_records(font, spacing.columns, bytes);

@@ -42,6 +42,12 @@ void load_font(EditedFont& font, const unsigned char* bytes, std::size_t count) 
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) take_pins_from_numbers(font, glyph);
 }
 
+void put_record(EditedFont& font, int glyph, const unsigned char* record) {
+    std::memcpy(record_in(font, glyph), record, kRecordLength);
+    take_pins_from_numbers(font, glyph);
+    cover(font, record_end(glyph));
+}
+
 void new_font(EditedFont& font, const char* folder, const char* name) {
     std::memset(font.bytes, 0, sizeof font.bytes);
     std::memset(font.pins, 0, sizeof font.pins);

@@ -31,6 +31,10 @@ inline const unsigned char* rows_of(const EditedFont& font, int glyph) {
 // A font read from its first `count` bytes: a number other than its drawing's
 // is pinned (as dump writes it), the rest follow.
 void load_font(EditedFont& font, const unsigned char* bytes, std::size_t count);
+// A glyph's whole record put in place (a font's, another's glyph), its
+// numbers other than its drawing's pinned as a font read has them, the file
+// made long enough to hold it.
+void put_record(EditedFont& font, int glyph, const unsigned char* record);
 // A new font: every glyph blank, the names given.
 void new_font(EditedFont& font, const char* folder, const char* name);
 

@@ -11,6 +11,7 @@
 #include "editor/font_files.h"
 #include "editor/key_table.h"
 #include "calculator_name.h"
+#include "font/glyph_ranges.h"
 #include "font/name_warning.h"
 #include "pictures/sample.h"
 #include "utf8_codec.h"
@@ -488,6 +489,43 @@ void pin_guide(Editor& editor, Guide guide, const char* value) {
     pin = static_cast<int>(given);
 }
 
+// ":r FONT [GLYPHS]": FONT the first word, GLYPHS the rest, as --glyphs takes
+// them; one step, undone as one.
+void take_glyphs_from(Editor& editor, const char* words) {
+    static char name[kLongestLine];
+    std::size_t length = std::strcspn(words, " ");
+    if (length == 0) {
+        show_message(editor, true, "r takes FONT [GLYPHS]: the glyphs of another font, 'A'-'Z' or 32-126 for some");
+        return;
+    }
+    std::memcpy(name, words, length);
+    name[length] = '\0';
+    const char* ranges = words + length;
+    while (*ranges == ' ') ++ranges;
+    static GlyphSet glyphs;
+    glyphs = GlyphSet{};
+    QuotedGlyph refused;
+    if (*ranges != '\0' && !parse_glyph_ranges(ranges, glyphs, refused)) {
+        char why[112] = "";
+        if (refused.length > 0) why_no_glyph(refused, why);
+        if (why[0] != '\0')
+            show_message(editor, true, "r: %s", why);
+        else
+            show_message(editor, true, "r takes glyphs as ranges such as 32-126 or 'A'-'Z', not %.60s", ranges);
+        return;
+    }
+    static EditedFont to;
+    TakenGlyphs taken{};
+    end_the_stroke(editor);
+    if (!take_glyphs(editor, name, glyphs, to, taken)) return;
+    editor.lifted = false;
+    record_whole_change(editor.history, editor.font, to);
+    keep_the_edit(editor);
+    char cut[64] = "";
+    if (taken.cut > 0) std::snprintf(cut, sizeof cut, ", %d cut at the cell's edges", taken.cut);
+    show_message(editor, false, "took %d glyph%s from %.120s%s", taken.count, taken.count == 1 ? "" : "s", name, cut);
+}
+
 // The words of a command line: the first, and the rest after the blanks that follow it.
 bool command_is(const char* line, const char* word, const char** rest) {
     std::size_t length = std::strlen(word);
@@ -529,6 +567,7 @@ void run_command(Editor& editor, const char* line) {
     if (command_is(line, "xheight", &rest)) return pin_guide(editor, Guide::x_height, rest);
     if (command_is(line, "capheight", &rest)) return pin_guide(editor, Guide::cap_height, rest);
     if (command_is(line, "help", &rest)) return show_help(editor);
+    if (command_is(line, "r", &rest)) return take_glyphs_from(editor, rest);
     if (*line != '\0') show_message(editor, true, "not a command: %.60s (? shows them all)", line);
 }
 

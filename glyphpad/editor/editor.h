@@ -30,6 +30,11 @@ enum class Mode {
     selecting,          // 'v': a rectangle from where it began to the cursor, its tools
 };
 
+// An edit that ended with nobody to give the terminal back, as the recovery
+// question (or, where none is asked, the bottom line) tells it.
+constexpr char kScreenLeft[] =
+    "That edit ended with the terminal left in the editor's screen: if your terminal misbehaves, type reset.";
+
 // The bottom line's message: what a key did, or why it could not (an error,
 // drawn bold). Every part of the editor sets it with show_message, clears it
 // with clear_message.

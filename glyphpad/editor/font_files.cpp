@@ -8,7 +8,9 @@
 #include "base/messages.h"
 #include "files/files.h"
 #include "files/kind_table.h"
+#include "font/glyph_ranges.h"
 #include "font/walked_font.h"
+#include "importing/importing.h"
 #include "editor/editor.h"
 #include "font/font_layout.h"
 #include "calculator_name.h"
@@ -246,4 +248,98 @@ Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool ed
     else
         show_message(editor, false, "wrote %s: %zu bytes (%s is not saved)", name, size, editor.font_name);
     return Saved::written;
+}
+
+namespace {
+
+// The glyphs of a calculator font, whole, as far as its file goes.
+bool take_calculator_glyphs(InputFile& input, const GlyphSet& glyphs, EditedFont& to, TakenGlyphs& taken) {
+    static unsigned char bytes[kFullFontSize];
+    static EditedFont other;
+    if (!input.seek(0)) return false;
+    std::size_t size = input.read(bytes, sizeof bytes);
+    if (input.error != 0) return false;
+    load_font(other, bytes, size);
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        if (!glyphs.contains(glyph) || !within_the_file(other, glyph)) continue;
+        put_record(to, glyph, record_in(other, glyph));
+        ++taken.count;
+    }
+    return true;
+}
+
+// The glyphs of a font import reads, as it makes them: Latin-1, the source's
+// placement and spacing, ink past the cell cut.
+bool take_foreign_glyphs(const char* name, ImportSource& source, const GlyphSet& glyphs, EditedFont& to,
+                         TakenGlyphs& taken, Failure& failure) {
+    static CharacterMap latin1;
+    if (latin1.count == 0) latin1_map(latin1);
+    static SourceFont read;
+    static CellFont font;
+    static unsigned char bytes[kFullFontSize];
+    read = SourceFont{};
+    ImportSettings settings;
+    settings.map = &latin1;
+    settings.glyphs = &glyphs;
+    settings.clip = true;
+    ImportNotes notes;  // counted, not shown: the screen is the editor's
+    if (!source.read(settings, read, failure)) return false;
+    note_the_source(name, read, latin1, notes);
+    if (!lands_a_glyph(read, failure)) return false;
+    note_the_last_code(name, read, latin1, notes);
+    ChosenSpacing spacing;
+    // Ink past the cell is cut: only glyphs its reader cannot draw stop it.
+    if (!place_glyphs(name, read, settings, notes, font, spacing))
+        return fail(failure, 0, "has glyphs that cannot be read (glyphpad import names them; GLYPHS leaves them out)");
+    std::memset(bytes, 0, sizeof bytes);
+    fill_records(font, spacing.columns, bytes);
+    for (int glyph = 0; glyph < kGlyphCount; ++glyph) {
+        if (!font.glyphs[glyph].present) continue;
+        put_record(to, glyph, record_of(bytes, glyph));
+        ++taken.count;
+        taken.cut += font.glyphs[glyph].cut ? 1 : 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool take_glyphs(Editor& editor, const char* name, const GlyphSet& glyphs, EditedFont& to, TakenGlyphs& taken) {
+    taken = TakenGlyphs{};
+    InputFile input;
+    errno = 0;
+    // A pipe or a device could keep the editor waiting for a font that never comes.
+    if (!input.open_if_regular(name)) {
+        if (errno == 0)
+            show_failure(editor, name, "is not a regular file: :r takes glyphs from a font's file", 0, "");
+        else
+            show_failure(editor, name, "cannot be opened", errno, "");
+        return false;
+    }
+    static EditedFont taking;
+    taking = editor.font;
+    ImportSource source(input);
+    Failure failure;
+    bool taken_in = source.open(failure);
+    FileKind kind = taken_in ? source.kind() : FileKind{};
+    if (!taken_in) {
+        show_failure(editor, name, failure.what, failure.error, "");
+    } else if (kind == FileKind{Kind::calculator_font} && source.plain) {
+        taken_in = take_calculator_glyphs(input, glyphs, taking, taken);
+        if (!taken_in) show_failure(editor, name, "cannot be read", input.error, "");
+    } else if (why_not(kind, Reads::foreign_font).refuses()) {
+        show_message(editor, true, "%.120s is %s: no font to take glyphs from", name, kind_name(kind).text);
+        taken_in = false;
+    } else {
+        taken_in = take_foreign_glyphs(name, source, glyphs, taking, taken, failure);
+        if (!taken_in) show_failure(editor, name, failure.what, failure.error, "");
+    }
+    source.close();
+    input.close();
+    if (taken_in && taken.count == 0) {
+        show_message(editor, true, "%.120s has none of the glyphs named", name);
+        taken_in = false;
+    }
+    if (taken_in) to = taking;
+    return taken_in;
 }

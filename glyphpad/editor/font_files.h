@@ -7,7 +7,9 @@
 
 #include <cstddef>
 
-struct Editor;  // editor.h
+struct Editor;       // editor.h
+struct EditedFont;   // edited_font.h
+struct GlyphSet;     // font/glyph_ranges.h
 
 
 // Reads the font, or makes a new one for a name that holds no file (named
@@ -28,3 +30,14 @@ Saved save_font(Editor& editor, bool even_if_changed);
 // saved as Ctrl-S saves it. With `edit_it` (":saveas"), FILE is the font
 // edited from then on.
 Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool edit_it);
+
+// ":r FONT": the glyphs of another font, of any format import reads (as
+// import makes them by default, ink past the cell cut as --clip cuts it), or
+// of a calculator font as they are, put over the edit's in `to`, a copy of
+// it: those of `glyphs` that the font has. False after a message, `to` then
+// untouched.
+struct TakenGlyphs {
+    int count;  // glyphs taken
+    int cut;    // of them, cut at the cell's edges
+};
+bool take_glyphs(Editor& editor, const char* name, const GlyphSet& glyphs, EditedFont& to, TakenGlyphs& taken);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "files/file_kind.h"
+#include "terminal.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ constexpr std::size_t kSlotSize = kOldSlotSize + kStateSize;
 constexpr long long kOldSlotSpacing = 8192;
 constexpr long long kSlotSpacing = 16384;
 static_assert(kSlotSize <= kSlotSpacing && kOldSlotSize <= kOldSlotSpacing);
+// After the two slots.
+constexpr long long kScreenMarkAt = 2 * kSlotSpacing;
+constexpr char kScreenMark[] = "onscreen";
+constexpr int kScreenMarkLength = sizeof kScreenMark - 1;
 
 // Initialised, so that a static one is constant-initialised: no guard and no
 // C++ runtime support.
@@ -182,6 +187,11 @@ Found find_kept_edit(RecoveryFile& file, KeptEdit& edit) {
         }
         if (found) break;
     }
+    unsigned char mark[kScreenMarkLength];
+    edit.screen_left = read_held(file.descriptor, kScreenMarkAt, mark, sizeof mark) == kScreenMarkLength &&
+                       std::memcmp(mark, kScreenMark, sizeof mark) == 0;
+    static const unsigned char kCleared[kScreenMarkLength] = {};
+    if (edit.screen_left) write_held(file.descriptor, kScreenMarkAt, kCleared, sizeof kCleared);
     return found ? Found::edit : Found::damaged;
 }
 
@@ -192,6 +202,8 @@ bool keep_edit(RecoveryFile& file, const EditedFont& font, const EditedFont& bas
     if (file.descriptor >= 0 && held_file_gone(file.descriptor, file.path)) {
         let_go(file.descriptor);
         file.descriptor = -1;
+        file.screen_marked = false;
+        terminal_clears_nothing_at_end();
     }
     if (file.descriptor < 0) {
         switch (hold(file, true)) {
@@ -228,6 +240,11 @@ bool keep_edit(RecoveryFile& file, const EditedFont& font, const EditedFont& bas
     }
     file.unkept = Unkept::no;
     file.error = 0;
+    // Put once, where the terminal clears it at the end (nothing clears it on
+    // a system without a watcher): until then nothing writes it again.
+    if (!file.screen_marked && terminal_clears_at_end(file.path, kScreenMark, kScreenMarkAt, kScreenMarkLength))
+        file.screen_marked = write_held(file.descriptor, kScreenMarkAt,
+                                        reinterpret_cast<const unsigned char*>(kScreenMark), kScreenMarkLength);
     return true;
 }
 
@@ -237,6 +254,9 @@ void drop_kept_edit(RecoveryFile& file) {
     let_go_and_remove(file.descriptor, file.path);
     file.descriptor = -1;
     file.sequence = 0;
+    // Another editor may make a file of that name, its mark its own.
+    if (file.screen_marked) terminal_clears_nothing_at_end();
+    file.screen_marked = false;
 }
 
 void leave_kept_edit(RecoveryFile& file) {

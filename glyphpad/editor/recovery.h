@@ -27,6 +27,7 @@ struct RecoveryFile {
     Unkept unkept;
     int error;
     FoundFile found;
+    bool screen_marked;  // this editor has put the screen mark, which the end clears
 };
 
 // What a recovery file holds: the edit, and the font it began from, as its
@@ -36,6 +37,12 @@ struct KeptEdit {
     unsigned long long font_hash;  // of the font file's bytes (kNoFontHash for a new font)
     EditedFont base;
     bool has_base;
+    // The editor that kept it ended with its screen left on the terminal,
+    // nobody to give the terminal back: the file's screen mark, put with an
+    // editor's first state and cleared by whoever gives the terminal back at
+    // its end (the editor, or its watcher after a SIGKILL), was still there.
+    // Cleared once found: it is told once.
+    bool screen_left;
 };
 constexpr unsigned long long kNoFontHash = 0;
 

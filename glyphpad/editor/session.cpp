@@ -57,6 +57,8 @@ int look_for_kept_edit() {
     }
     if (same_font(editor.kept.font, editor.font)) {
         drop_kept_edit(editor.recovery);  // the edit was saved, and the editor ended before it removed the file
+        if (editor.kept.screen_left)
+            show_message(editor, false, "the last edit left the terminal in its own screen: type reset if it misbehaves");
         return 0;
     }
     editor.mode = Mode::recovering;

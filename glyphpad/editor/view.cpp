@@ -313,6 +313,7 @@ constexpr HelpText kHelpFrame[] = {
     {2, 35, "The glyph"},
     {5, 0, "Drawing"},
     {6, 37, ":NUMBER       the glyph of that number"},
+    {13, 37, ":r FONT [GLYPHS]  its glyphs, taken in"},
     {14, 0, "Pin     :offset :width :height; guides :baseline :xheight :capheight; N or auto"},
     {15, 0, "Names   :name FOLDER/NAME"},
     {17, 8, ":w FILE  a copy in FILE"},
@@ -422,6 +423,8 @@ void draw_recovery_question(const Editor& editor, Screen& screen) {
             row = put_wrapped(screen, row, text, CellStyle::bold);
         }
     }
+    if (editor.kept.screen_left)
+        row = put_wrapped(screen, row, kScreenLeft, CellStyle::plain);
     row = row < 6 ? 7 : row + 1;
     if (!damaged) put_text(screen, row++, 2, "r   recover it (the font changes only when you save)");
     put_text(screen, row++, 2, "d   discard it");

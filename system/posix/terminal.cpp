@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -61,6 +62,40 @@ void write_all(int descriptor, const char* bytes, std::size_t count) {
         bytes += written;
         count -= static_cast<std::size_t>(written);
     }
+}
+
+// What the program tells the watcher, in memory they share: the name of a new
+// file it is writing beside an output (signal_kinds.h), and the file whose
+// mark the end clears (terminal_clears_at_end), its length set last.
+constexpr int kLongestEndMark = 16;
+struct SharedWithWatcher {
+    char new_files_name[kPathCapacity];
+    char end_mark_path[kPathCapacity];
+    long long end_mark_at;
+    char end_mark[kLongestEndMark];
+    volatile int end_mark_length;
+    char found[kLongestEndMark];  // what the file holds there, read at the end
+};
+SharedWithWatcher* shared = nullptr;
+char* new_files_name = nullptr;
+char* end_mark_found = nullptr;  // shared->found, which the read reaches through a pointer
+
+// Safe in a signal handler. The mark is cleared only where it still is: no
+// file is made, and none that holds anything else there is written.
+void clear_the_end_mark() {
+    if (shared == nullptr || shared->end_mark_length <= 0) return;
+    auto length = static_cast<std::size_t>(shared->end_mark_length);
+    int file = open(shared->end_mark_path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (file < 0) return;
+    auto at = static_cast<off_t>(shared->end_mark_at);
+    if (pread(file, end_mark_found, length, at) == static_cast<ssize_t>(length) &&
+        std::memcmp(end_mark_found, shared->end_mark, length) == 0) {
+        static const char zeros[kLongestEndMark] = {};
+        if (pwrite(file, zeros, length, at) < 0) {
+            // nothing more can be done on the way out
+        }
+    }
+    close(file);
 }
 
 // Safe in a signal handler, as everything the handlers below call. TCSAFLUSH
@@ -136,6 +171,7 @@ bool catch_signal(int signal_number, void (*handler)(int), bool alone = false) {
 
 void restore_and_end(int signal_number) {
     restore_terminal();
+    clear_the_end_mark();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);  // ends the program as the handler returns
 }
@@ -208,7 +244,6 @@ void catch_signals() {
 
 // The watcher: the process that started the program, waiting for it.
 pid_t watched = -1;
-char* new_files_name = nullptr;  // shared with the program (signal_kinds.h)
 
 void pass_on(int signal_number) {
     int saved_errno = errno;
@@ -257,6 +292,7 @@ void pass_on(int signal_number) {
         on_own_screen = 1;
         in_key_mode = 1;
         restore_terminal();
+        clear_the_end_mark();
     }
     // A new file the program was writing beside an output when it died: the
     // output is as it was, and the file nobody's.
@@ -269,9 +305,11 @@ void pass_on(int signal_number) {
 void start_watched() {
     int line[2];
     if (pipe(line) != 0) return;  // unwatched, then
-    void* shared = mmap(nullptr, kPathCapacity, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared != MAP_FAILED) {
-        new_files_name = static_cast<char*>(shared);
+    void* memory = mmap(nullptr, sizeof(SharedWithWatcher), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory != MAP_FAILED) {
+        shared = static_cast<SharedWithWatcher*>(memory);
+        new_files_name = shared->new_files_name;
+        end_mark_found = shared->found;
         share_the_new_files_name(new_files_name, kPathCapacity);
     }
     std::fflush(nullptr);
@@ -391,6 +429,26 @@ bool terminal_open(TerminalUse use) {
 void terminal_close() {
     wants_key_mode = 0;
     restore_terminal();
+    clear_the_end_mark();
+}
+
+bool terminal_clears_at_end(const char* path, const char* mark, long long offset, int count) {
+    std::size_t length = std::strlen(path);
+    if (shared == nullptr || watcher_line < 0 || length >= kPathCapacity || count <= 0 || count > kLongestEndMark)
+        return false;
+    // Never half a name: an end meanwhile finds no mark to clear.
+    shared->end_mark_length = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(shared->end_mark_path, path, length + 1);
+    std::memcpy(shared->end_mark, mark, static_cast<std::size_t>(count));
+    shared->end_mark_at = offset;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    shared->end_mark_length = count;
+    return true;
+}
+
+void terminal_clears_nothing_at_end() {
+    if (shared != nullptr) shared->end_mark_length = 0;
 }
 
 // The terminal given back before the job stops: the shell then finds its own screen.

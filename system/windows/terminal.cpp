@@ -111,6 +111,13 @@ bool terminal_open(TerminalUse use) {
 
 void terminal_close() { restore_console(); }
 
+// The console is the program's alone, and no watcher outlives it to clear a mark.
+bool terminal_clears_at_end(const char* /*path*/, const char* /*mark*/, long long /*offset*/, int /*count*/) {
+    return false;
+}
+
+void terminal_clears_nothing_at_end() {}
+
 void terminal_suspend() {}
 
 ScreenSize terminal_size() {
