@@ -96,11 +96,11 @@ Refusal why_not(FileKind kind, Reads reads) {
             std::snprintf(refusal.text, sizeof refusal.text, "is no font glyphpad reads: it reads %s", formats_read());
             return refusal;
         }
-        static char reads_text[160];
-        std::snprintf(reads_text, sizeof reads_text, "what import reads (%.120s)", formats_read());
-        wanted = reads_text;
         // A gzip stream that shows nothing of what it holds is left to zlib to tell why.
         may_be = is_foreign_font(kind) || kind == FileKind{Kind::gzip};
+        static char reads_text[160];
+        if (!may_be) std::snprintf(reads_text, sizeof reads_text, "what import reads (%.120s)", formats_read());
+        wanted = reads_text;
     }
     if (!may_be)
         std::snprintf(refusal.text, sizeof refusal.text, "is %s, not %s%s", kind_name(kind).text, wanted, hint(kind));
