@@ -338,13 +338,32 @@ TEST(Editor, ReadSaysWhyItTakesNothingAndChangesNothing) {
     run.dir.write("notes.txt", "a text, not a font\n");
     run.dir.write("a.bdf", bdf_text(BdfFont{{5, 7, 0, 0}, "ISO10646", "1", {{65, 6, 0, 0, pattern_bitmap(5, 7, 1)}}}));
     std::filesystem::create_directory(run.dir.path / "folder");
+    // A TrueType whose glyph data is all 0xFF: FreeType renders none of its
+    // glyphs but the blank ones, which have no data.
+    const char* sans = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    const bool with_freetype = kFreetype.found && std::filesystem::exists(sans);
+    if (with_freetype) {
+        std::string font = read_file(sans);
+        auto big = [&font](std::size_t at, int bytes) {
+            std::size_t value = 0;
+            for (int i = 0; i < bytes; ++i)
+                value = value << 8 | static_cast<unsigned char>(font.at(at + static_cast<std::size_t>(i)));
+            return value;
+        };
+        for (std::size_t i = 0; i < big(4, 2); ++i) {
+            std::size_t length = big(24 + 16 * i, 4);
+            if (font.compare(12 + 16 * i, 4, "glyf") == 0) font.replace(big(20 + 16 * i, 4), length, length, '\xFF');
+        }
+        run.dir.write("bad.ttf", font);
+    }
     const std::map<std::string, std::string> before = contents_of(run.dir.path);
     run.start({"font.fnt"});
     run.shows("glyph 65");
-    const struct {
+    struct Case {
         const char* line;
         const char* said;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {":r notes.txt", "notes.txt is a plain text: no font to take glyphs from"},
         {":r gone.bdf", "gone.bdf cannot be opened: No such file or directory"},
         {":r folder", "folder is not a regular file: :r takes glyphs from a font's file"},
@@ -352,6 +371,9 @@ TEST(Editor, ReadSaysWhyItTakesNothingAndChangesNothing) {
         {":r a.bdf 300", "r takes glyphs as ranges such as 32-126 or 'A'-'Z', not 300"},
         {":r", "r takes FONT [GLYPHS]"},
     };
+    if (with_freetype)
+        cases.push_back({":r bad.ttf 'A'-'Z'", "bad.ttf has glyphs FreeType cannot render (glyphpad import names "
+                                                "them)"});
     for (const auto& c : cases) {
         run.type(std::string(c.line) + "\r");
         EXPECT_TRUE(run.shows(c.said)) << c.line;
