@@ -365,8 +365,13 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"build", "text.txt", "new.BDF"}, 2, "", "glyphpad: new.BDF: is a BDF font's name (.bdf): a calculator font "},
         {{"build", "text.txt", "new.fnt.gz"}, 2, "", "glyphpad: new.fnt.gz: is a gzip-compressed file's name (.gz): "},
         {{"import", "source.psf", "new.psf"}, 2, "", "glyphpad: new.psf: is a PSF font's name (.psf): a calculator font "},
+        {{"build", "text.txt", "new.c"}, 2, "", "glyphpad: new.c: is a C source glyphpad wrote's name (.c): "},
+        {{"build", "text.txt", "new.JPEG"}, 2, "", "glyphpad: new.JPEG: is a JPEG picture's name (.jpeg): "},
+        {{"import", "source.psf", "new.md"}, 2, "", "glyphpad: new.md: is a plain text's name (.md): "},
         {{"dump", "font.fnt", "new.fnt"}, 2, "", "glyphpad: new.fnt: is a calculator font's name (.fnt): a glyphpad "
-                                                "text is written here, under a name ending .glyphs or .txt, or of no ending\n"},
+                                                "text is written here, under a name ending .glyphs or .txt, or of "
+                                                "another ending or none\n"},
+        {{"dump", "font.fnt", "new.text"}, 0, "", ""},
         {{"dump", "font.fnt", "new.svg"}, 2, "", "glyphpad: new.svg: is an SVG picture's name (.svg): a glyphpad text "},
         {{"build", "text.txt", "new.FNT"}, 0, "", ""},
         {{"build", "text.txt", "new.bin"}, 0, "", ""},

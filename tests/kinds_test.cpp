@@ -310,40 +310,46 @@ TEST(FontStructure, ABdfsControlBytesMakeNoName) {
 // 6x12, `fontforge -lang=ff -c 'Open("6x12.bdf"); Generate("6x12.fnt", "fnt")'`
 // on pcf2bdf's BDF of xfonts-base's 6x12-ISO8859-1.pcf.gz) is told as one: not
 // read as a calculator font but imported, nor written over by a font without
-// --force, and git's textconv names it in one line; export writes no .fon.
+// --force, and git's textconv names it in one line; export writes no .fon. So
+// is one signed in its code page, its (c) the byte 0xA9.
 TEST(FontStructure, AWindowsFontIsToldAsOne) {
-    TempDir dir;
-    const std::string windows = read_file(FIXTURES "/windows-6x12.fnt");
-    dir.write("win.fnt", windows);
-    dir.write("copy.fnt", windows);
-    dir.write("glyph.txt", "glyph 65\n");
-    dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
-    const std::string told = "is a Windows bitmap font, not a calculator font (did you mean glyphpad import SOURCE FONT?)";
-    PipedRun run = glyphpad({"dump", "win.fnt"}, dir);
-    EXPECT_EQ(exit_code(run.status), 1);
-    EXPECT_EQ(run.errors, "glyphpad: win.fnt: " + told + "\n");
-    run = glyphpad({"dump", "--textconv", "win.fnt"}, dir);
-    EXPECT_EQ(exit_code(run.status), 0);
-    EXPECT_EQ(run.output, "(glyphpad: " + told + ")\n");
-    const std::string replaced = "glyphpad: win.fnt: is a Windows bitmap font: a calculator font would be written over it "
-                                 "(--force replaces it)\n";
-    const std::pair<std::vector<std::string>, std::string> slips[] = {
-        {{"build", "glyph.txt", "win.fnt"}, replaced},
-        {{"import", "copy.fnt", "win.fnt"}, replaced},
-        {{"import", "win.fnt", "win.fnt"}, "glyphpad: win.fnt: is also the input: the output needs a name of its own\n"},
-    };
-    for (const auto& [arguments, errors] : slips) {
-        SCOPED_TRACE(testing::PrintToString(arguments));
-        run = glyphpad(arguments, dir);
+    const std::string fontforge = read_file(FIXTURES "/windows-6x12.fnt");
+    std::string signed_in_cp1252 = fontforge;
+    signed_in_cp1252.replace(6, 24, std::string("Copyright \xA9 2027, root\0\0", 24));
+    for (const std::string& windows : {fontforge, signed_in_cp1252}) {
+        SCOPED_TRACE(windows.substr(6, 24));
+        TempDir dir;
+        dir.write("win.fnt", windows);
+        dir.write("copy.fnt", windows);
+        dir.write("glyph.txt", "glyph 65\n");
+        dir.write("demo.fnt", read_file(DEMO_FONT_PATH));
+        const std::string told = "is a Windows bitmap font, not a calculator font (did you mean glyphpad import SOURCE FONT?)";
+        PipedRun run = glyphpad({"dump", "win.fnt"}, dir);
         EXPECT_EQ(exit_code(run.status), 1);
-        EXPECT_EQ(run.errors, errors);
-        EXPECT_TRUE(read_file(dir.path / "win.fnt") == windows);
+        EXPECT_EQ(run.errors, "glyphpad: win.fnt: " + told + "\n");
+        run = glyphpad({"dump", "--textconv", "win.fnt"}, dir);
+        EXPECT_EQ(exit_code(run.status), 0);
+        EXPECT_EQ(run.output, "(glyphpad: " + told + ")\n");
+        const std::string replaced = "glyphpad: win.fnt: is a Windows bitmap font: a calculator font would be written over it "
+                                     "(--force replaces it)\n";
+        const std::pair<std::vector<std::string>, std::string> slips[] = {
+            {{"build", "glyph.txt", "win.fnt"}, replaced},
+            {{"import", "copy.fnt", "win.fnt"}, replaced},
+            {{"import", "win.fnt", "win.fnt"}, "glyphpad: win.fnt: is also the input: the output needs a name of its own\n"},
+        };
+        for (const auto& [arguments, errors] : slips) {
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            run = glyphpad(arguments, dir);
+            EXPECT_EQ(exit_code(run.status), 1);
+            EXPECT_EQ(run.errors, errors);
+            EXPECT_TRUE(read_file(dir.path / "win.fnt") == windows);
+        }
+        run = glyphpad({"export", "demo.fnt", "demo.fon"}, dir);
+        EXPECT_EQ(exit_code(run.status), 2);
+        EXPECT_EQ(run.errors.rfind("glyphpad: demo.fon: is no name glyphpad writes here: it writes a BDF font (.bdf)", 0), 0U)
+            << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.fon"));
     }
-    run = glyphpad({"export", "demo.fnt", "demo.fon"}, dir);
-    EXPECT_EQ(exit_code(run.status), 2);
-    EXPECT_EQ(run.errors.rfind("glyphpad: demo.fon: is no name glyphpad writes here: it writes a BDF font (.bdf)", 0), 0U)
-        << run.errors;
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "demo.fon"));
 }
 
 // A font with a line feed in its folder is read one way, at the fixed places,

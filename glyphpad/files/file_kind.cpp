@@ -390,9 +390,6 @@ Evidence is_woff_font(const unsigned char* bytes, std::size_t count) { return st
 Evidence is_type1_font(const unsigned char* bytes, std::size_t count) { return strong_if(is_type1(bytes, count)); }
 Evidence is_bdf_font(const unsigned char* bytes, std::size_t count) { return strong_if(is_bdf(bytes, count)); }
 
-// A Windows bitmap font: a .fnt's version (2 or 3), its size (the file's),
-// a copyright of text padded with zeros and a type of raster or vector; or a
-// .fon, a 16-bit program (MZ, then NE where its header says) that holds them.
 // A C source export wrote, told by its first line.
 Evidence is_c_source(const unsigned char* bytes, std::size_t count) {
     return count >= sizeof kCSourceMark - 1 && std::memcmp(bytes, kCSourceMark, sizeof kCSourceMark - 1) == 0
@@ -400,13 +397,17 @@ Evidence is_c_source(const unsigned char* bytes, std::size_t count) {
                : Evidence::none;
 }
 
+// A Windows bitmap font: a .fnt's version (2 or 3), its size (the file's),
+// a copyright of text (in its code page: a (c) is often 0xA9) padded with
+// zeros and a type of raster or vector; or a .fon, a 16-bit program (MZ, then
+// NE where its header says) that holds them.
 Evidence is_windows_font(const unsigned char* bytes, std::size_t count) {
     if (count >= 118 && bytes[0] == 0 && (bytes[1] == 2 || bytes[1] == 3)) {
         unsigned long size = little_endian(bytes + 2, 4);
         bool padded = true;
         for (std::size_t i = 6, end = 0; i < 66; ++i) {
             if (bytes[i] == 0 && end == 0) end = i;
-            bool text = bytes[i] >= 0x20 && bytes[i] < 0x7F;
+            bool text = bytes[i] >= 0x20 && bytes[i] != 0x7F;
             padded = padded && (end == 0 ? text || bytes[i] == 0 : bytes[i] == 0);
         }
         bool raster = bytes[66] <= 1 && bytes[67] == 0;

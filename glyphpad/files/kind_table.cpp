@@ -7,7 +7,7 @@
 #include "formats/foreign_font.h"
 #include "output_file.h"
 
-const KindRow* row_named(const char* name, bool& gzipped, bool& has_ending) {
+const KindRow* row_named(const char* name, bool& gzipped, bool& has_ending, char (*matched)[16]) {
     const char* base = name;
     for (const char* at = name; *at != '\0'; ++at)
         if (*at == '/' || *at == '\\') base = at + 1;
@@ -33,6 +33,8 @@ const KindRow* row_named(const char* name, bool& gzipped, bool& has_ending) {
                 if (size > found_length && ends_in(ending, size, after)) {
                     found = row;
                     found_length = size;
+                    if (matched != nullptr)
+                        std::snprintf(*matched, sizeof *matched, "%.*s", static_cast<int>(size < 15 ? size : 15), ending);
                 }
                 ending += size + std::strspn(ending + size, " ");
             }
@@ -168,13 +170,12 @@ Writer writer_named(const char* name, std::initializer_list<Writer> among, bool 
 bool names_another_kind(const char* name, FileKind writes, char (&why)[192]) {
     bool gzipped = false;
     bool has_ending = false;
-    const KindRow* row = row_named(name, gzipped, has_ending);
+    char ending[16] = "";
+    const KindRow* row = row_named(name, gzipped, has_ending, &ending);
     if (std::strcmp(name, "-") == 0 || names_a_descriptor(name) || row == nullptr) return false;
     bool text = writes.kind == Kind::glyphpad_text;
     if (gzipped == writes.gzipped && (row->kind == writes.kind || (text && row->kind == Kind::plain_text))) return false;
     const KindRow& written = row_of(writes.kind);
-    char ending[16];
-    first_ending(*row, ending);
     char named[96];
     if (gzipped) {
         std::snprintf(named, sizeof named, "a gzip-compressed file's name (.gz)");
@@ -184,6 +185,6 @@ bool names_another_kind(const char* name, FileKind writes, char (&why)[192]) {
     first_ending(written, ending);
     std::snprintf(why, sizeof why, "is %s: %s %s is written here, under a name ending %s%s", named, written.article,
                   written.noun, ending,
-                  text ? " or .txt, or of no ending" : written.kind == Kind::calculator_font ? ", or of another ending or none" : "");
+                  text ? " or .txt, or of another ending or none" : written.kind == Kind::calculator_font ? ", or of another ending or none" : "");
     return true;
 }

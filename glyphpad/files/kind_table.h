@@ -44,8 +44,9 @@ const KindRow* kind_rows_end();
 // The row whose endings end `name` (either case; the longest ending wins, and
 // ".gz" after one sets `gzipped`), or nullptr for a name of no ending glyphpad
 // knows; `has_ending` tells whether the name has an ending at all (a dot in its
-// last part, not at its start).
-const KindRow* row_named(const char* name, bool& gzipped, bool& has_ending);
+// last part, not at its start); `matched`, when given, gets that ending as the
+// row lists it (".jpeg" for a photo.JPEG).
+const KindRow* row_named(const char* name, bool& gzipped, bool& has_ending, char (*matched)[16] = nullptr);
 
 // "PSF, BDF, PCF, OpenType or TrueType, WOFF or Type 1 font, or a PNG sheet":
 // what import reads, from the rows that have a reader.
