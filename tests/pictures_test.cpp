@@ -261,6 +261,45 @@ TEST(PngSheet, AGlyphRedrawnTakesItsDrawingsNumbersTheOthersTheirOwn) {
     EXPECT_EQ(static_cast<unsigned char>(redrawn(font, 'B', 7, 11)[record_at('B') + 1]), 8);
 }
 
+// Past a short font's end the sheet shows inked rows, as the viewer reads
+// there; a glyph drawn anew there grows the font to hold it, as the editor
+// does, the records it grows over blank; with --onto alike. The font comes
+// back as it was where nothing was drawn there.
+TEST(PngSheet, AGlyphDrawnPastAShortFontsEndGrowsIt) {
+    if (!kHasPng) GTEST_SKIP() << kNoPng;
+    if (!has_pillow()) GTEST_SKIP() << "needs python3-pil";
+    const std::string demo = read_file(DEMO_FONT_PATH);
+    const int glyph = 100;
+    for (std::size_t size : {std::size_t{0}, std::size_t{845}}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        const std::string font = demo.substr(0, size);
+        dir.write("short.fnt", font);
+        ASSERT_EQ(exit_code(glyphpad({"sheet", "short.fnt", "sheet.png"}, dir).status), 0);
+        // Glyph 100's cell cleared, then one pixel inked at row 3, column 2.
+        const std::string draw = std::string(kPillow) + "p = Image.open('sheet.png').convert('RGB'); x, y = " +
+                                 std::to_string(cell_x(glyph)) + ", " + std::to_string(cell_y(glyph)) +
+                                 "; [p.putpixel((x + c, y + r), (255, 255, 255)) for c in range(8) for r in range(12)]; "
+                                 "p.putpixel((x + 2, y + 3), (0, 0, 0)); p.save('drawn.png')\"";
+        ASSERT_EQ(shell(dir, draw), 0);
+        std::string grown = font + std::string(static_cast<std::size_t>(record_at(glyph + 1)) - font.size(), '\0');
+        grown[record_at(glyph)] = 3;  // its Y offset, width and height, from its drawing
+        grown[record_at(glyph) + 1] = 3;
+        grown[record_at(glyph) + 2] = 1;
+        grown[record_at(glyph) + 3 + 3] = 0x20;
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"import", "drawn.png", "back.fnt"},
+              std::vector<std::string>{"import", "--onto", "short.fnt", "drawn.png", "back.fnt"}}) {
+            SCOPED_TRACE(testing::PrintToString(arguments));
+            PipedRun run = glyphpad(arguments, dir);
+            ASSERT_EQ(exit_code(run.status), 0) << run.errors;
+            EXPECT_TRUE(read_file(dir.path / "back.fnt") == grown) << read_file(dir.path / "back.fnt").size();
+        }
+        ASSERT_EQ(exit_code(glyphpad({"import", "sheet.png", "same.fnt"}, dir).status), 0);
+        EXPECT_TRUE(read_file(dir.path / "same.fnt") == font);
+    }
+}
+
 // A sheet whose band a tool changed (its check fails), or one drawn before
 // sheets had a band, is read from its drawings alone, as such, said.
 TEST(PngSheet, WithoutItsBandWholeItIsReadFromItsDrawings) {

@@ -93,6 +93,31 @@ int refuse_the_source(FileKind kind, const char* source_name, const Options& opt
 
 void put_note(const char* file, const char* what) { note(file, 0, what); }
 
+// A short font's length, grown to hold each glyph drawn anew past its end,
+// as the editor grows it: the sheet draws what lies past the end as inked
+// rows (the viewer reads 255 there), so a glyph drawn otherwise there is new;
+// the records it grows over that were not drawn anew are left blank.
+std::size_t grown_for_drawings(const CellFont& font, unsigned char (&bytes)[kFullFontSize], std::size_t length) {
+    auto record_start = [](int index) { return static_cast<std::size_t>(kRecordsOffset + index * kRecordLength); };
+    // Drawn anew: a row past the end drawn otherwise than the sheet shows it.
+    auto drawn_anew = [&](int index) {
+        for (int row = 0; row < kRowCount; ++row)
+            if (record_start(index) + kRecordRows + static_cast<std::size_t>(row) >= length &&
+                font.glyphs[index].rows[row] != 0xFF)
+                return true;
+        return false;
+    };
+    std::size_t grown = length;
+    for (int index = 0; index < kGlyphCount; ++index)
+        if (record_start(index + 1) > length && drawn_anew(index)) grown = record_start(index + 1);
+    for (int index = 0; index < kGlyphCount && grown > length; ++index) {
+        std::size_t from = record_start(index) > length ? record_start(index) : length;
+        if (record_start(index + 1) > length && record_start(index + 1) <= grown && !drawn_anew(index))
+            std::memset(bytes + from, 0, record_start(index + 1) - from);
+    }
+    return grown;
+}
+
 // A sheet's carried font: its header bytes (--name still names it).
 void put_carried(const CarriedFont& carried, const Options& options, unsigned char (&bytes)[kFullFontSize]) {
     std::memcpy(bytes, carried.header, sizeof carried.header);
@@ -179,6 +204,7 @@ int run_import(const Operands& operands, const Options& options) {
     // A font's own length, a short one's, is its base's, or the one its sheet carried.
     std::size_t length = options.onto != nullptr && base.size < sizeof bytes ? base.size : sizeof bytes;
     if (carried && glyphs.carried.size < sizeof bytes) length = glyphs.carried.size;
+    length = grown_for_drawings(font, bytes, length);
     out.put(reinterpret_cast<const char*>(bytes), length);
     unsigned char tail[kSpacingTailLength];
     spacing_tail(spacing.columns, tail);
