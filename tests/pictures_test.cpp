@@ -300,6 +300,41 @@ TEST(PngSheet, AGlyphDrawnPastAShortFontsEndGrowsIt) {
     }
 }
 
+// A band whose check holds gives the font's header whole, but no header that
+// would make the font another kind's: one made a PNG's (its check made anew)
+// is refused, and nothing is written.
+TEST(PngSheet, ABandThatWouldMakeTheFontAnotherKindsIsRefused) {
+    if (!kHasPng) GTEST_SKIP() << kNoPng;
+    if (!has_pillow()) GTEST_SKIP() << "needs python3-pil";
+    TempDir dir;
+    dir.write("font.fnt", read_file(DEMO_FONT_PATH));
+    ASSERT_EQ(exit_code(glyphpad({"sheet", "font.fnt", "sheet.png"}, dir).status), 0);
+    // The band's bit i stands at column 5 + i % 144, row 223 + i / 144; its
+    // header bytes from byte 8, its length at byte 3, the CRC-32 after it.
+    const std::string script = "/usr/bin/python3 - <<'END'\n"
+                               "import zlib\n"
+                               "from PIL import Image\n"
+                               "p = Image.open('sheet.png').convert('RGB')\n"
+                               "at = lambda i: (5 + i % 144, 223 + i // 144)\n"
+                               "bit = lambda i: 1 if sum(p.getpixel(at(i))) < 384 else 0\n"
+                               "byte = lambda n: sum(bit(8 * n + k) << (7 - k) for k in range(8))\n"
+                               "length = byte(3) << 8 | byte(4)\n"
+                               "band = bytearray(byte(n) for n in range(length))\n"
+                               "band[8:16] = b'\\x89PNG\\r\\n\\x1a\\n'\n"
+                               "band += zlib.crc32(bytes(band)).to_bytes(4, 'big')\n"
+                               "for n, value in enumerate(band):\n"
+                               "    for k in range(8):\n"
+                               "        p.putpixel(at(8 * n + k), (0, 0, 0) if value >> (7 - k) & 1 else (255, 255, 255))\n"
+                               "p.save('crafted.png')\n"
+                               "END";
+    ASSERT_EQ(shell(dir, script), 0);
+    PipedRun run = glyphpad({"import", "crafted.png", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 1);
+    EXPECT_EQ(run.errors, "glyphpad: crafted.png: gives a font that would be read as a PNG picture, not a font, by its "
+                          "first bytes: nothing is written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.fnt"));
+}
+
 // A sheet whose band a tool changed (its check fails), or one drawn before
 // sheets had a band, is read from its drawings alone, as such, said.
 TEST(PngSheet, WithoutItsBandWholeItIsReadFromItsDrawings) {

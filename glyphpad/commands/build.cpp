@@ -21,14 +21,6 @@ bool read_base(const char* name, BaseFont& base, Failure& failure) {
     return true;
 }
 
-// What a built font would be taken for, if not a font, from as much of its start as tells.
-bool kind_other_than_font(const unsigned char* bytes, std::size_t size, char (&name)[64]) {
-    FileKind kind = kind_of(bytes, size < kKindWindow ? size : kKindWindow);
-    if (!why_not(kind, Reads::font).refuses()) return false;
-    std::memcpy(name, kind_name(kind).text, sizeof name);
-    return true;
-}
-
 // Whether the text is a dump of some glyphs (its first line says so).
 bool holds_some_glyphs(InputFile& text) {
     const unsigned char* start = nullptr;
@@ -66,7 +58,7 @@ bool build(InputFile& text, const char* text_name, const char* font_name, const 
         return refuse_some_glyphs_over_a_font(text_name, font_name, failure);
     BaseFont base{};
     if (options.onto != nullptr && !read_base(options.onto, base, failure)) return false;
-    return build_font(text, text_name, font_name, options.onto != nullptr ? &base : nullptr, kind_other_than_font, font,
+    return build_font(text, text_name, font_name, options.onto != nullptr ? &base : nullptr, read_as_another_kind, font,
                       failure);
 }
 

@@ -199,12 +199,19 @@ int run_import(const Operands& operands, const Options& options) {
     bool carried = glyphs.band == SourceFont::Band::carried && options.onto == nullptr;
     if (carried) put_carried(glyphs.carried, options, bytes);
     if (options.onto != nullptr) put_onto_base(base, options, bytes);
-    if (!out.open(font_name, OutputKind::binary, Content::known, failure))
-        return report(failure, source_name, font_name, out);
     // A font's own length, a short one's, is its base's, or the one its sheet carried.
     std::size_t length = options.onto != nullptr && base.size < sizeof bytes ? base.size : sizeof bytes;
     if (carried && glyphs.carried.size < sizeof bytes) length = glyphs.carried.size;
     length = grown_for_drawings(font, bytes, length);
+    // A sheet's band gives the header's bytes whole: none may make the font another kind's.
+    if (char other[64]; read_as_another_kind(bytes, length, other)) {
+        char what[160];
+        std::snprintf(what, sizeof what, "gives a font that would be read as %s, not a font, by its first bytes: "
+                      "nothing is written", other);
+        return say(shown_input(source_name), 0, what);
+    }
+    if (!out.open(font_name, OutputKind::binary, Content::known, failure))
+        return report(failure, source_name, font_name, out);
     out.put(reinterpret_cast<const char*>(bytes), length);
     unsigned char tail[kSpacingTailLength];
     spacing_tail(spacing.columns, tail);

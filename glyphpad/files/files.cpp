@@ -107,6 +107,13 @@ Refusal why_not(FileKind kind, Reads reads) {
     return refusal;
 }
 
+bool read_as_another_kind(const unsigned char* bytes, std::size_t size, char (&name)[64]) {
+    FileKind kind = kind_of(bytes, size < kKindWindow ? size : kKindWindow);
+    if (!why_not(kind, Reads::font).refuses()) return false;
+    std::snprintf(name, sizeof name, "%s", kind_name(kind).text);
+    return true;
+}
+
 int refuse_the_input(InputFile& input, const char* name, Reads reads) {
     Refusal refusal = why_not(kind_of_input(input), reads);
     return refusal.refuses() ? say(shown_input(name), 0, refusal.text) : 0;

@@ -47,6 +47,10 @@ struct Refusal {
 };
 Refusal why_not(FileKind kind, Reads reads);
 
+// What a font made of these bytes would be taken for, if not a font, from as
+// much of its start as tells: a font glyphpad would not read back.
+bool read_as_another_kind(const unsigned char* bytes, std::size_t size, char (&name)[64]);
+
 // 0, or the status after a message: the input is of another kind.
 int refuse_the_input(InputFile& input, const char* name, Reads reads);
 // 0, or the status after a message: the output names the input itself, or an
