@@ -311,12 +311,14 @@ TEST(FontStructure, ABdfsControlBytesMakeNoName) {
 // on pcf2bdf's BDF of xfonts-base's 6x12-ISO8859-1.pcf.gz) is told as one: not
 // read as a calculator font but imported, nor written over by a font without
 // --force, and git's textconv names it in one line; export writes no .fon. So
-// is one signed in its code page, its (c) the byte 0xA9.
+// is one signed in its code page, its (c) the byte 0xA9, and one cut short,
+// which import says is.
 TEST(FontStructure, AWindowsFontIsToldAsOne) {
     const std::string fontforge = read_file(FIXTURES "/windows-6x12.fnt");
     std::string signed_in_cp1252 = fontforge;
     signed_in_cp1252.replace(6, 24, std::string("Copyright \xA9 2027, root\0\0", 24));
-    for (const std::string& windows : {fontforge, signed_in_cp1252}) {
+    const std::string cut = fontforge.substr(0, fontforge.size() - 1);
+    for (const std::string& windows : {fontforge, signed_in_cp1252, cut}) {
         SCOPED_TRACE(windows.substr(6, 24));
         TempDir dir;
         dir.write("win.fnt", windows);
@@ -343,6 +345,13 @@ TEST(FontStructure, AWindowsFontIsToldAsOne) {
             EXPECT_EQ(exit_code(run.status), 1);
             EXPECT_EQ(run.errors, errors);
             EXPECT_TRUE(read_file(dir.path / "win.fnt") == windows);
+        }
+        if (windows.size() < fontforge.size()) {
+            run = glyphpad({"import", "win.fnt", "out.fnt"}, dir);
+            EXPECT_EQ(exit_code(run.status), 1);
+            EXPECT_EQ(run.errors, "glyphpad: win.fnt: is a Windows bitmap font cut short: its header gives " +
+                                      std::to_string(fontforge.size()) + " bytes, the file has " +
+                                      std::to_string(cut.size()) + "\n");
         }
         run = glyphpad({"export", "demo.fnt", "demo.fon"}, dir);
         EXPECT_EQ(exit_code(run.status), 2);

@@ -411,7 +411,8 @@ Evidence is_windows_font(const unsigned char* bytes, std::size_t count) {
             padded = padded && (end == 0 ? text || bytes[i] == 0 : bytes[i] == 0);
         }
         bool raster = bytes[66] <= 1 && bytes[67] == 0;
-        return strong_if(padded && raster && (whole(count) ? size == count : size >= count));
+        // A font cut short is one still: its size is more than its bytes then.
+        return strong_if(padded && raster && size >= count);
     }
     if (!holds(bytes, count, 0, "MZ", 2) || count < 64) return Evidence::none;
     return strong_if(holds(bytes, count, little_endian(bytes + 60, 4), "NE", 2));
@@ -444,7 +445,7 @@ constexpr KindRow kRows[] = {
     {Kind::woff_font, "a", "WOFF font", is_woff_font, kFreeType, true, kNone, ".woff .woff2"},
     {Kind::type1_font, "a", "Type 1 font", is_type1_font, kFreeType, true, kNone, ".pfa .pfb"},
     // Its .fnt ending is the calculator font's too: .fon alone names it.
-    {Kind::windows_font, "a", "Windows bitmap font", is_windows_font, kFreeType, true, kNone, ".fon"},
+    {Kind::windows_font, "a", "Windows bitmap font", is_windows_font, read_windows_font, true, kNone, ".fon"},
     {Kind::png_picture, "a", "PNG picture", is_png_bytes, png_reader, false, Writer::png, ".png"},
     {Kind::calculator_font, "a", "calculator font", nullptr, nullptr, false, Writer::calculator_font, ".fnt"},
     {Kind::empty, "an", "empty file", nullptr, nullptr, false, kNone, ""},

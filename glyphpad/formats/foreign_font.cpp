@@ -131,6 +131,22 @@ bool read_sfnt(const unsigned char* bytes, std::size_t size, const char* kind, c
     return read_freetype_font(bytes, size, kind, selection, font, failure);
 }
 
+bool read_windows_font(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+                       SourceFont& font, Failure& failure) {
+    // A .fnt gives its own size in bytes 2 to 5, little-endian.
+    if (size >= 6 && bytes[0] == 0 && (bytes[1] == 2 || bytes[1] == 3)) {
+        unsigned long given = static_cast<unsigned long>(bytes[2]) | static_cast<unsigned long>(bytes[3]) << 8 |
+                              static_cast<unsigned long>(bytes[4]) << 16 | static_cast<unsigned long>(bytes[5]) << 24;
+        if (given > size) {
+            char what[sizeof Failure::what];
+            std::snprintf(what, sizeof what, "is %s cut short: its header gives %lu bytes, the file has %zu", kind,
+                          given, size);
+            return fail(failure, 0, what);
+        }
+    }
+    return read_freetype_font(bytes, size, kind, selection, font, failure);
+}
+
 bool read_pcf(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
               SourceFont& font, Failure& failure) {
     // "\1fcp", the count of tables, then each table's type, format, size and offset, little-endian.

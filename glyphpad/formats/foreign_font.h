@@ -22,6 +22,10 @@ bool is_opentype(const unsigned char* bytes, std::size_t size);
 bool is_woff(const unsigned char* bytes, std::size_t size);
 bool is_type1(const unsigned char* bytes, std::size_t size);
 
+// A Windows bitmap font through FreeType; a .fnt cut short, as such.
+bool read_windows_font(const unsigned char* bytes, std::size_t size, const char* kind, const Selection& selection,
+                       SourceFont& font, Failure& failure);
+
 // FreeType's reading of an sfnt (OpenType, TrueType) or a PCF font, after a
 // look at its table directory: a font whose tables run past its end is
 // refused as cut short, which FreeType tells only as a broken stream.
