@@ -1579,7 +1579,9 @@ TEST(Editor, AReadOnlyFontIsMarkedAndItsEditSavedElsewhere) {
     run.type(":w /dev/null\r");
     run.shows("/dev/null is not a regular file: the editor writes a font to a file");
     run.type(":w new.PNG\r");  // a new file, but a name of another kind's
-    run.shows("new.PNG is a PNG picture's name (.png): a calculator font is written here");
+    run.shows("new.PNG is a PNG picture's name (.png): a font takes .fnt or another ending");
+    run.type(":w notes.txt\r");  // there, and of another kind: no :w! is offered
+    run.shows("notes.txt is a plain text: no font is written over it");
     run.type(":w! ./font.fnt\r");  // the font itself, under another name: saved, as Ctrl-S saves it
     run.shows("font.fnt cannot be written: Permission denied");
     run.type(":saveas mine.fnt\r");

@@ -336,7 +336,7 @@ TEST(Glyphpad, SaysWhatIsWrongWithItsCommandLineAndFiles) {
         {{"build", "/proc/self/mem", "out.fnt"}, 1, "", "glyphpad: /proc/self/mem: cannot be read: Input/output error\n"},
         // Slips that would lose a file.
         {{"build", "font.fnt", "out.fnt"}, 1, "", "glyphpad: font.fnt:2: not a glyphpad text (is it a font? build takes TEXT then FONT)\n"},
-        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: text.txt: is a glyphpad text: a calculator font would be written over it (--force replaces it)\n"},
+        {{"build", "font.fnt", "text.txt"}, 1, "", "glyphpad: text.txt: is a glyphpad text: a calculator font would be written over it\n"},
         {{"build", "/dev/zero", "out.fnt"}, 1, "", "glyphpad: /dev/zero:1: not a glyphpad text"},
         {{"dump", "text.txt", "font.fnt"}, 1, "", "glyphpad: text.txt: is a glyphpad text, not a calculator font (did you mean glyphpad build TEXT FONT?)\n"},
         {{"dump", "bom.txt", "font.fnt"}, 1, "", "glyphpad: bom.txt: is a glyphpad text, not a calculator font"},

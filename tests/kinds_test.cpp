@@ -194,12 +194,20 @@ TEST(FontStructure, NoCommandReplacesAFileOfAnotherKindWithoutForce) {
             SCOPED_TRACE(testing::PrintToString(arguments));
             PipedRun run = glyphpad(arguments, dir);
             EXPECT_EQ(exit_code(run.status), 1);
-            EXPECT_NE(run.errors.find("would be written over it (--force replaces it)"), std::string::npos) << run.errors;
+            EXPECT_NE(run.errors.find("would be written over it"), std::string::npos) << run.errors;
         }
     }
     EXPECT_TRUE(contents_of(dir.path) == before) << "a file of another kind was written over";
-    // On purpose, it is.
-    PipedRun run = glyphpad({"build", "--force", "glyph.txt", "random.bin"}, dir);
+    // --force is offered, and replaces it, only under a name a font may take:
+    // one ending as another kind's is no font's name even then.
+    PipedRun run = glyphpad({"build", "glyph.txt", "made.pyc"}, dir);
+    EXPECT_EQ(run.errors, "glyphpad: made.pyc: is a Python bytecode file: a calculator font would be written over it\n");
+    run = glyphpad({"build", "--force", "glyph.txt", "made.pyc"}, dir);
+    EXPECT_EQ(exit_code(run.status), 2);
+    EXPECT_TRUE(contents_of(dir.path) == before);
+    run = glyphpad({"build", "glyph.txt", "random.bin"}, dir);
+    EXPECT_NE(run.errors.find("would be written over it (--force replaces it)"), std::string::npos) << run.errors;
+    run = glyphpad({"build", "--force", "glyph.txt", "random.bin"}, dir);
     EXPECT_EQ(exit_code(run.status), 0) << run.errors;
     EXPECT_EQ(read_file(dir.path / "random.bin").size(), 3913U);
 }

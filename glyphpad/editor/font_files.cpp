@@ -130,18 +130,24 @@ void note_the_opened_font(Editor& editor) {
 
 namespace {
 
-// The edit's bytes written to `name` (which only a font, an empty file or
-// nothing may be), by the safe replace; false after a message.
-bool write_font(Editor& editor, const char* name, std::size_t& size) {
+// Why `name` takes no font, said: what it holds now, or a name of another
+// kind's; false where it may.
+bool refuses_the_name(Editor& editor, const char* name) {
     char why[160];
     if (const char* reason = reason_to_keep(editor, name, name == editor.font_name ? " now" : "", why); reason != nullptr) {
         show_failure(editor, name, reason, 0, "");
-        return false;
+        return true;
     }
-    if (char named[192]; name != editor.font_name && names_another_kind(name, FileKind{Kind::calculator_font}, named)) {
-        show_failure(editor, name, named, 0, "");
-        return false;
-    }
+    char named[192];
+    if (name == editor.font_name || !names_another_kind(name, FileKind{Kind::calculator_font}, named, true)) return false;
+    show_failure(editor, name, named, 0, "");
+    return true;
+}
+
+// The edit's bytes written to `name` (which only a font, an empty file or
+// nothing may be), by the safe replace; false after a message.
+bool write_font(Editor& editor, const char* name, std::size_t& size) {
+    if (refuses_the_name(editor, name)) return false;
     Destination out;
     Failure failure;
     if (!out.open(name, OutputKind::binary, Content::known, failure)) {
@@ -223,10 +229,12 @@ Saved save_font_as(Editor& editor, const char* name, bool over_existing, bool ed
         show_failure(editor, name, "is not a regular file: the editor writes a font to a file", 0, "");
         return Saved::failed;
     }
-    if (exists && !over_existing) {
+    // The '!' is offered only where it would write.
+    if (exists && !over_existing && !refuses_the_name(editor, name)) {
         show_message(editor, true, "%s exists: %s writes over it", name, edit_it ? ":saveas! FILE" : ":w! FILE");
         return Saved::failed;
     }
+    if (exists && !over_existing) return Saved::failed;
     if (edit_it && std::strlen(name) >= sizeof saved_as) {
         show_failure(editor, name, "is too long a name", 0, "");
         return Saved::failed;

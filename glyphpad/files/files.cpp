@@ -123,7 +123,7 @@ namespace {
 
 // 0, or the status after a message: the existing file is of another kind
 // than is written, or of one that cannot be told.
-int refuse_to_replace(const char* output_name, FileKind writes) {
+int refuse_to_replace(const char* output_name, FileKind writes, bool forceable) {
     FileKind kind{};
     if (!kind_of_existing(output_name, kind)) {
         // A file whose kind cannot be told may be of any.
@@ -134,8 +134,8 @@ int refuse_to_replace(const char* output_name, FileKind writes) {
     }
     if (kind == FileKind{Kind::empty} || kind == writes) return 0;
     char what[2 * sizeof(KindName::text) + 80];
-    std::snprintf(what, sizeof what, "is %s: %s would be written over it (--force replaces it)", kind_name(kind).text,
-                  kind_name(writes).text);
+    std::snprintf(what, sizeof what, "is %s: %s would be written over it%s", kind_name(kind).text,
+                  kind_name(writes).text, forceable ? " (--force replaces it)" : "");
     return say(output_name, 0, what);
 }
 
@@ -148,10 +148,12 @@ int refuse_the_output(const InputFile& input, const char* output_name, FileKind 
         return say(shown_output(output_name), 0, "is also the input: the output needs a name of its own");
     }
     if (standard || names_a_descriptor(output_name)) return 0;
-    // What an existing file is, said first: it is what would be lost.
-    if (int kept = force ? 0 : refuse_to_replace(output_name, writes); kept != 0) return kept;
-    if (char why[192]; names_another_kind(output_name, writes, why)) return say(shown_output(output_name), 0, why, 2);
-    return 0;
+    // What an existing file is, said first: it is what would be lost. Only
+    // where its name may be written does --force replace it.
+    char why[192];
+    bool named_otherwise = names_another_kind(output_name, writes, why);
+    if (int kept = force ? 0 : refuse_to_replace(output_name, writes, !named_otherwise); kept != 0) return kept;
+    return named_otherwise ? say(shown_output(output_name), 0, why, 2) : 0;
 }
 
 bool kind_of_existing(const char* name, FileKind& kind) {

@@ -167,7 +167,7 @@ Writer writer_named(const char* name, std::initializer_list<Writer> among, bool 
     return Writer::none;
 }
 
-bool names_another_kind(const char* name, FileKind writes, char (&why)[192]) {
+bool names_another_kind(const char* name, FileKind writes, char (&why)[192], bool brief) {
     bool gzipped = false;
     bool has_ending = false;
     char ending[16] = "";
@@ -183,6 +183,10 @@ bool names_another_kind(const char* name, FileKind writes, char (&why)[192]) {
         std::snprintf(named, sizeof named, "%s %s's name (%s)", row->article, row->noun, ending);
     }
     first_ending(written, ending);
+    if (brief) {  // the editor's bottom line
+        std::snprintf(why, sizeof why, "is %s: a font takes %s or another ending", named, ending);
+        return true;
+    }
     std::snprintf(why, sizeof why, "is %s: %s %s is written here, under a name ending %s%s", named, written.article,
                   written.noun, ending,
                   text ? " or .txt, or of another ending or none" : written.kind == Kind::calculator_font ? ", or of another ending or none" : "");

@@ -71,4 +71,5 @@ Writer writer_named(const char* name, std::initializer_list<Writer> among, bool 
 // Why `name` may not be given to a file of `writes`: its ending names another
 // kind (a calculator font, which has no ending of its own, takes any name but
 // another kind's; a glyphpad text takes .txt too). False for a name it may take.
-bool names_another_kind(const char* name, FileKind writes, char (&why)[192]);
+// `brief` words it for a line of 80 columns.
+bool names_another_kind(const char* name, FileKind writes, char (&why)[192], bool brief = false);
