@@ -45,9 +45,10 @@ constexpr Command kCommands[] = {
     {"sheet", "[--glyphs RANGES] [--scale N] [--force] FONT PICTURE", 2, 2, "--glyphs --scale --force",
      "Draws the glyphs (all 255, or those --glyphs names) in one picture, 16 to a row,\n"
      "each with its width x height box and the guides: the baseline export gives the\n"
-     "font, the rows below it shaded, and the cell's rows marked. SVG; or, for a\n"
-     "PICTURE that ends in .png, PNG: all glyphs on a grid, N x N pixels a font pixel\n"
-     "(--scale, 1), to edit in a paint program and bring back with import.\n",
+     "font, the rows below it shaded, and the cell's rows marked. SVG, for a PICTURE\n"
+     "that ends in .svg or has no ending; PNG, for one that ends in .png: all glyphs\n"
+     "on a grid, N x N pixels a font pixel (--scale, 1), and the font's numbers in a\n"
+     "band below it, to edit in a paint program and bring back with import.\n",
      run_sheet},
     {"import",
      "[--name FOLDER/NAME] [--glyphs RANGES] [--onto BASE] [--charset NAME] [--codes unicode|index] [--size PX] [--baseline ROW] [--shift X,Y] "
