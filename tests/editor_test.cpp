@@ -372,7 +372,7 @@ TEST(Editor, ReadSaysWhyItTakesNothingAndChangesNothing) {
         {":r", "r takes FONT [GLYPHS]"},
     };
     if (with_freetype)
-        cases.push_back({":r bad.ttf 'A'-'Z'", "bad.ttf has glyphs FreeType cannot render (glyphpad import names "
+        cases.push_back({":r bad.ttf 'A'-'Z'", "bad.ttf has glyphs that cannot be read (glyphpad import names "
                                                 "them)"});
     for (const auto& c : cases) {
         run.type(std::string(c.line) + "\r");

@@ -450,6 +450,9 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
     std::string text = bdf_text(bdf);
     std::string no_bitmap = text;
     no_bitmap.replace(no_bitmap.find("BITMAP\n"), no_bitmap.find("ENDCHAR") - no_bitmap.find("BITMAP\n"), "");
+    BdfFont with_a_huge_glyph = bdf;
+    with_a_huge_glyph.glyphs.push_back({200, 300, 0, 0, pattern_bitmap(300, 2, 2)});
+    std::string huge = bdf_text(with_a_huge_glyph);
     std::string gzip = gzipped(scratch, psf2);
     std::string psf2_header_16 = psf2;
     psf2_header_16[8] = 16;  // the glyphs would be read from inside the header
@@ -518,8 +521,12 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         {"no font at all", std::string("\0\1\2 some bytes", 14), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture\n"},
         {"a gzip stream of no font", gzipped(scratch, std::string("\0\1\2 some bytes", 14)), {}, ": is no font glyphpad reads: it reads a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture\n"},
         {"an empty file", "", {}, ": is an empty file, not what import reads (a PSF, BDF, PCF, OpenType or TrueType, WOFF, Type 1 or Windows bitmap font, or a PNG picture)\n"},
-        {"a BDF glyph too large to be one", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
-         ":17: glyph 65 is 300x7: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"},
+        {"a BDF glyph of a box wider than its rows", replaced(text, "BBX 5 7 0 0", "BBX 300 7 0 0"), {},
+         ":18: a bitmap row in hex, as wide as the glyph's BBX\n"},
+        {"a BDF glyph too large to be one", huge, {},
+         ": glyph 200 (U+00C8) is 300x2: a glyph of more than 256 pixels a side is none for the 8x12 cell\n"
+         "glyphpad: source: 1 glyph of the font cannot be read, so nothing is written: --glyphs leaves it out "
+         "(--glyphs 65)\n"},
         {"a BDF font of no glyph", bdf_of({}), {}, ": no glyph of the source lands in the 255: it has no glyph at all\n"},
         {"a BDF font whose glyphs have no code", bdf_of({-1, -1}), {},
          ": no glyph of the source lands in the 255: none of its 2 glyphs has a code\n"},
@@ -550,6 +557,12 @@ TEST(Import, RefusesABadSourceAndWritesNothing) {
         EXPECT_TRUE(read_file(dir.path / "out.fnt") == kOldFont);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2) << "a file was left";
     }
+    // The glyph too large decides nothing once --glyphs leaves it out.
+    TempDir dir;
+    dir.write("source", huge);
+    PipedRun run = glyphpad({"import", "--glyphs", "65", "source", "out.fnt"}, dir);
+    EXPECT_EQ(exit_code(run.status), 0) << run.errors;
+    EXPECT_EQ(read_file(dir.path / "out.fnt").size(), 3913U);
 }
 
 // A font whose numbers are its drawings', exported and imported again, comes

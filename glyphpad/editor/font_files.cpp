@@ -298,7 +298,7 @@ bool take_foreign_glyphs(const char* name, ImportSource& source, const GlyphSet&
     ChosenSpacing spacing;
     // Ink past the cell is cut: only glyphs its reader cannot draw stop it.
     if (!place_glyphs(name, read, settings, notes, font, spacing))
-        return fail(failure, 0, "has glyphs FreeType cannot render (glyphpad import names them)");
+        return fail(failure, 0, "has glyphs that cannot be read (glyphpad import names them)");
     std::memset(bytes, 0, sizeof bytes);
     fill_records(font, spacing.columns, bytes);
     for (int glyph = 0; glyph < kGlyphCount; ++glyph) {

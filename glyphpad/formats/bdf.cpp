@@ -369,7 +369,7 @@ bool read_bitmap(BdfLines& lines, BdfReading& reading, const Selection& selectio
         rows = begin_glyph(font, index, static_cast<int>(box[2]), static_cast<int>(box[3] + box[1]),
                            static_cast<int>(box[0]), static_cast<int>(box[1]),
                            static_cast<int>(reading.advance >= 0 ? reading.advance : box[0]), lines.failure);
-        if (rows == nullptr) {
+        if (rows == nullptr && font.unreadable[index].error != kTooLargeGlyph) {  // set aside, its rows passed over
             lines.failure.line = lines.number;
             return false;
         }

@@ -16,10 +16,7 @@ unsigned char glyph_rows[kRowBytes];
 unsigned char* begin_glyph(SourceFont& font, int index, int left, int top, int width, int height, int advance,
                            Failure& failure) {
     if (width > kLargestSourceGlyph || height > kLargestSourceGlyph) {
-        char what[sizeof Failure::what];
-        std::snprintf(what, sizeof what, "glyph %d is %dx%d: a glyph of more than %d pixels a side is none for the "
-                      "%dx%d cell", index, width, height, kLargestSourceGlyph, kColumnCount, kRowCount);
-        fail(failure, 0, what);
+        font.unreadable[index] = {kTooLargeGlyph, nullptr, width, height};
         return nullptr;
     }
     std::size_t size = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);

@@ -40,7 +40,11 @@ struct SourceGlyph {
 struct UnreadableGlyph {
     int error = 0;
     const char* why = nullptr;  // the reader's words for the error
+    int width = 0;              // a glyph too large: its bitmap's size
+    int height = 0;
 };
+// The error of a glyph larger than kLargestSourceGlyph either way.
+constexpr int kTooLargeGlyph = -1;
 
 // The advance of a glyph whose source tells none (a sheet's): its width is its drawing's.
 constexpr int kNoAdvance = -1;
@@ -100,8 +104,9 @@ struct SourceFont {
 };
 
 // Glyph `index` of the source, its box and advance given; room for its rows,
-// zeroed. nullptr, with the failure set, for a box larger than
-// kLargestSourceGlyph either way.
+// zeroed. nullptr for a box larger than kLargestSourceGlyph either way, the
+// glyph set aside as unreadable (kTooLargeGlyph: import names it, unless its
+// --glyphs leaves it out), or, with the failure set, where import holds no more.
 unsigned char* begin_glyph(SourceFont& font, int index, int left, int top, int width, int height, int advance,
                            Failure& failure);
 

@@ -133,7 +133,7 @@ bool read_table(const unsigned char* bytes, std::size_t size, const PsfLayout& l
 bool take_glyph(const unsigned char* glyph, const PsfLayout& layout, int index, SourceFont& font, Failure& failure) {
     unsigned char* rows =
         begin_glyph(font, index, 0, layout.height, layout.width, layout.height, layout.width, failure);
-    if (rows == nullptr) return false;
+    if (rows == nullptr) return font.unreadable[index].error == kTooLargeGlyph;  // set aside, or no room
     std::memcpy(rows, glyph, layout.glyph_size);
     return true;
 }

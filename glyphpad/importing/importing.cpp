@@ -55,8 +55,13 @@ bool reads_every_glyph(const char* source, const SourceFont& font, const ImportS
         } else {
             std::snprintf(named, sizeof named, "glyph %d", index);
         }
-        std::snprintf(what, sizeof what, "%s: FreeType cannot render it: %s (error %d)", named,
-                      glyph.why != nullptr ? glyph.why : "an error it does not name", glyph.error);
+        if (glyph.error == kTooLargeGlyph) {
+            std::snprintf(what, sizeof what, "%s is %dx%d: a glyph of more than %d pixels a side is none for the %dx%d "
+                          "cell", named, glyph.width, glyph.height, kLargestSourceGlyph, kColumnCount, kRowCount);
+        } else {
+            std::snprintf(what, sizeof what, "%s: FreeType cannot render it: %s (error %d)", named,
+                          glyph.why != nullptr ? glyph.why : "an error it does not name", glyph.error);
+        }
         tell(notes, source, what);
     }
     if (count == 0) return true;

@@ -173,7 +173,7 @@ bool take_glyph(const FreeType& ft, FT_Face face, FT_UInt glyph_index, int index
     // The advance is a whole number of pixels, hinted, in 1/64 pixels.
     int advance = static_cast<int>((slot->advance.x + 32) >> 6);
     unsigned char* rows = begin_glyph(font, index, slot->bitmap_left, slot->bitmap_top, width, height, advance, failure);
-    if (rows == nullptr) return false;
+    if (rows == nullptr) return font.unreadable[index].error == kTooLargeGlyph;  // set aside, or no room
     std::size_t row_bytes = static_cast<std::size_t>((width + 7) / 8);
     // A monochrome bitmap's rows are the glyph's as they stand, but for the
     // bits past its width; any other is read pixel by pixel.
