@@ -36,7 +36,7 @@ void Destination::write_pending() {
     pending.length = 0;
 }
 
-void Destination::put(const char* text, std::size_t length) {
+void Destination::put_long(const char* text, std::size_t length) {
     while (length > 0 && !failed) {
         if (pending.length + 64 > sizeof pending.bytes) write_pending();
         std::size_t room = sizeof pending.bytes - pending.length;
@@ -46,10 +46,6 @@ void Destination::put(const char* text, std::size_t length) {
         length -= part;
     }
 }
-
-void Destination::put(const char* text) { put(text, std::strlen(text)); }
-
-void Destination::put(char c) { put(&c, 1); }
 
 void Destination::put_number(int value) {
     if (pending.length + 64 > sizeof pending.bytes) write_pending();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "base/failure.h"
 #include "output_file.h"
@@ -29,9 +30,17 @@ struct Destination {
     void open_in_memory(unsigned char* bytes, std::size_t capacity);
 
     // Appends, writing out what is pending when the buffer is nearly full.
-    void put(const char* text, std::size_t length);
-    void put(const char* text);
-    void put(char c);
+    // Inlined, a short text (a literal's length known where it is put) takes
+    // the buffer's room at once: writing C tables is mostly such puts.
+    void put(const char* text, std::size_t length) {
+        if (length < sizeof pending.bytes && pending.length + length + 64 <= sizeof pending.bytes) {
+            pending.append(text, length);
+            return;
+        }
+        put_long(text, length);
+    }
+    void put(const char* text) { put(text, std::strlen(text)); }
+    void put(char c) { put(&c, 1); }
     void put_number(int value);
     void put_hex(unsigned char byte);
 
@@ -42,5 +51,6 @@ struct Destination {
     void abandon();
 
 private:
+    void put_long(const char* text, std::size_t length);
     void write_pending();
 };
