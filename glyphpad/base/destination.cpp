@@ -47,6 +47,8 @@ void Destination::put_long(const char* text, std::size_t length) {
     }
 }
 
+void Destination::put_short(const char* text, std::size_t length) { pending.append(text, length); }
+
 void Destination::put_number(int value) {
     if (pending.length + 64 > sizeof pending.bytes) write_pending();
     pending.append_int(value);

@@ -34,13 +34,19 @@ struct Destination {
     // the buffer's room at once: writing C tables is mostly such puts.
     void put(const char* text, std::size_t length) {
         if (length < sizeof pending.bytes && pending.length + length + 64 <= sizeof pending.bytes) {
-            pending.append(text, length);
+            put_short(text, length);
             return;
         }
         put_long(text, length);
     }
     void put(const char* text) { put(text, std::strlen(text)); }
-    void put(char c) { put(&c, 1); }
+    void put(char c) {
+        if (pending.length + 64 < sizeof pending.bytes) {
+            pending.bytes[pending.length++] = c;
+            return;
+        }
+        put_long(&c, 1);
+    }
     void put_number(int value);
     void put_hex(unsigned char byte);
 
@@ -51,6 +57,10 @@ struct Destination {
     void abandon();
 
 private:
+    // The copy itself out of line: a literal copied inline is stored by the
+    // code as immediates, which a tool looking for text in the program reads
+    // as words cut short.
+    void put_short(const char* text, std::size_t length);
     void put_long(const char* text, std::size_t length);
     void write_pending();
 };
