@@ -98,7 +98,9 @@ void put_note(const char* file, const char* what) { note(file, 0, what); }
 // rows (the viewer reads 255 there), so a glyph drawn otherwise there is new;
 // the records it grows over that were not drawn anew are left blank.
 std::size_t grown_for_drawings(const CellFont& font, unsigned char (&bytes)[kFullFontSize], std::size_t length) {
-    auto record_start = [](int index) { return static_cast<std::size_t>(kRecordsOffset + index * kRecordLength); };
+    auto record_start = [](int index) {
+        return static_cast<std::size_t>(kRecordsOffset) + static_cast<std::size_t>(index) * kRecordLength;
+    };
     // Drawn anew: a row past the end drawn otherwise than the sheet shows it.
     auto drawn_anew = [&](int index) {
         for (int row = 0; row < kRowCount; ++row)
