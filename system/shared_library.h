@@ -14,6 +14,23 @@ bool library_open(SharedLibrary& library, const char* const* names);
 // The function or object of that name, or nullptr.
 void* library_symbol(const SharedLibrary& library, const char* name);
 
+// The calls of the library in `file`, which `take` fills in from it: loaded
+// the first time they are asked for and kept, nullptr (then and after) where
+// the library is not found or `take` fails. One set of calls a type.
+template <typename Calls>
+const Calls* library_calls(const char* file, bool (*take)(const SharedLibrary&, Calls&)) {
+    static Calls calls;
+    static bool tried = false;
+    static bool loaded = false;
+    if (!tried) {
+        tried = true;
+        const char* const names[] = {file, nullptr};
+        SharedLibrary library;
+        loaded = library_open(library, names) && take(library, calls);
+    }
+    return loaded ? &calls : nullptr;
+}
+
 // The function of that name as `function`'s type: false, and nullptr, where
 // the library has none.
 template <typename Function>

@@ -5,10 +5,7 @@
 
 namespace {
 
-bool load(FreeType& calls) {
-    static const char* const kNames[] = {kFreetype.file, nullptr};
-    SharedLibrary library;
-    if (!library_open(library, kNames)) return false;
+bool take_all(const SharedLibrary& library, FreeType& calls) {
     decltype(&FT_Init_FreeType) init = nullptr;
     bool found = library_function(library, "FT_Init_FreeType", init) &&
                  library_function(library, "FT_New_Memory_Face", calls.new_memory_face) &&
@@ -31,11 +28,4 @@ bool load(FreeType& calls) {
 
 const char* const kFreeTypeLibrary = kFreetype.file;
 
-const FreeType* freetype() {
-    static FreeType calls;
-    static bool tried = false;
-    static bool loaded = false;
-    if (!tried) loaded = load(calls);
-    tried = true;
-    return loaded ? &calls : nullptr;
-}
+const FreeType* freetype() { return library_calls(kFreetype.file, take_all); }

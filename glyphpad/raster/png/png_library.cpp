@@ -42,15 +42,4 @@ bool take_all(const SharedLibrary& library, PngLibrary& png) {
 
 }  // namespace
 
-const PngLibrary* png_library() {
-    static PngLibrary png;
-    static bool tried = false;
-    static bool loaded = false;
-    if (!tried) {
-        tried = true;
-        const char* const kNames[] = {kPng.file, nullptr};
-        SharedLibrary library;
-        loaded = library_open(library, kNames) && take_all(library, png);
-    }
-    return loaded ? &png : nullptr;
-}
+const PngLibrary* png_library() { return library_calls(kPng.file, take_all); }

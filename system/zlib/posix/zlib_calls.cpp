@@ -20,15 +20,4 @@ bool take_all(const SharedLibrary& library, ZlibCalls& z) {
 
 }  // namespace
 
-const ZlibCalls* zlib_calls() {
-    static ZlibCalls calls;
-    static bool tried = false;
-    static bool loaded = false;
-    if (!tried) {
-        tried = true;
-        const char* const kNames[] = {kZlib.file, nullptr};
-        SharedLibrary library;
-        loaded = library_open(library, kNames) && take_all(library, calls);
-    }
-    return loaded ? &calls : nullptr;
-}
+const ZlibCalls* zlib_calls() { return library_calls(kZlib.file, take_all); }
