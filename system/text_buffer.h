@@ -48,4 +48,22 @@ struct TextBuffer {
         if (value < 0) append('-');
         while (count > 0) append(digits[--count]);
     }
+
+    // "%0*lX": at least `digits` upper-case hex digits.
+    void append_hex(unsigned long value, int digits) {
+        char reversed[16];
+        int count = 0;
+        do {
+            reversed[count++] = "0123456789ABCDEF"[value % 16];
+            value /= 16;
+        } while (value != 0 && count < 16);
+        while (digits-- > count) append('0');
+        while (count > 0) append(reversed[--count]);
+    }
+
+    // The text ended by a zero, which takes the last byte of a full buffer.
+    const char* text() {
+        bytes[length < Capacity ? length : Capacity - 1] = '\0';
+        return bytes;
+    }
 };

@@ -18,8 +18,11 @@ void begin(const char* file, long line, const char* what, int error = 0) {
     std::fputs("glyphpad: ", messages());
     put_shown(file);
     if (line > 0) std::fprintf(messages(), ":%ld", line);
-    std::fprintf(messages(), ": %s", what);
-    if (error != 0) std::fprintf(messages(), ": %s", std::strerror(error));
+    std::fputs(": ", messages());
+    std::fputs(what, messages());
+    if (error == 0) return;
+    std::fputs(": ", messages());
+    std::fputs(std::strerror(error), messages());
 }
 
 int end_line(int status) {

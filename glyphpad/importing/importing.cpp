@@ -9,8 +9,11 @@
 #include "font/glyph_ink.h"
 #include "formats/foreign_font.h"
 #include "mapped_input.h"
+#include "text_buffer.h"
 
 namespace {
+
+using NoteText = TextBuffer<320>;
 
 void tell(ImportNotes& notes, const char* file, const char* what) {
     ++notes.count;
@@ -79,14 +82,22 @@ bool reads_every_glyph(const char* source, const SourceFont& font, const ImportS
 }
 
 // "glyph 103 (U+0067, 8x16)": a source's glyph, for a message.
-void describe(int index, const CellGlyph& glyph, const ImportSettings& settings, char (&text)[64]) {
+// "glyph 65 (U+0041, 7x9)": built without printf, since a font's cut glyphs
+// can each have a note.
+void describe(int index, const CellGlyph& glyph, const ImportSettings& settings, NoteText& text) {
     long character = settings.map->codes[index];
+    text.append("glyph ");
+    text.append_int(index);
+    text.append(" (");
     if (settings.codes == Codes::unicode && character >= 0) {
-        std::snprintf(text, sizeof text, "glyph %d (U+%04lX, %dx%d)", index, character, glyph.source_width,
-                      glyph.source_height);
-    } else {
-        std::snprintf(text, sizeof text, "glyph %d (%dx%d)", index, glyph.source_width, glyph.source_height);
+        text.append("U+");
+        text.append_hex(static_cast<unsigned long>(character), 4);
+        text.append(", ");
     }
+    text.append_int(glyph.source_width);
+    text.append('x');
+    text.append_int(glyph.source_height);
+    text.append(')');
 }
 
 // How far the ink goes past one edge of the cell: "2 rows below it (rows 12
@@ -159,18 +170,18 @@ bool fits_the_cell(const char* source, const CellFont& font, const ImportSetting
         ++count;
     }
     if (count == 0 || settings.clip) return true;
-    char glyph[64];
+    NoteText glyph;
     describe(first, font.glyphs[first], settings, glyph);
     char where[160];
     char cure[160];
     describe_overflow(font, settings, where, cure);
     char what[320];
     if (count == 1) {
-        std::snprintf(what, sizeof what, "%s does not fit the %dx%d cell: its ink reaches %s", glyph, kColumnCount,
-                      kRowCount, where);
+        std::snprintf(what, sizeof what, "%s does not fit the %dx%d cell: its ink reaches %s", glyph.text(),
+                      kColumnCount, kRowCount, where);
     } else {
         std::snprintf(what, sizeof what, "%s and %d other glyph%s do not fit the %dx%d cell: their ink reaches %s",
-                      glyph, count - 1, count == 2 ? "" : "s", kColumnCount, kRowCount, where);
+                      glyph.text(), count - 1, count == 2 ? "" : "s", kColumnCount, kRowCount, where);
     }
     tell(notes, source, what);
     tell(notes, source, cure);
@@ -178,35 +189,37 @@ bool fits_the_cell(const char* source, const CellFont& font, const ImportSetting
 }
 
 // "rows -2 to -1 (5 pixels)": the lines of one side of the cell that a cut
-// glyph's ink reached, after what `text` holds.
-void put_cut_side(char* text, std::size_t size, const char* unit, int first, int last, int pixels) {
+// glyph's ink reached, after a ", " where another side came before.
+void put_cut_side(NoteText& text, bool& first_side, const char* unit, int first, int last, int pixels) {
     if (pixels == 0) return;
-    std::size_t length = std::strlen(text);
-    const char* before = length == 0 ? "" : ", ";
-    const char* plural = pixels == 1 ? "" : "s";
-    if (first == last) {
-        std::snprintf(text + length, size - length, "%s%s %d (%d pixel%s)", before, unit, first, pixels, plural);
-    } else {
-        std::snprintf(text + length, size - length, "%s%ss %d to %d (%d pixel%s)", before, unit, first, last, pixels,
-                      plural);
+    if (!first_side) text.append(", ");
+    first_side = false;
+    text.append(unit);
+    if (first != last) text.append('s');
+    text.append(' ');
+    text.append_int(first);
+    if (first != last) {
+        text.append(" to ");
+        text.append_int(last);
     }
+    text.append(" (");
+    text.append_int(pixels);
+    text.append(pixels == 1 ? " pixel)" : " pixels)");
 }
 
-// Each glyph --clip cut, named, with the rows and columns of its ink it lost.
 void note_the_cuts(const char* source, const CellFont& font, const ImportSettings& settings, ImportNotes& notes) {
-    char glyph[64];
-    char what[sizeof Failure::what];
     for (int index = 0; index < kGlyphCount; ++index) {
         const CellGlyph& cell = font.glyphs[index];
         if (!cell.cut) continue;
-        describe(index, cell, settings, glyph);
-        char lost[160] = "";
-        put_cut_side(lost, sizeof lost, "row", cell.ink_top, -1, cell.lost.above);
-        put_cut_side(lost, sizeof lost, "row", kRowCount, cell.ink_bottom, cell.lost.below);
-        put_cut_side(lost, sizeof lost, "column", cell.ink_left, -1, cell.lost.left);
-        put_cut_side(lost, sizeof lost, "column", kColumnCount, cell.ink_right, cell.lost.right);
-        std::snprintf(what, sizeof what, "%s: cut at the cell's edges, losing %s", glyph, lost);
-        tell(notes, source, what);
+        NoteText what;
+        describe(index, cell, settings, what);
+        what.append(": cut at the cell's edges, losing ");
+        bool first_side = true;
+        put_cut_side(what, first_side, "row", cell.ink_top, -1, cell.lost.above);
+        put_cut_side(what, first_side, "row", kRowCount, cell.ink_bottom, cell.lost.below);
+        put_cut_side(what, first_side, "column", cell.ink_left, -1, cell.lost.left);
+        put_cut_side(what, first_side, "column", kColumnCount, cell.ink_right, cell.lost.right);
+        tell(notes, source, what.text());
     }
 }
 
@@ -245,7 +258,6 @@ int width_of(const CellGlyph& glyph, int spacing) {
 void note_the_moves(const char* source, const CellFont& font, const ImportSettings& settings, ImportNotes& notes,
                     int spacing) {
     constexpr int kNamed = 8;
-    char glyph[64];
     char what[320];
     int bearings_dropped = 0;
     int past_width = 0;
@@ -255,19 +267,30 @@ void note_the_moves(const char* source, const CellFont& font, const ImportSettin
         if (!cell.inked || cell.cut) continue;
         if (cell.moved < 0 && !align_ink) ++bearings_dropped;
         if (cell.moved > 0 && !align_ink) {
-            describe(index, cell, settings, glyph);
-            std::snprintf(what, sizeof what, "%s: its ink begins %d column%s left of its origin: moved right alone",
-                          glyph, cell.moved, cell.moved == 1 ? "" : "s");
-            tell(notes, source, what);
+            NoteText moved;
+            describe(index, cell, settings, moved);
+            moved.append(": its ink begins ");
+            moved.append_int(cell.moved);
+            moved.append(cell.moved == 1 ? " column" : " columns");
+            moved.append(" left of its origin: moved right alone");
+            tell(notes, source, moved.text());
         }
         // Its own ink against its width: the whole font's shift aside.
         int width = width_of(cell, spacing);
         int ink_right = cell.ink_right - settings.placement.shift_x;
         if (ink_right + 1 <= width || ++past_width > kNamed) continue;
-        describe(index, cell, settings, glyph);
-        std::snprintf(what, sizeof what, "%s: its ink reaches column %d, past its width of %d (its advance %d less the "
-                      "spacing %d): the ink is kept", glyph, ink_right, width, cell.advance, spacing);
-        tell(notes, source, what);
+        NoteText past;
+        describe(index, cell, settings, past);
+        past.append(": its ink reaches column ");
+        past.append_int(ink_right);
+        past.append(", past its width of ");
+        past.append_int(width);
+        past.append(" (its advance ");
+        past.append_int(cell.advance);
+        past.append(" less the spacing ");
+        past.append_int(spacing);
+        past.append("): the ink is kept");
+        tell(notes, source, past.text());
     }
     if (past_width > kNamed) {
         std::snprintf(what, sizeof what, "and %d other glyphs' ink goes past their width: the ink is kept",
