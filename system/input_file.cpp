@@ -59,7 +59,25 @@ bool InputFile::fill() {
     return true;
 }
 
-std::size_t InputFile::read(unsigned char* bytes, std::size_t count) { return read_buffered(*this, bytes, count); }
+std::size_t InputFile::read(unsigned char* bytes, std::size_t count) {
+    // What the buffer holds, then a long rest read straight into `bytes`, in as
+    // few reads as the system gives it: a font is not taken 4 KiB at a time.
+    std::size_t done = next < filled ? read_buffered(*this, bytes, count < filled - next ? count : filled - next) : 0;
+    while (count - done >= sizeof buffer && !ended && descriptor >= 0) {
+        long got = 0;
+        do got = read_some(descriptor, bytes + done, count - done);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            ended = true;
+            if (got < 0) error = errno;
+            return done;
+        }
+        buffer_offset += static_cast<long long>(filled) + got;  // the buffer, empty, where the file now stands
+        filled = next = 0;
+        done += static_cast<std::size_t>(got);
+    }
+    return done + read_buffered(*this, bytes + done, count - done);
+}
 
 std::size_t InputFile::peek(const unsigned char** bytes) { return peek_buffered(*this, bytes); }
 

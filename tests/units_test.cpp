@@ -7,6 +7,7 @@
 // UTF-8, the published code pages, the calculator font's layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "files/file_kind.h"
 #include "font/glyph_ranges.h"
 #include "fontfile.h"
+#include "input_file.h"
 #include "libraries.h"
 #include "utf8_codec.h"
 
@@ -1215,6 +1217,50 @@ TEST(DeclaredNames, NameFontIsACIdentifier) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.name_part)));
         EXPECT_EQ(declares_a_c_identifier(c.name_part), c.identifier);
     }
+}
+
+// ---------------------------------------------------------------- reading a file
+
+// A read longer than the buffer goes straight into the caller's bytes, after
+// what the buffer holds: the bytes come in order, the place in the file stays
+// right across the buffer's edge, and a seek comes back to where it says.
+TEST(InputFile, ReadsPastItsBufferInOrderAndKnowsWhereItStands) {
+    std::string path = testing::TempDir() + "input_file_reads.bin";
+    std::string bytes(10000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    ASSERT_EQ(std::fclose(file), 0);
+    struct Case {
+        bool peek_first;
+        std::size_t first;
+        std::size_t second;
+    };
+    const Case cases[] = {{false, 0, 10000}, {false, 1, 9999}, {true, 100, 9000}, {false, 4095, 4097},
+                          {true, 4096, 6000}, {false, 5000, 4096}, {true, 3, 20000}, {false, 10000, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        InputFile input;
+        ASSERT_TRUE(input.open(path.c_str()));
+        const unsigned char* start = nullptr;
+        if (c.peek_first) {
+            EXPECT_EQ(input.peek(&start), 4096U);
+        }
+        std::vector<unsigned char> got(c.first + c.second);
+        std::size_t one = input.read(got.data(), c.first);
+        std::size_t two = input.read(got.data() + one, c.second);
+        std::size_t expected = std::min<std::size_t>(c.first + c.second, bytes.size());
+        EXPECT_EQ(one + two, expected);
+        EXPECT_EQ(std::string(got.begin(), got.begin() + static_cast<long>(one + two)), bytes.substr(0, expected));
+        EXPECT_EQ(input.offset(), static_cast<long long>(expected));
+        ASSERT_TRUE(input.seek(50));
+        unsigned char ten[10];
+        ASSERT_EQ(input.read(ten, sizeof ten), sizeof ten);
+        EXPECT_EQ(std::string(ten, ten + sizeof ten), bytes.substr(50, 10));
+        input.close();
+    }
+    std::remove(path.c_str());
 }
 
 // ---------------------------------------------------------------- undo and redo

@@ -23,7 +23,8 @@ int open_regular_for_reading(const char* name) {
 }
 
 long read_some(int descriptor, unsigned char* bytes, std::size_t count) {
-    return _read(descriptor, bytes, static_cast<unsigned>(count));
+    constexpr std::size_t kLargestRead = 1U << 30;  // _read takes an unsigned and gives back an int
+    return _read(descriptor, bytes, static_cast<unsigned>(count < kLargestRead ? count : kLargestRead));
 }
 
 void close_file(int descriptor) { _close(descriptor); }
