@@ -362,6 +362,9 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
     BdfFont nine{{9, 2, 0, 0}, "ISO10646", "1", {{65, 9, 0, 0, Bitmap{{"#########", "#.......#"}}}}};
     BdfFont left{{8, 2, -2, 0}, "ISO10646", "1",
                  {{65, 8, -2, 0, Bitmap{{"###", "#.."}}}, {66, 8, 0, 0, Bitmap{{"######", "#....."}}}}};
+    // Inked whole, and moved so that it is cut on every side: a note too long for a short buffer.
+    BdfFont solid{{40, 40, 0, 0}, "ISO10646", "1",
+                  {{65, 40, 0, 0, Bitmap{std::vector<std::string>(40, std::string(40, '#'))}}}};
     const std::string kPosition = "glyphpad: source: tells no characters of its glyphs: read by position\n";
     const std::string kCells = "glyphpad: source: spacing 0: 255 of its 255 inked glyphs ink the last column of their "
                                "advance, so each width is its advance, and the font keeps that spacing for export and "
@@ -401,6 +404,11 @@ TEST(Import, RefusesAGlyphThatDoesNotFitUnlessToldToCutIt) {
          "edges\n"},
         {"9 columns of ink, cut", bdf_text(nine), {"--clip"},
          "glyphpad: source: glyph 65 (U+0041, 9x2): cut at the cell's edges, losing column 8 (2 pixels)\n"
+         "glyphpad: source: spacing 0: 1 of its 1 inked glyphs ink the last column of their advance, so each width "
+         "is its advance, and the font keeps that spacing for export and sample\n"},
+        {"40x40, moved to be cut on every side", bdf_text(solid), {"--clip", "--shift", "-3,-2"},
+         "glyphpad: source: glyph 65 (U+0041, 40x40): cut at the cell's edges, losing rows -2 to -1 (80 pixels), rows "
+         "12 to 37 (1040 pixels), columns -3 to -1 (36 pixels), columns 8 to 36 (348 pixels)\n"
          "glyphpad: source: spacing 0: 1 of its 1 inked glyphs ink the last column of their advance, so each width "
          "is its advance, and the font keeps that spacing for export and sample\n"},
         {"moved off the cell's left and top", bdf_text(left), {"--shift", "-1,-1"},
