@@ -532,6 +532,30 @@ TEST(Glyphpad, ASignalWhileItReadsEndsItAtOnce) {
     }
 }
 
+// A font built onto one that a FIFO delivers takes its writer's bytes: the
+// writer, let in by the first open of its reader, writes and is gone at once.
+TEST(Glyphpad, BuildsOntoAFontAFifoDelivers) {
+    std::string font = full_font();
+    TempDir dir;
+    dir.write("font.fnt", font);
+    glyphpad({"dump", "font.fnt", "font.txt"}, dir);
+    std::filesystem::path fifo = dir.path / "base";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    PipedOptions options;
+    options.meanwhile = [fifo, font, &dir](pid_t pid, int&) {
+        int writer = open(fifo.c_str(), O_WRONLY);  // until glyphpad opens it
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(write(writer, font.data(), font.size()), static_cast<long>(font.size()));
+        close(writer);
+        // Else it waits for a writer that has come and gone.
+        if (!keep_trying([&] { return std::filesystem::exists(dir.path / "out.fnt"); })) kill(pid, SIGKILL);
+    };
+    PipedRun run = run_piped(with_arguments(kGlyphpad, {"build", "--onto", "base", "font.txt", "out.fnt"}), dir.path,
+                             "", options);
+    ASSERT_EQ(exit_code(run.status), 0) << run.status << run.errors;
+    EXPECT_TRUE(read_file(dir.path / "out.fnt") == font);
+}
+
 // Once all it writes is known, a signal that would end glyphpad waits for the
 // new file to be in place; while it still streams what it reads, such a signal
 // removes the new file first.
