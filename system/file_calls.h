@@ -7,7 +7,8 @@
 
 // Reading a file.
 int open_for_reading(const char* name);
-// Opens only a regular file, never waiting (as for a FIFO): -1 for anything else.
+// Opens only a regular file, never opening another (a FIFO's writer would be
+// let in): -1 for anything else, errno untouched for a file that is there.
 int open_regular_for_reading(const char* name);
 long read_some(int descriptor, unsigned char* bytes, std::size_t count);
 void close_file(int descriptor);

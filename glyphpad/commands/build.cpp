@@ -66,9 +66,6 @@ bool build(InputFile& text, const char* text_name, const char* font_name, const 
 // that was read as one, whatever its structure.
 bool over_its_base(const char* onto, const char* font_name) {
     if (onto == nullptr || std::strcmp(onto, "-") == 0 || std::strcmp(font_name, "-") == 0) return false;
-    // A FIFO is not opened to look: its writer's bytes would go to this look
-    // and be lost with it, not to the read of the base.
-    if (!names_a_regular_file(onto)) return false;
     InputFile base;
     if (!base.open_if_regular(onto)) return false;
     bool same = is_same_file(font_name, base.descriptor);

@@ -81,9 +81,8 @@ bool reads_every_glyph(const char* source, const SourceFont& font, const ImportS
     return false;
 }
 
-// "glyph 103 (U+0067, 8x16)": a source's glyph, for a message.
-// "glyph 65 (U+0041, 7x9)": built without printf, since a font's cut glyphs
-// can each have a note.
+// "glyph 103 (U+0067, 8x16)": a source's glyph, for a message; built without
+// printf, since each of a font's cut glyphs can have a note.
 void describe(int index, const CellGlyph& glyph, const ImportSettings& settings, NoteText& text) {
     long character = settings.map->codes[index];
     text.append("glyph ");
@@ -207,6 +206,7 @@ void put_cut_side(NoteText& text, bool& first_side, const char* unit, int first,
     text.append(pixels == 1 ? " pixel)" : " pixels)");
 }
 
+// Each glyph --clip cut, named, with the rows and columns of its ink it lost.
 void note_the_cuts(const char* source, const CellFont& font, const ImportSettings& settings, ImportNotes& notes) {
     for (int index = 0; index < kGlyphCount; ++index) {
         const CellGlyph& cell = font.glyphs[index];

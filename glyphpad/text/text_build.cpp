@@ -465,8 +465,8 @@ bool is_glyphpad_text(const unsigned char* bytes, std::size_t count, bool whole)
     while (!whole && count > 0 && bytes[count - 1] != '\n') --count;
     // A zero byte fails the line it is in: a file whose first line holds one
     // (a font, most other binary files) is told at once.
-    const void* first_end = std::memchr(bytes, '\n', count);
-    std::size_t first_line = first_end != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(first_end) - bytes) : count;
+    const auto* first_end = static_cast<const unsigned char*>(std::memchr(bytes, '\n', count));
+    std::size_t first_line = first_end != nullptr ? static_cast<std::size_t>(first_end - bytes) : count;
     if (std::memchr(bytes, 0, first_line) != nullptr) return false;
     InputFile text;
     text.open_bytes(bytes, count);

@@ -10,6 +10,12 @@
 int open_for_reading(const char* name) { return open(name, O_RDONLY | O_CLOEXEC); }
 
 int open_regular_for_reading(const char* name) {
+    // A FIFO is not opened even to look: a writer let in by that open would
+    // write into it, and its bytes would be lost when it closes.
+    struct stat status {};
+    if (stat(name, &status) != 0) return -1;
+    if (!S_ISREG(status.st_mode)) return -1;
+    // Still without waiting, and checked again: it may have been replaced meanwhile.
     int descriptor = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor >= 0 && !is_regular_file(descriptor)) {
         close(descriptor);
